@@ -1,0 +1,50 @@
+// Extended-precision arithmetic with the processor's three enabled faults.
+//
+// Every intermediate value is a `long double` (x87 extended: 64-bit mantissa).
+// A value is rounded to a 64-bit real only where the program stores it, and
+// the operations that can fault check their operands explicitly and throw
+// EFloatError instead of producing an infinity or a NaN.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Kivotel needs the x87 extended type: long double with a 64-bit mantissa");
+static_assert(std::numeric_limits<double>::digits == 53, "double must be IEEE binary64");
+
+using Extended = long double;
+
+// The one exception type of the three floating-point faults.
+class EFloatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace FloatFault {
+inline const char* const ZeroDivide = "Floating point division by zero";
+inline const char* const InvalidOp = "Invalid floating point operation";
+inline const char* const Overflow = "Floating point overflow";
+}
+
+// Rounds an extended value to a 64-bit real, as a store to memory does.
+// A value too large for a 64-bit real is an overflow fault; underflow
+// to a subnormal or to zero is silent.
+double Stored(Extended Value);
+
+// Extended division. A zero divisor faults: 0 / 0 is invalid, anything else
+// over zero is a division by zero.
+Extended Divide(Extended Dividend, Extended Divisor);
+
+// Extended square root; a negative argument is an invalid operation.
+Extended SquareRoot(Extended Value);
+
+// Extended sine and cosine of an angle in radians.
+Extended Sine(Extended Angle);
+Extended Cosine(Extended Angle);
+
+// The nearest 32-bit signed integer, ties to even. NaN or a value that does
+// not fit is an invalid operation.
+std::int32_t RoundToInt(Extended Value);

@@ -1,0 +1,92 @@
+// The view window as designed, its raster, and the world-window mapping.
+#include "Graph3d_2005.h"
+
+#include "platform/FloatMath.h"
+
+#include <cstring>
+
+TDraw3D* Draw3D = nullptr;
+
+TDraw3D::TDraw3D(QWidget* Parent) : QWidget(Parent, Qt::Window)
+{
+    setWindowTitle("3-D View Window ");
+    setGeometry(311, 91, 508, 527);
+    setAutoFillBackground(true);
+    QPalette White = palette();
+    White.setColor(QPalette::Window, Qt::white);
+    setPalette(White);
+    QFont Font("Sans Serif");
+    Font.setStyleHint(QFont::SansSerif);
+    Font.setPixelSize(10);
+    setFont(Font);
+
+    Panel = new TPanel(this);
+    Panel->setGeometry(0, 0, 500, 500);
+    Image = new TImage(Panel);
+    Image->setGeometry(1, 1, 498, 498);
+    MemoryImage = new TImage(Panel);
+    MemoryImage->setGeometry(1, 1, 498, 498);
+    MemoryImage->hide();
+}
+
+void TDraw3D::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    if (Panel->Align == TAlign::alClient)
+        Panel->setGeometry(rect());
+}
+
+void TDraw3D::SetImageSize(std::int32_t Width, std::int32_t Height)
+{
+    Panel->Align = TAlign::alNone;
+    Panel->resize(Width, Panel->height());
+    Panel->resize(Width, Height);
+    Image->Align = TAlign::alNone;
+    Image->Bitmap.Reset();
+    Image->Bitmap.SetPixelFormat24();
+    Image->Bitmap.SetWidth(Width);
+    Image->Bitmap.SetHeight(Height);
+    Image->resize(Width, Image->height());
+    Image->resize(Width, Height);
+    Image->setVisible(true);
+}
+
+void TDraw3D::FillImage(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
+{
+    const int Rows = Image->height();
+    const int Columns = Image->width();
+    for (int Row = 0; Row < Rows; ++Row) {
+        std::uint8_t* Line = Image->Bitmap.ScanLine(Row);
+        if (Red == Green && Green == Blue) {
+            std::memset(Line, Red, 3 * std::size_t(Columns > 0 ? Columns : 0));
+            continue;
+        }
+        for (int Column = 0; Column < Columns; ++Column) {
+            Line[3 * Column] = Blue;
+            Line[3 * Column + 1] = Green;
+            Line[3 * Column + 2] = Red;
+        }
+    }
+}
+
+// Each field is stored as soon as it is computed, so a fault leaves the
+// fields before it with their new values and the rest with their old ones.
+void TDraw3D::SetWindow(double X1, double X2, double Y1, double Y2)
+{
+    const Extended W = Image->width();
+    const Extended H = Image->height();
+    ScaleX = Stored(Divide(W, Extended(X2) - X1));
+    ScaleY = Stored(Divide(H, Extended(Y2) - Y1));
+    OffsetX = Stored(-Extended(X1) * ScaleX);
+    OffsetY = Stored(Extended(Y2) * ScaleY);
+}
+
+std::int32_t TDraw3D::ScreenX(double x) const
+{
+    return RoundToInt(Extended(ScaleX) * x + OffsetX);
+}
+
+std::int32_t TDraw3D::ScreenY(double y) const
+{
+    return RoundToInt(Extended(OffsetY) - Extended(ScaleY) * y);
+}
