@@ -19,9 +19,11 @@ void TApplication::Completed(QWidget* Form)
     } else if (Form != MainForm) {
         // Owned by the main window: minimized with it, and closing it only
         // hides it.
-        const QRect Frame = Form->geometry();
+        const QPoint Position = Form->pos();
+        const QSize Size = Form->size();
         Form->setParent(MainForm, Qt::Window);
-        Form->setGeometry(Frame);
+        Form->move(Position);
+        Form->resize(Size);
         Form->setAttribute(Qt::WA_QuitOnClose, false);
     }
     Form->show();

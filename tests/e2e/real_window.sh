@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real program in a real X server: both windows appear, Start pressed
+# with the pointer draws what kivotel-render draws, and closing the view
+# window ends the program with status 0.
+# Usage: real_window.sh KIVOTEL KIVOTEL-RENDER X11-CLOSE
+set -euo pipefail
+kivotel=$1 render=$2 close=$3
+work=$(mktemp -d)
+server=""
+viewer=""
+cleanup() {
+  [ -n "$viewer" ] && kill "$viewer" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A private X server on the first free display number.
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  server=$!
+  export DISPLAY=":$n"
+  break
+done
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+find_window() { # by its exact caption
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+"$kivotel" >"$work/kivotel.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel"
+
+size=$(xdotool getwindowgeometry "$view" | sed -n 's/.*Geometry: //p')
+[ "$size" = "500x505" ] || fail "view window client area is $size, not 500x505"
+echo "view window $view, client area $size; control panel $panel"
+
+# Start sits at (197, 85), 39 x 20, in the control panel.
+xdotool mousemove --window "$panel" 216 95 click 1
+sleep 1
+import -window "$view" "$work/screen.png"
+"$render" -o "$work/render.png"
+
+# The image control shows the raster from (1, 1); its last column and row are
+# clipped by the panel.
+convert "$work/screen.png" -crop 499x504+1+1 +repage "$work/shown.png"
+convert "$work/render.png" -crop 499x504+0+0 +repage "$work/want.png"
+differing=$(compare -metric AE "$work/shown.png" "$work/want.png" null: 2>&1 || true)
+[ "$differing" = "0" ] || fail "$differing pixels of the view window differ from kivotel-render's picture"
+echo "the view window shows kivotel-render's picture pixel for pixel"
+
+"$close" "$view"
+for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$viewer" 2>/dev/null && fail "closing the view window did not end the program"
+status=0
+wait "$viewer" || status=$?
+viewer=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "closing the view window ended the program with status 0"
+echo "1 passed, 0 failed"

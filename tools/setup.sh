@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kivotel needs that are missing, then configures
+# and builds it in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake pkg-config qt6-base-dev      # compiler and toolkit
+  libgtest-dev googletest libbenchmark-dev           # tests and benchmarks
+  libx11-dev xvfb xauth xdotool x11-utils imagemagick  # the real-window test
+  fonts-dejavu-core
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
