@@ -9,6 +9,9 @@ QFont DesignFont(int Height)
     QFont Font("Sans Serif");
     Font.setStyleHint(QFont::SansSerif);
     Font.setPixelSize(-Height);
+    // The design's face is a narrow one: condensed, the system's sans-serif
+    // keeps every caption within the place the design gives it.
+    Font.setStretch(QFont::Condensed);
     return Font;
 }
 

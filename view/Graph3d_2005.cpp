@@ -1,6 +1,7 @@
 // The view window as designed, its raster, and the world-window mapping.
 #include "Graph3d_2005.h"
 
+#include "platform/Controls.h"
 #include "platform/FloatMath.h"
 
 #include <cstring>
@@ -15,10 +16,7 @@ TDraw3D::TDraw3D(QWidget* Parent) : QWidget(Parent, Qt::Window)
     QPalette White = palette();
     White.setColor(QPalette::Window, Qt::white);
     setPalette(White);
-    QFont Font("Sans Serif");
-    Font.setStyleHint(QFont::SansSerif);
-    Font.setPixelSize(10);
-    setFont(Font);
+    setFont(DesignFont(-10));
 
     Panel = new TPanel(this);
     Panel->setGeometry(0, 0, 500, 500);
