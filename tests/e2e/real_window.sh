@@ -68,4 +68,17 @@ wait "$viewer" || status=$?
 viewer=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 echo "closing the view window ended the program with status 0"
+
+# Exit, clicked with the pointer, ends the program at once with status 0.
+"$kivotel" >"$work/kivotel2.log" 2>&1 &
+viewer=$!
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the second start"
+xdotool mousemove --window "$panel" 262 95 click 1
+for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$viewer" 2>/dev/null && fail "Exit did not end the program"
+status=0
+wait "$viewer" || status=$?
+viewer=""
+[ "$status" = 0 ] || fail "Exit ended the program with status $status"
+echo "Exit ended the program with status 0"
 echo "1 passed, 0 failed"

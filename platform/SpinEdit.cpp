@@ -1,0 +1,249 @@
+#include "SpinEdit.h"
+
+#include "Application.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <limits>
+
+namespace {
+
+// Width of the spin buttons in the edit's right edge.
+constexpr int ButtonWidth = 15;
+
+bool LeftButtonHeld()
+{
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
+}
+
+// A spin button, repeating while it is held. A handler run by a press or a
+// repeat may show an error box; the box then takes the mouse release, and a
+// plain button would stay down and go on repeating by itself. This one lets go
+// as soon as it finds the left mouse button no longer held.
+class TSpinButton : public QToolButton {
+public:
+    TSpinButton(QWidget* Parent, Qt::ArrowType Arrow) : QToolButton(Parent)
+    {
+        setArrowType(Arrow);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+        setAutoRepeat(true);
+        setAutoRepeatDelay(400);
+        setAutoRepeatInterval(100);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override
+    {
+        // Qt gives the click focus to the edit before the button sees the
+        // press, so the exit handler of the control that had the focus has
+        // already run; if it showed a box, the release may be gone already.
+        if (Event->button() == Qt::LeftButton && !LeftButtonHeld()) {
+            Event->accept();
+            return;
+        }
+        Guarded([&] { QToolButton::mousePressEvent(Event); });
+    }
+
+    void timerEvent(QTimerEvent* Event) override
+    {
+        // A repeat while a box shown by the last step is still open waits.
+        if (Busy)
+            return;
+        Guarded([&] { QToolButton::timerEvent(Event); });
+    }
+
+private:
+    template <class TBase>
+    void Guarded(const TBase& Base)
+    {
+        Busy = true;
+        Base();
+        Busy = false;
+        if (isDown() && !LeftButtonHeld())
+            setDown(false);
+    }
+
+    bool Busy = false;
+};
+
+} // namespace
+
+TSpinEdit::TSpinEdit(QWidget* Parent) : QLineEdit(Parent)
+{
+    Up = new TSpinButton(this, Qt::UpArrow);
+    Down = new TSpinButton(this, Qt::DownArrow);
+    setTextMargins(0, 0, ButtonWidth, 0);
+    setText("0");
+
+    // QAbstractButton emits pressed on the press and again on each auto-repeat,
+    // so a click steps once, at once, and a held button once per repeat;
+    // clicked would come only on the release (and once more after a held
+    // press). The focus moves into the edit first, so that the control losing
+    // it finishes its exit before the step (Qt already does so for a mouse
+    // click; click() from accessibility tools does not).
+    const auto Press = [this](void (TSpinEdit::*Step)()) {
+        setFocus(Qt::MouseFocusReason);
+        (this->*Step)();
+    };
+    connect(Up, &QToolButton::pressed, this, [Press] { Press(&TSpinEdit::UpClick); });
+    connect(Down, &QToolButton::pressed, this, [Press] { Press(&TSpinEdit::DownClick); });
+
+    // QLineEdit reports only actual changes: writing the same text is silent.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            Application.Call(OnChange);
+    });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
+        if (Old == this && Now && Now != this && Now->window() == window())
+            FocusLeft();
+    });
+}
+
+bool TSpinEdit::ReadWholeNumber(const QString& Text, int& Number)
+{
+    const qsizetype Length = Text.size();
+    qsizetype Index = 0;
+    while (Index < Length && Text[Index] == QLatin1Char(' '))
+        ++Index;
+    bool Negative = false;
+    if (Index < Length && (Text[Index] == QLatin1Char('+') || Text[Index] == QLatin1Char('-'))) {
+        Negative = Text[Index] == QLatin1Char('-');
+        ++Index;
+    }
+    if (Index == Length)
+        return false;
+    // Accumulated as a magnitude; the negative range is one larger.
+    const long long Limit = Negative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                     : std::numeric_limits<int>::max();
+    long long Magnitude = 0;
+    for (; Index < Length; ++Index) {
+        const char16_t Code = Text[Index].unicode();
+        if (Code < u'0' || Code > u'9')
+            return false;
+        Magnitude = Magnitude * 10 + (Code - u'0');
+        if (Magnitude > Limit)
+            return false;
+    }
+    Number = static_cast<int>(Negative ? -Magnitude : Magnitude);
+    return true;
+}
+
+bool TSpinEdit::AcceptsCharacter(QChar Character)
+{
+    const char16_t Code = Character.unicode();
+    if (Code == u'\r' || Code == u'\n')
+        return false;
+    if (Code < 0x20 || Code == 0x7F)
+        return true;
+    if ((Code >= u'0' && Code <= u'9') || Code == u'+' || Code == u'-')
+        return true;
+    return QLocale().decimalPoint() == QString(Character);
+}
+
+int TSpinEdit::Value() const
+{
+    int Number;
+    return ReadWholeNumber(text(), Number) ? Number : MinValue;
+}
+
+int TSpinEdit::CheckValue(int NewValue) const
+{
+    if (MaxValue != MinValue) {
+        if (NewValue < MinValue)
+            return MinValue;
+        if (NewValue > MaxValue)
+            return MaxValue;
+    }
+    return NewValue;
+}
+
+void TSpinEdit::SetValue(int NewValue)
+{
+    setText(QString::number(CheckValue(NewValue)));
+}
+
+namespace {
+
+// Value plus a step, held within the 32-bit range before it is limited.
+int Stepped(int Value, long long Step)
+{
+    const long long Sum = Value + Step;
+    if (Sum > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (Sum < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(Sum);
+}
+
+} // namespace
+
+void TSpinEdit::UpClick()
+{
+    SetValue(Stepped(Value(), Increment));
+}
+
+void TSpinEdit::DownClick()
+{
+    SetValue(Stepped(Value(), -static_cast<long long>(Increment)));
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* Event)
+{
+    switch (Event->key()) {
+    case Qt::Key_Up:
+        UpClick();
+        Event->accept();
+        return;
+    case Qt::Key_Down:
+        DownClick();
+        Event->accept();
+        return;
+    default:
+        break;
+    }
+    // Editing commands carry whatever text the platform gives them: a control
+    // character on most, the letter itself on some.
+    for (const auto Command : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                               QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (Event->matches(Command)) {
+            QLineEdit::keyPressEvent(Event);
+            return;
+        }
+    }
+    const QString Typed = Event->text();
+    for (const QChar Character : Typed) {
+        if (!AcceptsCharacter(Character)) {
+            // Consumed, so that a dropped Enter does not reach a default button.
+            QApplication::beep();
+            Event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(Event);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent* Event)
+{
+    QLineEdit::resizeEvent(Event);
+    // Stacked inside the frame's right edge; the lower one takes the odd pixel.
+    const int Inner = qMax(0, height() - 2);
+    const int UpHeight = Inner / 2;
+    const int Left = qMax(0, width() - 1 - ButtonWidth);
+    Up->setGeometry(Left, 1, ButtonWidth, UpHeight);
+    Down->setGeometry(Left, 1 + UpHeight, ButtonWidth, Inner - UpHeight);
+}
+
+void TSpinEdit::FocusLeft()
+{
+    int Number;
+    if (!ReadWholeNumber(text(), Number))
+        return;
+    const int Limited = CheckValue(Number);
+    if (Limited != Number)
+        setText(QString::number(Limited));
+}
