@@ -27,6 +27,7 @@ void TApplication::Completed(QWidget* Form)
         Form->setAttribute(Qt::WA_QuitOnClose, false);
     }
     Form->show();
+    Form->activateWindow(); // the form shown last is the active one
 }
 
 int TApplication::Run()

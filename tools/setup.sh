@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config qt6-base-dev      # compiler and toolkit
   libgtest-dev googletest libbenchmark-dev           # tests and benchmarks
-  libx11-dev xvfb xauth xdotool x11-utils imagemagick  # the real-window test
+  libx11-dev xvfb xauth xdotool x11-utils imagemagick  # real windows
   fonts-dejavu-core
 )
 missing=()

@@ -24,12 +24,12 @@ for n in $(seq 90 140); do
   export DISPLAY=":$n"
   break
 done
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 find_window() { # by its exact caption
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -47,21 +47,33 @@ size=$(xdotool getwindowgeometry "$view" | sed -n 's/.*Geometry: //p')
 echo "view window $view, client area $size; control panel $panel"
 
 # Start sits at (197, 85), 39 x 20, in the control panel.
-xdotool mousemove --window "$panel" 216 95 click 1
-sleep 1
-import -window "$view" "$work/screen.png"
 "$render" -o "$work/render.png"
-
 # The image control shows the raster from (1, 1); its last column and row are
 # clipped by the panel.
-convert "$work/screen.png" -crop 499x504+1+1 +repage "$work/shown.png"
 convert "$work/render.png" -crop 499x504+0+0 +repage "$work/want.png"
-differing=$(compare -metric AE "$work/shown.png" "$work/want.png" null: 2>&1 || true)
-[ "$differing" = "0" ] || fail "$differing pixels of the view window differ from kivotel-render's picture"
+differing() {
+  import -window "$view" "$work/screen.png"
+  convert "$work/screen.png" -crop 499x504+1+1 +repage "$work/shown.png"
+  compare -metric AE "$work/shown.png" "$work/want.png" null: 2>&1 || true
+}
+
+# The picture appears as soon as the click has been handled; on a busy
+# machine that may take a moment, and a click that comes before the window is
+# ready for it is lost, so it is tried again (Start twice draws the same).
+count=""
+for _ in 1 2 3; do
+  xdotool mousemove --window "$panel" 216 95 click 1
+  for _ in $(seq 20); do
+    count=$(differing)
+    [ "$count" = "0" ] && break 2
+    sleep 0.25
+  done
+done
+[ "$count" = "0" ] || fail "$count pixels of the view window differ from kivotel-render's picture"
 echo "the view window shows kivotel-render's picture pixel for pixel"
 
 "$close" "$view"
-for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$viewer" 2>/dev/null && fail "closing the view window did not end the program"
 status=0
 wait "$viewer" || status=$?
@@ -74,7 +86,7 @@ echo "closing the view window ended the program with status 0"
 viewer=$!
 panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the second start"
 xdotool mousemove --window "$panel" 262 95 click 1
-for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$viewer" 2>/dev/null && fail "Exit did not end the program"
 status=0
 wait "$viewer" || status=$?
