@@ -16,3 +16,48 @@ run: setup
 
 test: setup
 	cd build && ctest --output-on-failure
+	$(MAKE) --no-print-directory sanitizer-tests short-fuzz
+
+# The benchmarks of a redraw against the floor of writing the raster, with
+# the ratios and the viewer's resident memory over many angle steps.
+.PHONY: bench
+bench: setup
+	./build/bench/kivotel-bench
+
+# The Debian package, build/kivotel_VERSION_ARCH.deb; install it with
+# `sudo apt install ./build/kivotel_*.deb`.
+.PHONY: package
+package: setup
+	cd build && cpack
+
+# Hardening, each build in a directory of its own: build-asan has everything
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, where the whole
+# suite runs again (the packaging tests aside: they check the normal build's
+# files, and would install a sanitizer build; the angle sweep draws every 7th
+# pair; the benchmarks are not built); build-fuzz has the libFuzzer targets of
+# fuzz/, built with clang.
+# `make test` fuzzes each target for FUZZ_TEST_SECONDS; `make fuzz` for
+# FUZZ_SECONDS each (these targets expect `make setup` to have run).
+.PHONY: sanitizer-tests fuzz-build short-fuzz fuzz
+FUZZ_TEST_SECONDS ?= 20
+FUZZ_SECONDS ?= 300
+PACKAGING_TESTS = ^(install_tree|man_pages|debian_package)$$
+
+sanitizer-tests:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOTEL_SANITIZE=ON \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	cmake --build build-asan -j"$$(nproc)"
+	cd build-asan && ctest --output-on-failure -j"$$(nproc)" -E '$(PACKAGING_TESTS)'
+
+fuzz-build:
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKIVOTEL_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j"$$(nproc)" --target fuzzers
+
+short-fuzz: fuzz-build
+	cd build-fuzz/fuzz && FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest --output-on-failure
+
+fuzz: setup
+	$(MAKE) --no-print-directory fuzz-build
+	cd build-fuzz/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	  ctest --output-on-failure --timeout $$(($(FUZZ_SECONDS) + 600))

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +59,144 @@ struct TStroke {
 // Ends beyond this many pixels are first clipped to the neighbourhood of the
 // bitmap, so that the exact test stays within 128-bit integers.
 constexpr long long FarLimit = 1 << 20;
+
+// The exact run of covered pixels of a row, straight from the stroke's
+// shape: the stroke is the union of the two open discs around its ends and
+// the open band between them (the pixels whose centre projects inside the
+// segment and lies closer to its line than the radius), and each part meets
+// a row in a run of columns. As the stroke is convex, the parts' runs on a
+// row join into one, the row's run. The band's run is bounded by whole-number
+// quotients that change steadily from row to row, so they are stepped, not
+// divided anew; the discs reach a few rows only.
+//
+// Coordinates and radius within these limits keep every product below 2^63.
+constexpr long long RunCoordinateLimit = 1LL << 22;
+constexpr long long RunRadiusLimit = 1LL << 12;
+
+long long FloorDivide(long long N, long long D) // D > 0
+{
+    const long long Q = N / D;
+    return (N % D != 0 && N < 0) ? Q - 1 : Q;
+}
+
+bool RunsFit(const TStroke& Stroke, long long Height)
+{
+    for (long long C : {Stroke.Ax, Stroke.Ay, Stroke.Bx, Stroke.By, 2 * Height})
+        if (C > RunCoordinateLimit || C < -RunCoordinateLimit)
+            return false;
+    return Stroke.Radius > 0 && Stroke.Radius <= RunRadiusLimit;
+}
+
+// The largest S >= 0 with S * S < Q, for Q >= 1.
+long long RootBelow(Wide Q)
+{
+    long long S = (long long)std::sqrt((long double)Q);
+    while (S > 0 && Wide(S) * S >= Q)
+        --S;
+    while (Wide(S + 1) * (S + 1) < Q)
+        ++S;
+    return S;
+}
+
+// Floor(N / A) for A > 0, N growing by Step from one row to the next.
+struct TFloorSteps {
+    long long A, Q, R, StepQ, StepR; // N = Q * A + R, 0 <= R < A
+
+    TFloorSteps(long long N, long long Step, long long Divisor)
+        : A(Divisor), Q(FloorDivide(N, A)), R(N - Q * A), StepQ(FloorDivide(Step, A)),
+          StepR(Step - StepQ * A)
+    {
+    }
+    void Next()
+    {
+        Q += StepQ;
+        R += StepR;
+        const long long Carry = R >= A;
+        Q += Carry;
+        R -= A & -Carry;
+    }
+};
+
+// The columns Px with Low <= A * Px + B <= High, B growing by Step from one
+// row to the next: Px from ceil((Low - B) / A) to floor((High - B) / A) for
+// A > 0, the two turned about for A < 0, every column or none for A = 0.
+struct TBetweenSteps {
+    static constexpr long long Far = 1LL << 62;
+    long long Low, High, B, Step;
+    bool Flat;
+    TFloorSteps Before, Upto; // First = -Before.Q, Last = Upto.Q
+
+    TBetweenSteps(long long Low, long long High, long long A, long long B, long long Step)
+        : Low(Low), High(High), B(B), Step(Step), Flat(A == 0),
+          Before(A < 0 ? High - B : B - Low, A < 0 ? -Step : Step, A != 0 ? std::abs(A) : 1),
+          Upto(A < 0 ? B - Low : High - B, A < 0 ? Step : -Step, A != 0 ? std::abs(A) : 1)
+    {
+    }
+    long long First() const { return Flat ? (Low <= B && B <= High ? -Far : Far) : -Before.Q; }
+    long long Last() const { return Flat ? (Low <= B && B <= High ? Far : -Far) : Upto.Q; }
+    void Next()
+    {
+        B += Step;
+        Before.Next();
+        Upto.Next();
+    }
+};
+
+// Fills rows Top to Bottom of the stroke, each with its exact run clipped to
+// columns 0 to Width - 1. With Wx = 2Px + 1 - Ax and Wy = 2Py + 1 - Ay as in
+// TStroke::Covers, the band is 0 < T < L and |Cross| <= Band, where T and
+// Cross are linear in the column Px and in the row Py.
+void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long long Width,
+                   const TBitmap::TRows& Lines, const TPixelBytes Colour)
+{
+    const long long Ax = Stroke.Ax, Ay = Stroke.Ay, Bx = Stroke.Bx, By = Stroke.By;
+    const long long Radius = Stroke.Radius;
+    const long long Dx = Bx - Ax, Dy = By - Ay, L = Dx * Dx + Dy * Dy;
+    const long long Band = L > 0 ? RootBelow(Wide(Radius) * Radius * L) : 0; // Band^2 < Radius^2 L
+    long long Cy = 2 * Top + 1; // the row's centres
+    TBetweenSteps T(1, L - 1, 2 * Dx, (1 - Ax) * Dx + (Cy - Ay) * Dy, 2 * Dy);
+    TBetweenSteps Cross(-Band, Band, 2 * Dy, (1 - Ax) * Dy - (Cy - Ay) * Dx, -2 * Dx);
+
+    // Joins the centres 2Px + 1 within the open disc around an end at column
+    // Cx, on a row whose centres lie Rise above or below it, to the run.
+    const auto JoinDisc = [Radius](long long& First, long long& Last, long long Cx, long long Rise) {
+        if (Rise >= Radius || Rise <= -Radius)
+            return;
+        const long long S = RootBelow(Radius * Radius - Rise * Rise); // |2Px + 1 - Cx| <= S
+        const long long DiscFirst = -FloorDivide(S + 1 - Cx, 2), DiscLast = FloorDivide(Cx + S - 1, 2);
+        if (DiscFirst > DiscLast)
+            return;
+        if (First > Last) {
+            First = DiscFirst;
+            Last = DiscLast;
+        } else { // the parts of a convex stroke: runs that meet or touch
+            First = std::min(First, DiscFirst);
+            Last = std::max(Last, DiscLast);
+        }
+    };
+
+    for (long long Row = Top; Row <= Bottom; ++Row, Cy += 2, T.Next(), Cross.Next()) {
+        long long First = std::max(T.First(), Cross.First());
+        long long Last = std::min(T.Last(), Cross.Last());
+        JoinDisc(First, Last, Ax, Cy - Ay);
+        JoinDisc(First, Last, Bx, Cy - By);
+        First = std::max<long long>(First, 0);
+        Last = std::min(Last, Width - 1);
+        if (First > Last)
+            continue;
+        std::uint8_t* const Pixel = Lines[Row] + 3 * First;
+        const long long Count = Last - First + 1;
+        if (Count <= 4) { // the usual run: four writes, the same pixel again where it is shorter
+            Colour.Put(Pixel);
+            Colour.Put(Pixel + 3 * std::min<long long>(1, Count - 1));
+            Colour.Put(Pixel + 3 * std::min<long long>(2, Count - 1));
+            Colour.Put(Pixel + 3 * (Count - 1));
+            continue;
+        }
+        for (long long Column = 0; Column < Count; ++Column)
+            Colour.Put(Pixel + 3 * Column);
+    }
+}
 
 // Liang-Barsky clip of (X0, Y0)-(X1, Y1) to [Left, Right] x [Top, Bottom].
 bool ClipSegment(long double& X0, long double& Y0, long double& X1, long double& Y1,
@@ -117,6 +256,12 @@ void TCanvas::LineTo(int X, int Y)
     const long long Reach = Width; // covered pixels lie within this of the axis ends
     const long long Top = std::max<long long>(0, std::min(Stroke.Ay, Stroke.By) / 2 - Reach);
     const long long Bottom = std::min<long long>(H - 1, std::max(Stroke.Ay, Stroke.By) / 2 + Reach);
+    const TPixelBytes Colour(Red, Green, Blue);
+    if (RunsFit(Stroke, H)) {
+        FillExactRuns(Stroke, Top, Bottom, W, Bitmap.Rows(), Colour);
+        return;
+    }
+    // Beyond those limits, each pixel is tested in 128-bit arithmetic.
     for (long long Row = Top; Row <= Bottom; ++Row) {
         // Find one covered pixel near the axis, then grow the run both ways.
         const long long Guess = Stroke.AxisColumn(Row);

@@ -6,6 +6,7 @@
 // EFloatError instead of producing an infinity or a NaN.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -31,8 +32,15 @@ inline const char* const Overflow = "Floating point overflow";
 
 // Rounds an extended value to a 64-bit real, as a store to memory does.
 // A value too large for a 64-bit real is an overflow fault; underflow
-// to a subnormal or to zero is silent.
-double Stored(Extended Value);
+// to a subnormal or to zero is silent. Inline: the drawing stores values
+// by the thousand per picture.
+inline double Stored(Extended Value)
+{
+    const double Result = static_cast<double>(Value);
+    if (std::isinf(Result)) // no infinity is ever an operand: it came from too large a value
+        throw EFloatError(FloatFault::Overflow);
+    return Result;
+}
 
 // Extended division. A zero divisor faults: 0 / 0 is invalid, anything else
 // over zero is a division by zero.
@@ -47,4 +55,16 @@ Extended Cosine(Extended Angle);
 
 // The nearest 32-bit signed integer, ties to even. NaN or a value that does
 // not fit is an invalid operation.
-std::int32_t RoundToInt(Extended Value);
+inline std::int32_t RoundToInt(Extended Value)
+{
+    // rint rounds in the current mode, which is to nearest, ties to even; it
+    // compiles to the processor's own rounding instruction. (nearbyint gives
+    // the same value but is a library call that guards the inexact flag,
+    // which nothing here reads.)
+    const Extended Rounded = std::rint(Value);
+    if (!(Rounded >= -2147483648.0L && Rounded <= 2147483647.0L))
+        throw EFloatError(FloatFault::InvalidOp);
+    // A whole number of 32 bits is exact as a 64-bit real, whose conversion
+    // needs no change of the extended unit's rounding mode.
+    return static_cast<std::int32_t>(static_cast<double>(Rounded));
+}

@@ -9,6 +9,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev           # tests and benchmarks
   libx11-dev xvfb xauth xdotool x11-utils imagemagick  # real windows
   fonts-dejavu-core
+  clang libclang-rt-14-dev llvm                      # sanitizer and fuzzing builds
+  dpkg-dev file desktop-file-utils man-db groff-base  # the package, its checks
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -46,12 +46,6 @@ double TDraw3D::VectorLength(TPoint3D A)
     return Stored(SquareRoot(Extended(A.x) * A.x + Extended(A.y) * A.y + Extended(A.z) * A.z));
 }
 
-void TDraw3D::Project(TPoint3D P, TPoint2D& Q) const
-{
-    Q.x = Stored(Extended(AxisX.x) * P.x + Extended(AxisY.x) * P.y + Extended(AxisZ.x) * P.z);
-    Q.y = Stored(Extended(AxisX.y) * P.x + Extended(AxisY.y) * P.y + Extended(AxisZ.y) * P.z);
-}
-
 void TDraw3D::SetAxonometry(double Alfa, double Beta)
 {
     // Fold the horizontal angle back by at most two quarter turns.

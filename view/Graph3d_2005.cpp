@@ -49,22 +49,33 @@ void TDraw3D::SetImageSize(std::int32_t Width, std::int32_t Height)
     Image->setVisible(true);
 }
 
+// The image control's rows and columns, each row's pixels only (the padding
+// of a row is left alone). A grey is written byte by byte; other colours
+// pixel by pixel into the first row, which the others then copy.
 void TDraw3D::FillImage(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
 {
     const int Rows = Image->height();
     const int Columns = Image->width();
-    for (int Row = 0; Row < Rows; ++Row) {
-        std::uint8_t* Line = Image->Bitmap.ScanLine(Row);
-        if (Red == Green && Green == Blue) {
-            std::memset(Line, Red, 3 * std::size_t(Columns > 0 ? Columns : 0));
-            continue;
-        }
-        for (int Column = 0; Column < Columns; ++Column) {
-            Line[3 * Column] = Blue;
-            Line[3 * Column + 1] = Green;
-            Line[3 * Column + 2] = Red;
-        }
+    if (Rows <= 0)
+        return;
+    const TBitmap::TRows Lines = Image->Bitmap.Rows();
+    const std::size_t Bytes = 3 * std::size_t(Columns > 0 ? Columns : 0);
+    if (Red == Green && Green == Blue) {
+        if (std::ptrdiff_t(Bytes) == Lines.Stride) // rows without padding: one block
+            std::memset(Lines[0], Red, Bytes * std::size_t(Rows));
+        else
+            for (int Row = 0; Row < Rows; ++Row)
+                std::memset(Lines[Row], Red, Bytes);
+        return;
     }
+    std::uint8_t* const First = Lines[0];
+    for (int Column = 0; Column < Columns; ++Column) {
+        First[3 * Column] = Blue;
+        First[3 * Column + 1] = Green;
+        First[3 * Column + 2] = Red;
+    }
+    for (int Row = 1; Row < Rows; ++Row)
+        std::memcpy(Lines[Row], First, Bytes);
 }
 
 // Each field is stored as soon as it is computed, so a fault leaves the
@@ -77,14 +88,4 @@ void TDraw3D::SetWindow(double X1, double X2, double Y1, double Y2)
     ScaleY = Stored(Divide(H, Extended(Y2) - Y1));
     OffsetX = Stored(-Extended(X1) * ScaleX);
     OffsetY = Stored(Extended(Y2) * ScaleY);
-}
-
-std::int32_t TDraw3D::ScreenX(double x) const
-{
-    return RoundToInt(Extended(ScaleX) * x + OffsetX);
-}
-
-std::int32_t TDraw3D::ScreenY(double y) const
-{
-    return RoundToInt(Extended(OffsetY) - Extended(ScaleY) * y);
 }

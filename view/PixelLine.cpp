@@ -2,26 +2,9 @@
 // 24-bit bitmap, drawn only when both ends lie inside it.
 #include "Graph3d_2005.h"
 
+#include <utility>
+
 namespace {
-
-struct TRowWriter {
-    TBitmap& Bitmap;
-    std::uint8_t Red, Green, Blue;
-    std::uint8_t* Row = nullptr;
-
-    void SelectRow(int Y) { Row = Bitmap.ScanLine(Y); }
-    void Put(int X)
-    {
-        Row[3 * X] = Blue;
-        Row[3 * X + 1] = Green;
-        Row[3 * X + 2] = Red;
-    }
-    void Plot(int X, int Y) // a pixel on a new row
-    {
-        SelectRow(Y);
-        Put(X);
-    }
-};
 
 bool Inside(TScreenPoint P, int Width, int Height)
 {
@@ -30,13 +13,25 @@ bool Inside(TScreenPoint P, int Width, int Height)
 
 } // namespace
 
+TDraw3D::TLineTarget TDraw3D::LineTarget(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
+{
+    return {Image->Bitmap.Rows(), Image->width(), Image->height(), {Red, Green, Blue}};
+}
+
 void TDraw3D::PixelLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t Red, std::uint8_t Green,
                         std::uint8_t Blue)
 {
-    const int Width = Image->width(), Height = Image->height();
-    if (!Inside(P1, Width, Height) || !Inside(P2, Width, Height))
-        return;
+    DrawPixelLine(LineTarget(Red, Green, Blue), P1, P2);
+}
 
+// The walk starts at the left end (at P1 when the line is vertical) and
+// writes one pixel per step along the major axis. Straight lines need no
+// error term; the four octants are Bresenham walks. A row's address is taken
+// again only when the row changes.
+void TDraw3D::DrawPixelLine(const TLineTarget& Target, TScreenPoint P1, TScreenPoint P2)
+{
+    if (!Inside(P1, Target.Width, Target.Height) || !Inside(P2, Target.Width, Target.Height))
+        return;
     int dx = P2.X - P1.X;
     if (dx < 0) {
         std::swap(P1, P2);
@@ -44,24 +39,42 @@ void TDraw3D::PixelLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t Red, std:
     }
     const int dy = P2.Y - P1.Y;
     int x = P1.X, y = P1.Y;
-    TRowWriter Out{Image->Bitmap, Red, Green, Blue};
-    Out.Plot(x, y);
+    std::uint8_t* Row = Target.Rows[y];
+    const TPixelBytes Colour = Target.Colour;
+    auto Put = [&] { Colour.Put(Row + 3 * std::ptrdiff_t(x)); };
+    auto PutOnRow = [&] { // a pixel on another row than the last
+        Row = Target.Rows[y];
+        Put();
+    };
+    Put();
 
     if (dx == 0 && dy > 0) { // vertical downward
-        for (int j = P1.Y + 1; j <= P2.Y; ++j)
-            Out.Plot(x, j);
+        while (y < P2.Y) {
+            ++y;
+            PutOnRow();
+        }
     } else if (dx == 0) { // vertical upward, or a single pixel
-        for (int j = P1.Y - 1; j >= P2.Y; --j)
-            Out.Plot(x, j);
+        while (y > P2.Y) {
+            --y;
+            PutOnRow();
+        }
     } else if (dy == 0) { // horizontal
-        for (int i = P1.X + 1; i <= P2.X; ++i)
-            Out.Put(i);
+        while (x < P2.X) {
+            ++x;
+            Put();
+        }
     } else if (dy == dx) { // diagonal downward
-        for (int i = P1.X + 1; i <= P2.X; ++i)
-            Out.Plot(i, ++y);
+        while (x < P2.X) {
+            ++x;
+            ++y;
+            PutOnRow();
+        }
     } else if (dy == -dx) { // diagonal upward
-        for (int i = P1.X + 1; i <= P2.X; ++i)
-            Out.Plot(i, --y);
+        while (x < P2.X) {
+            ++x;
+            --y;
+            PutOnRow();
+        }
     } else if (dy > 0 && dy > dx) { // steep downward
         int e = 2 * dx - dy;
         while (y < P2.Y) {
@@ -72,19 +85,20 @@ void TDraw3D::PixelLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t Red, std:
             } else {
                 e += 2 * dx;
             }
-            Out.Plot(x, y);
+            PutOnRow();
         }
     } else if (dy > 0) { // shallow downward
         int e = 2 * dy - dx;
         while (x < P2.X) {
             ++x;
             if (e > 0) {
-                Out.SelectRow(++y);
+                ++y;
+                Row = Target.Rows[y];
                 e += 2 * (dy - dx);
             } else {
                 e += 2 * dy;
             }
-            Out.Put(x);
+            Put();
         }
     } else if (-dy > dx) { // steep upward
         int e = -2 * dx - dy;
@@ -96,19 +110,20 @@ void TDraw3D::PixelLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t Red, std:
             } else {
                 e -= 2 * dx;
             }
-            Out.Plot(x, y);
+            PutOnRow();
         }
     } else { // shallow upward
         int e = 2 * (-dy) - dx;
         while (x < P2.X) {
             ++x;
             if (e > 0) {
-                Out.SelectRow(--y);
+                --y;
+                Row = Target.Rows[y];
                 e += 2 * (-dy - dx);
             } else {
                 e += 2 * (-dy);
             }
-            Out.Put(x);
+            Put();
         }
     }
 }

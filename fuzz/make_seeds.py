@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora in seeds/: a few inputs per fuzz target, each a
+case the tests name. Run it again after changing an input format; the files
+it writes are kept in the repository."""
+import os
+import shutil
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DBL_MAX = sys.float_info.max
+TINY = 5e-324
+
+
+def write(target, seeds):
+    folder = os.path.join(HERE, "seeds", target)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for index, data in enumerate(seeds):
+        with open(os.path.join(folder, "seed-%02d" % index), "wb") as out:
+            out.write(data)
+
+
+texts = ["-300", "300", "  -300  ", "+7", "2.5E-1", ".5", "5.", "-0", "1e400", "-1e5000",
+         "1e-400", "1.7976931348623157e308", "1.7976931348623159e308",
+         "4.9406564584124654e-324",
+         "1.00000000000000011102230246251565404236316680908203126",
+         "", "   ", "1.5x", "3,5", "e5", "1e+", ".", "\t1", "0x10", "inf", "1 2"]
+write("fuzz_text_to_float", [t.encode() for t in texts])
+
+# A locale (0 C, 1 German, 2 Arabic, 3 Persian, 4 English), then UTF-16LE.
+angles = [(0, "20"), (0, "  -30"), (0, "+7"), (0, "007"), (0, "2147483647"),
+          (0, "-2147483648"), (0, "2147483648"), (0, "99999999999999999999"), (0, ""),
+          (0, "- 5"), (0, "1.5"), (1, "1,5"), (2, "1\u066b5"), (0, "12a\r"),
+          (0, "\u0663\u00a0"), (3, "-\U0001d7d9")]
+write("fuzz_spin_edit", [bytes([locale]) + text.encode("utf-16-le") for locale, text in angles])
+
+# Choices (1: whole-number angles, 2: right edge = left edge), then the
+# angles and the left, right and bottom edges as 64-bit reals; whole-number
+# angles sit in the first four bytes of their eight.
+def redraw(choices, alfa, beta, x1, x2, y1):
+    if choices & 1:
+        angles = struct.pack("<i4xi4x", alfa, beta)
+    else:
+        angles = struct.pack("<dd", alfa, beta)
+    return bytes([choices]) + angles + struct.pack("<ddd", x1, x2, y1)
+
+write("fuzz_redraw", [
+    redraw(0, 20, 30, -300, 300, -300),
+    redraw(1, 20, 30, -300, 300, -300),
+    redraw(1, 90, 0, -300, 300, -300),
+    redraw(1, 270, 45, -300, 300, -300),
+    redraw(1, -180, 30, -300, 300, -300),
+    redraw(0, 1e308, -1e308, -300, 300, -300),
+    redraw(0, 20, 30, -1e308, 1e308, -1e308),
+    redraw(0, 20, 30, -DBL_MAX, DBL_MAX, -DBL_MAX),
+    redraw(0, 20, 30, -DBL_MAX / 2, DBL_MAX / 2, -DBL_MAX / 2),
+    redraw(0, 20, 30, 0, TINY, 0),
+    redraw(2, 20, 30, 5, 5, -300),
+    redraw(0, 20, 30, -5e-5, 5e-5, -5e-5),
+    redraw(0, 20, 30, 300, -300, -300),
+    redraw(0, 20, 30, -300, 300, DBL_MAX),
+    redraw(0, 20, 30, -300, 300, 1e15),
+    redraw(0, 20, 30, -1e15, 1e15, 0),  # everything on the row just below the raster
+    redraw(0, 45.5, 89.999, -3, 3, -3),
+])
