@@ -55,9 +55,9 @@ fuzz-build:
 	cmake --build build-fuzz -j"$$(nproc)" --target fuzzers
 
 short-fuzz: fuzz-build
-	cd build-fuzz/fuzz && FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest --output-on-failure
+	cd build-fuzz/fuzz && FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest --output-on-failure -j"$$(nproc)"
 
 fuzz: setup
 	$(MAKE) --no-print-directory fuzz-build
 	cd build-fuzz/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) \
-	  ctest --output-on-failure --timeout $$(($(FUZZ_SECONDS) + 600))
+	  ctest --output-on-failure -j"$$(nproc)" --timeout $$(($(FUZZ_SECONDS) + 600))

@@ -1,8 +1,11 @@
 # Hardening builds, each in a build directory of its own (see the Makefile):
 #
 #   KIVOTEL_SANITIZE  everything built with AddressSanitizer and
-#                     UndefinedBehaviorSanitizer; the first report ends the
-#                     program with a failure.
+#                     UndefinedBehaviorSanitizer, with the two floating-point
+#                     checks that "undefined" leaves out: a real converted to
+#                     an integer it does not fit, and a division by zero (the
+#                     program checks its divisors and raises its own fault).
+#                     The first report ends the program with a failure.
 #   KIVOTEL_FUZZ      the libFuzzer targets in fuzz/ (clang only); implies the
 #                     sanitizers and adds coverage instrumentation to the code
 #                     under test.
@@ -13,7 +16,11 @@ option(KIVOTEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSaniti
 option(KIVOTEL_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
 
 if(KIVOTEL_SANITIZE OR KIVOTEL_FUZZ)
-  set(KIVOTEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all)
+  if(CMAKE_VERSION VERSION_LESS 3.24)
+    message(FATAL_ERROR "The sanitizer builds need CMake 3.24 or later (for WHOLE_ARCHIVE)")
+  endif()
+  set(KIVOTEL_SANITIZER_FLAGS
+    -fsanitize=address,undefined,float-cast-overflow,float-divide-by-zero -fno-sanitize-recover=all)
   add_compile_options(${KIVOTEL_SANITIZER_FLAGS} -fno-omit-frame-pointer)
   add_link_options(${KIVOTEL_SANITIZER_FLAGS})
 

@@ -148,8 +148,11 @@ TEST_F(SweepTest, EveryWholeDegreeAnglePairDrawsOrFaults)
         }
     }
     EXPECT_EQ(Failures, 0);
-    std::cout << "angle pairs " << AlfaFrom << ".." << AlfaTo << " x " << BetaFrom << ".." << BetaTo
-              << ", every " << Stride << (Stride == 1 ? "st" : "th") << " pair and the special ones:";
+    std::cout << "angle pairs " << AlfaFrom << ".." << AlfaTo << " x " << BetaFrom << ".." << BetaTo;
+    if (Stride == 1)
+        std::cout << ", all of them:";
+    else
+        std::cout << ", every " << Stride << "th and those with a rule of their own:";
     for (const auto& [Outcome, Count] : Counts)
         std::cout << "  " << Outcome << " " << Count;
     std::cout << std::endl;

@@ -25,7 +25,7 @@ namespace {
 QtMessageHandler PreviousHandler = nullptr;
 void QuietAboutUnusedKeys(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
-    if (Text.contains("Keyboard event not accepted"))
+    if (Text.contains("Keyboard event not accepted") || !PreviousHandler)
         return;
     PreviousHandler(Type, Context, Text);
 }
@@ -100,8 +100,8 @@ std::vector<TKey> KeyPool()
     return Keys;
 }
 
-// Whole numbers as a person might type them, the world window's edges among
-// them.
+// Numbers and near-numbers typed in one go: the angles with rules of their
+// own, the ends of the 32-bit range, and the edges of the 64-bit reals.
 const char* const Tokens[] = {
     "-300", "300", "0", "-0", "5", "1", "89", "90", "180", "270", "360", "-90", "-180",
     "2147483647", "2147483648", "-2147483648", "99999999999", "1e308", "-1e308",
