@@ -1,5 +1,6 @@
 // The two windows and the control panel's commands, driven through the real
 // controls with key and mouse events.
+#include "ProgramFixture.h"
 #include "panel/ControlPanel.h"
 #include "platform/Application.h"
 
@@ -13,32 +14,14 @@
 
 namespace {
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public ::testing::Test, protected TProgram {
 protected:
-    std::vector<QString> Errors;
-    TControl_Panel* Panel = nullptr;
+    TControl_Panel* Panel = Control_Panel;
 
-    // A fresh program: every number of the model zero, both windows created
-    // as at start-up, errors recorded instead of shown.
     PanelTest()
     {
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
-        Alfa = Beta = 0;
-        Application.MainForm = nullptr;
-        Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
-        Application.CreateForm(Control_Panel, &TControl_Panel::SetDraw3D);
-        Panel = Control_Panel;
         Panel->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Panel));
-    }
-
-    ~PanelTest() override
-    {
-        delete Draw3D; // owns the control panel
-        Draw3D = nullptr;
-        Control_Panel = nullptr;
-        Application.MainForm = nullptr;
-        Application.ReportError = nullptr;
     }
 
     bool RasterIsWhite()

@@ -2,6 +2,7 @@
 // a segment-by-segment drawing of it, polylines against Line3D, the pen
 // against its definition, the paint against the raster; and the steps of an
 // angle, which draw in place and do not make the viewer grow.
+#include "ProgramFixture.h"
 #include "ViewFixture.h"
 
 #include "panel/ControlPanel.h"
@@ -97,7 +98,7 @@ protected:
     ~SceneAgainstPlainTest() override
     {
         Draw3D = nullptr;
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
+        ClearCoefficients();
     }
 
     // Both views from the same state, drawn each its own way: the same
@@ -161,7 +162,7 @@ TEST_F(SceneAgainstPlainTest, TablesChangedBetweenDrawings)
         {"one corner moved", [] { Coefficients[1][1].z = 75; }, -300, 300, -300},
         {"back again", [] { Coefficients[1][1].z = 0; }, -300, 300, -300},
         {"a twist vector", [] { Coefficients[0][3] = {40, -30, 90}; }, -300, 300, -300},
-        {"the empty table", [] { std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{}); },
+        {"the empty table", [] { ClearCoefficients(); },
          -300, 300, -300},
         {"the patch's own table again", [] { FillCoefficients(); }, -300, 300, -300},
         {"a net point beyond the 32-bit columns", [] { Coefficients[0][0] = {1e12, 0, 0}; }, -300, 300, -300},
@@ -316,22 +317,12 @@ TEST_F(PenTest, StrokesCoverExactlyThePixelsCloserThanHalfTheWidth)
 
 // ---- The paint ----
 
-class PaintTest : public ViewFixture {
+class PaintTest : public SceneFixture {
 protected:
     PaintTest()
     {
-        Draw3D = &View;
-        FillCoefficients();
-        View.X1 = -300;
-        View.X2 = 300;
-        View.Y1 = -300;
         View.FillImage(10, 200, 30);
         TControl_Panel::DrawSurface(20, 30);
-    }
-    ~PaintTest() override
-    {
-        Draw3D = nullptr;
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
     }
 };
 
@@ -377,27 +368,12 @@ TEST_F(PaintTest, PaintsTheRasterPixelForPixel)
 // ---- Steps of an angle ----
 
 // The viewer as it starts, errors recorded instead of shown, Start pressed.
-class StepTest : public ::testing::Test {
+class StepTest : public ::testing::Test, protected TProgram {
 protected:
-    std::vector<QString> Errors;
-
     StepTest()
     {
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
-        Application.MainForm = nullptr;
-        Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
-        Application.CreateForm(Control_Panel, &TControl_Panel::SetDraw3D);
         Control_Panel->Start_Button->click();
         QCoreApplication::processEvents();
-    }
-    ~StepTest() override
-    {
-        delete Draw3D; // owns the control panel
-        Draw3D = nullptr;
-        Control_Panel = nullptr;
-        Application.MainForm = nullptr;
-        Application.ReportError = nullptr;
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
     }
 
     // Steps of the horizontal angle with its spin button, up and down by

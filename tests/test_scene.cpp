@@ -1,4 +1,5 @@
 // The patch model and the drawing of the whole scene.
+#include "ProgramFixture.h"
 #include "ViewFixture.h"
 
 #include "panel/ControlPanel.h"
@@ -21,7 +22,7 @@ void ExpectPoint(const TPoint3D& P, TPoint3D Want)
 class PatchTest : public ::testing::Test {
 protected:
     PatchTest() { FillCoefficients(); }
-    ~PatchTest() override { std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{}); }
+    ~PatchTest() override { ClearCoefficients(); }
 };
 
 TEST(Basis, ValuesAtEndsAndMiddle)
@@ -61,27 +62,12 @@ TEST_F(PatchTest, FillingTwiceEqualsOnceAndEmptyTableGivesOrigin)
     TPoint3D P;
     SurfacePoint(0.25, 0.75, P);
     ExpectPoint(P, {-91.259765625, 87.890625, 44.53125});
-    std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
+    ClearCoefficients();
     SurfacePoint(0.25, 0.75, P);
     ExpectPoint(P, {0, 0, 0});
 }
 
-class SceneTest : public ViewFixture {
-protected:
-    SceneTest()
-    {
-        Draw3D = &View;
-        FillCoefficients();
-        View.X1 = -300;
-        View.X2 = 300;
-        View.Y1 = -300;
-    }
-    ~SceneTest() override
-    {
-        Draw3D = nullptr;
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
-    }
-};
+using SceneTest = SceneFixture;
 
 TEST_F(SceneTest, LeavesTheStateOfItsLastSteps)
 {
@@ -147,7 +133,7 @@ TEST_F(SceneTest, FaultsStopTheDrawingWhereTheyArise)
 
 TEST_F(SceneTest, EmptyTableCollapsesOntoTheOrigin)
 {
-    std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
+    ClearCoefficients();
     TControl_Panel::DrawSurface(20, 30);
     for (const TPixel& Pixel : Drawn()) {
         EXPECT_LE(std::abs(Pixel.first - 250), 1);

@@ -2,6 +2,7 @@
 // pair, and world windows at the edges of the 64-bit reals. A drawing either
 // completes or stops with one of the three floating-point faults; nothing
 // else may come out of it, and the next drawing is as if nothing had failed.
+#include "ProgramFixture.h"
 #include "ViewFixture.h"
 
 #include "panel/ControlPanel.h"
@@ -60,7 +61,7 @@ protected:
     ~SweepTest() override
     {
         Draw3D = nullptr;
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
+        ClearCoefficients();
     }
 
     void SetWorld(double X1, double X2, double Y1)

@@ -3,6 +3,7 @@
 // world-window fields and the two angle boxes, and whatever is clicked, the
 // program reports one of its four errors at most and goes on. The sequences
 // come from fixed seeds, so every run types the same.
+#include "ProgramFixture.h"
 #include "panel/ControlPanel.h"
 #include "platform/Application.h"
 
@@ -110,21 +111,13 @@ const char* const Tokens[] = {
     "1e-7", "-5e-5",
 };
 
-class TypingTest : public ::testing::TestWithParam<unsigned> {
+class TypingTest : public ::testing::TestWithParam<unsigned>, protected TProgram {
 protected:
-    std::vector<QString> Errors;
-    TControl_Panel* Panel = nullptr;
+    TControl_Panel* Panel = Control_Panel;
 
-    // A fresh program, as in the panel's own tests; Exit would end the
-    // process, so here it only counts as a failure.
+    // Exit would end the process, so here it only counts as a failure.
     TypingTest()
     {
-        std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
-        Alfa = Beta = 0;
-        Application.MainForm = nullptr;
-        Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
-        Application.CreateForm(Control_Panel, &TControl_Panel::SetDraw3D);
-        Panel = Control_Panel;
         Panel->Exit_Button->OnClick = [] { ADD_FAILURE() << "Exit was clicked"; };
         Panel->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Panel));
@@ -134,11 +127,6 @@ protected:
     ~TypingTest() override
     {
         qInstallMessageHandler(PreviousHandler);
-        delete Draw3D;
-        Draw3D = nullptr;
-        Control_Panel = nullptr;
-        Application.MainForm = nullptr;
-        Application.ReportError = nullptr;
     }
 
     // Every error reported since the last check is one of the four, and a
