@@ -72,25 +72,24 @@ done
 [ "$count" = "0" ] || fail "$count pixels of the view window differ from kivotel-render's picture"
 echo "the view window shows kivotel-render's picture pixel for pixel"
 
+# The program must end by itself, with status 0, after what $1 names.
+expect_end() {
+  for _ in $(seq 200); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$viewer" 2>/dev/null && fail "$1 did not end the program"
+  status=0
+  wait "$viewer" || status=$?
+  viewer=""
+  [ "$status" = 0 ] || fail "$1 ended the program with status $status"
+  echo "$1 ended the program with status 0"
+}
+
 "$close" "$view"
-for _ in $(seq 200); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer" 2>/dev/null && fail "closing the view window did not end the program"
-status=0
-wait "$viewer" || status=$?
-viewer=""
-[ "$status" = 0 ] || fail "the program ended with status $status"
-echo "closing the view window ended the program with status 0"
+expect_end "closing the view window"
 
 # Exit, clicked with the pointer, ends the program at once with status 0.
 "$kivotel" >"$work/kivotel2.log" 2>&1 &
 viewer=$!
 panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the second start"
 xdotool mousemove --window "$panel" 262 95 click 1
-for _ in $(seq 200); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer" 2>/dev/null && fail "Exit did not end the program"
-status=0
-wait "$viewer" || status=$?
-viewer=""
-[ "$status" = 0 ] || fail "Exit ended the program with status $status"
-echo "Exit ended the program with status 0"
+expect_end "Exit"
 echo "1 passed, 0 failed"
