@@ -7,6 +7,7 @@
 // offscreen platform. Each figure is shown as the median and as the best of
 // its repetitions, and the ratios at the end come from the same run.
 #include "panel/ControlPanel.h"
+#include "tests/Headless.h"
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -215,17 +216,6 @@ public:
     }
 };
 
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS"), or -1.
-long StatusKiB(const std::string& Field)
-{
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.compare(0, Field.size() + 1, Field + ":") == 0)
-            return std::stol(Line.substr(Field.size() + 1));
-    return -1;
-}
-
 void ReportMemory(const char* When)
 {
     std::printf("  %-28s VmHWM %7ld kB   VmRSS %7ld kB\n", When, StatusKiB("VmHWM"),
@@ -236,12 +226,7 @@ void ReportMemory(const char* When)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) { // Qt wants one, private to us
-        static QTemporaryDir Runtime;
-        QFile::setPermissions(Runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
-    }
+    UseOffscreenPlatform();
     QApplication App(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

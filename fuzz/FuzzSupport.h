@@ -3,9 +3,9 @@
 // platform for the targets that need widgets.
 #pragma once
 
+#include "tests/Headless.h"
+
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,12 +47,7 @@ inline void StartOffscreenApplication()
     static int Argc = 1;
     static char Name[] = "kivotel-fuzz";
     static char* Argv[] = {Name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) { // Qt wants one, private to us
-        static QTemporaryDir Runtime;
-        QFile::setPermissions(Runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
-    }
+    UseOffscreenPlatform();
     // Qt's notes, such as a font without the tables for some script, are
     // no finding; a fuzz run would print them by the thousand.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

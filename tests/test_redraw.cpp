@@ -2,6 +2,7 @@
 // a segment-by-segment drawing of it, polylines against Line3D, the pen
 // against its definition, the paint against the raster; and the steps of an
 // angle, which draw in place and do not make the viewer grow.
+#include "Headless.h"
 #include "ProgramFixture.h"
 #include "ViewFixture.h"
 
@@ -389,16 +390,6 @@ protected:
         }
     }
     bool Up = true;
-
-    static long StatusKiB(const std::string& Field)
-    {
-        std::ifstream Status("/proc/self/status");
-        std::string Line;
-        while (std::getline(Status, Line))
-            if (Line.compare(0, Field.size() + 1, Field + ":") == 0)
-                return std::stol(Line.substr(Field.size() + 1));
-        return -1;
-    }
 };
 
 // Each step refills and redraws the one raster there is: its pixels stay
