@@ -1,13 +1,13 @@
 // kivotel-render: draws the picture that Start draws and writes it to a file,
 // with no display.
-#include "panel/ControlPanel.h"
-#include "platform/Application.h"
-#include "platform/TextToFloat.h"
+#include "core/ErrorText.h"
+#include "core/Picture.h"
+#include "core/TextToFloat.h"
 #include "render/RasterFile.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -24,8 +24,9 @@ const char* const Usage =
     "  -o FILE    output file (default kivotel.png)\n"
     "  --help     this text;  --version  the version\n";
 
+// The options as given; a number not given keeps the start-up value.
 struct TSettings {
-    std::string Alfa = "20", Beta = "30", X1 = "-300", X2 = "300", Y1 = "-300";
+    std::optional<std::string> Alfa, Beta, X1, X2, Y1;
     std::string Output = "kivotel.png";
 };
 
@@ -48,38 +49,40 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             std::printf("kivotel-render %s\n", KIVOTEL_VERSION);
             return 0;
         }
-        std::string* Target = Option == "--alfa" ? &Settings.Alfa
-                              : Option == "--beta" ? &Settings.Beta
-                              : Option == "--x1"   ? &Settings.X1
-                              : Option == "--x2"   ? &Settings.X2
-                              : Option == "--y1"   ? &Settings.Y1
-                              : Option == "-o"     ? &Settings.Output
-                                                   : nullptr;
-        if (!Target)
+        std::optional<std::string>* Number = Option == "--alfa" ? &Settings.Alfa
+                                             : Option == "--beta" ? &Settings.Beta
+                                             : Option == "--x1"   ? &Settings.X1
+                                             : Option == "--x2"   ? &Settings.X2
+                                             : Option == "--y1"   ? &Settings.Y1
+                                                                  : nullptr;
+        if (!Number && Option != "-o")
             return UsageError("unknown option '" + Option + "'");
         if (I + 1 >= argc)
             return UsageError("option '" + Option + "' needs a value");
-        *Target = argv[++I];
+        if (Number)
+            *Number = argv[++I];
+        else
+            Settings.Output = argv[++I];
     }
     if (RasterFileFormat(Settings.Output) == TRasterFormat::Unknown)
         return UsageError("the output file must end in .png, .ppm or .bmp");
     return -1;
 }
 
-// What Start does, on a raster of the view window's size.
-void Draw(const TSettings& Settings)
+// The settings' numbers, through the same conversion as the panel's fields.
+TViewSettings ViewOf(const TSettings& Settings)
 {
-    Draw3D = new TDraw3D;
-    Draw3D->SetImageSize(500, 505);
-    Draw3D->Image->Canvas.Pen.Width = 2;
-    Draw3D->X1 = TextToFloat(Settings.X1);
-    Draw3D->X2 = TextToFloat(Settings.X2);
-    Draw3D->Y1 = TextToFloat(Settings.Y1);
-    Alfa = TextToFloat(Settings.Alfa);
-    Beta = TextToFloat(Settings.Beta);
-    FillCoefficients();
-    Draw3D->FillImage(255, 255, 255);
-    TControl_Panel::DrawSurface(Alfa, Beta);
+    TViewSettings View = Startup::View;
+    const auto Read = [](const std::optional<std::string>& Text, double& Value) {
+        if (Text)
+            Value = TextToFloat(*Text);
+    };
+    Read(Settings.X1, View.X1);
+    Read(Settings.X2, View.X2);
+    Read(Settings.Y1, View.Y1);
+    Read(Settings.Alfa, View.Alfa);
+    Read(Settings.Beta, View.Beta);
+    return View;
 }
 
 } // namespace
@@ -91,19 +94,15 @@ int main(int argc, char* argv[])
     if (Status >= 0)
         return Status;
 
-    // No display is needed, and Qt's own notes (such as a missing runtime
-    // folder) are no concern of a renderer's user.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication App(argc, argv);
+    TPicture Picture;
     try {
-        Draw(Settings);
+        Picture.Draw(ViewOf(Settings));
     } catch (const std::exception& Error) {
-        std::fprintf(stderr, "%s\n", ErrorText(Error.what()).toUtf8().constData());
+        std::fprintf(stderr, "%s\n", ErrorText(Error.what()).c_str());
         return 1;
     }
     std::string Problem;
-    if (!WriteRasterFile(Draw3D->Image->Bitmap.Picture(), Settings.Output, Problem)) {
+    if (!WriteRasterFile(Picture.Raster, Settings.Output, Problem)) {
         std::fprintf(stderr, "kivotel-render: cannot write '%s': %s\n", Settings.Output.c_str(),
                      Problem.c_str());
         return 1;

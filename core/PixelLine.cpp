@@ -1,6 +1,6 @@
 // The raster's own line: integer Bresenham walks straight into the rows of the
 // 24-bit bitmap, drawn only when both ends lie inside it.
-#include "Graph3d_2005.h"
+#include "PixelLine.h"
 
 #include <utility>
 
@@ -13,24 +13,13 @@ bool Inside(TScreenPoint P, int Width, int Height)
 
 } // namespace
 
-TDraw3D::TLineTarget TDraw3D::LineTarget(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
-{
-    return {Image->Bitmap.Rows(), Image->width(), Image->height(), {Red, Green, Blue}};
-}
-
-void TDraw3D::PixelLine(TScreenPoint P1, TScreenPoint P2, std::uint8_t Red, std::uint8_t Green,
-                        std::uint8_t Blue)
-{
-    DrawPixelLine(LineTarget(Red, Green, Blue), P1, P2);
-}
-
 // The walk starts at the left end (at P1 when the line is vertical) and
 // writes one pixel per step along the major axis. Straight lines need no
 // error term; the four octants are Bresenham walks. A row's address is taken
 // again only when the row changes.
-void TDraw3D::DrawPixelLine(const TLineTarget& Target, TScreenPoint P1, TScreenPoint P2)
+void PixelLine(TRaster& Raster, TScreenPoint P1, TScreenPoint P2, TColour Colour)
 {
-    if (!Inside(P1, Target.Width, Target.Height) || !Inside(P2, Target.Width, Target.Height))
+    if (!Inside(P1, Raster.Width(), Raster.Height()) || !Inside(P2, Raster.Width(), Raster.Height()))
         return;
     int dx = P2.X - P1.X;
     if (dx < 0) {
@@ -39,11 +28,13 @@ void TDraw3D::DrawPixelLine(const TLineTarget& Target, TScreenPoint P1, TScreenP
     }
     const int dy = P2.Y - P1.Y;
     int x = P1.X, y = P1.Y;
-    std::uint8_t* Row = Target.Rows[y];
-    const TPixelBytes Colour = Target.Colour;
-    auto Put = [&] { Colour.Put(Row + 3 * std::ptrdiff_t(x)); };
+    std::uint8_t* const First = Raster.ScanLine(0);
+    const std::ptrdiff_t Stride = Raster.Stride();
+    std::uint8_t* Row = First + y * Stride;
+    const TPixelBytes Bytes(Colour);
+    auto Put = [&] { Bytes.Put(Row + 3 * std::ptrdiff_t(x)); };
     auto PutOnRow = [&] { // a pixel on another row than the last
-        Row = Target.Rows[y];
+        Row = First + y * Stride;
         Put();
     };
     Put();
@@ -93,7 +84,7 @@ void TDraw3D::DrawPixelLine(const TLineTarget& Target, TScreenPoint P1, TScreenP
             ++x;
             if (e > 0) {
                 ++y;
-                Row = Target.Rows[y];
+                Row = First + y * Stride;
                 e += 2 * (dy - dx);
             } else {
                 e += 2 * dy;
@@ -118,7 +109,7 @@ void TDraw3D::DrawPixelLine(const TLineTarget& Target, TScreenPoint P1, TScreenP
             ++x;
             if (e > 0) {
                 --y;
-                Row = Target.Rows[y];
+                Row = First + y * Stride;
                 e += 2 * (-dy - dx);
             } else {
                 e += 2 * (-dy);

@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include "core/ErrorText.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -17,8 +20,6 @@ void TApplication::Completed(QWidget* Form)
     if (!MainForm) {
         MainForm = Form;
     } else if (Form != MainForm) {
-        // Owned by the main window: minimized with it, and closing it only
-        // hides it.
         const QPoint Position = Form->pos();
         const QSize Size = Form->size();
         Form->setParent(MainForm, Qt::Window);
@@ -27,18 +28,13 @@ void TApplication::Completed(QWidget* Form)
         Form->setAttribute(Qt::WA_QuitOnClose, false);
     }
     Form->show();
-    Form->activateWindow(); // the form shown last is the active one
+    Form->activateWindow(); // the window shown last is the active one
 }
 
-int TApplication::Run()
-{
-    return QApplication::exec();
-}
-
-void TApplication::Call(const std::function<void()>& Handler)
+void TApplication::Call(const std::function<void()>& Command) noexcept
 {
     try {
-        Handler();
+        Command();
     } catch (const std::exception& Error) {
         ShowException(Error);
     }
@@ -46,11 +42,24 @@ void TApplication::Call(const std::function<void()>& Handler)
 
 QString ErrorText(const char* Message)
 {
-    QString Text = QString::fromUtf8(Message);
-    if (!Text.endsWith('.'))
-        Text += '.';
-    return Text;
+    return QString::fromStdString(ErrorText(std::string(Message)));
 }
+
+namespace {
+
+// A push button pressed with the mouse whose release the error box took
+// would stay drawn pressed: it is let go once the mouse button is up.
+void ReleaseButtonsLeftDown()
+{
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        return;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        for (QAbstractButton* Button : Window->findChildren<QAbstractButton*>())
+            if (Button->isDown() && !Button->autoRepeat())
+                Button->setDown(false);
+}
+
+} // namespace
 
 void TApplication::ShowException(const std::exception& Error)
 {
@@ -60,7 +69,9 @@ void TApplication::ShowException(const std::exception& Error)
         return;
     }
     QMessageBox Box(QMessageBox::Critical, Title(), Text, QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
     Box.exec();
+    ReleaseButtonsLeftDown();
 }
 
 void TApplication::Terminate(int ExitCode)

@@ -1,9 +1,7 @@
 // The axonometric projection, built as in descriptive geometry: the trace
 // triangle of the projection plane, four angles measured through their
 // cosines, and the axis images assembled from them.
-#include "Graph3d_2005.h"
-
-#include "platform/FloatMath.h"
+#include "Axonometry.h"
 
 namespace {
 
@@ -20,33 +18,33 @@ double Radians(double Degrees)
 double CosineAt(TPoint3D Vertex, TPoint3D M, TPoint3D N)
 {
     TPoint3D W1, W2;
-    TDraw3D::VectorFromTo(Vertex, M, W1);
-    TDraw3D::VectorFromTo(Vertex, N, W2);
-    const double T = TDraw3D::DotProduct(W1, W2);
-    const Extended First = Divide(T, TDraw3D::VectorLength(W1));
-    return Stored(Divide(First, TDraw3D::VectorLength(W2)));
+    VectorFromTo(Vertex, M, W1);
+    VectorFromTo(Vertex, N, W2);
+    const double T = DotProduct(W1, W2);
+    const Extended First = Divide(T, VectorLength(W1));
+    return Stored(Divide(First, VectorLength(W2)));
 }
 
 } // namespace
 
-void TDraw3D::VectorFromTo(TPoint3D A, TPoint3D B, TPoint3D& Difference)
+void VectorFromTo(TPoint3D A, TPoint3D B, TPoint3D& Difference)
 {
     Difference.x = Stored(Extended(B.x) - A.x);
     Difference.y = Stored(Extended(B.y) - A.y);
     Difference.z = Stored(Extended(B.z) - A.z);
 }
 
-double TDraw3D::DotProduct(TPoint3D A, TPoint3D B)
+double DotProduct(TPoint3D A, TPoint3D B)
 {
     return Stored(Extended(A.x) * B.x + Extended(A.y) * B.y + Extended(A.z) * B.z);
 }
 
-double TDraw3D::VectorLength(TPoint3D A)
+double VectorLength(TPoint3D A)
 {
     return Stored(SquareRoot(Extended(A.x) * A.x + Extended(A.y) * A.y + Extended(A.z) * A.z));
 }
 
-void TDraw3D::SetAxonometry(double Alfa, double Beta)
+void TAxonometry::SetAxonometry(double Alfa, double Beta)
 {
     // Fold the horizontal angle back by at most two quarter turns.
     double Folded = Alfa;

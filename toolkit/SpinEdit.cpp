@@ -1,7 +1,5 @@
 #include "SpinEdit.h"
 
-#include "Application.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -93,10 +91,7 @@ TSpinEdit::TSpinEdit(QWidget* Parent) : QLineEdit(Parent)
     connect(Down, &QToolButton::pressed, this, [Press] { Press(&TSpinEdit::DownClick); });
 
     // QLineEdit reports only actual changes: writing the same text is silent.
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            Application.Call(OnChange);
-    });
+    connect(this, &QLineEdit::textChanged, this, &TSpinEdit::Changed);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
         if (Old == this && Now && Now != this && Now->window() == window())

@@ -1,24 +1,22 @@
 // A whole-number edit with up and down spin buttons.
 //
 // Value is the text read as a whole number; MinValue..MaxValue limits only
-// the steps and the write-back when the focus leaves. OnChange fires on every
-// actual change of the text.
+// the steps and the write-back when the focus leaves. Changed is emitted on
+// every actual change of the text.
 #pragma once
-
-#include "Controls.h"
 
 #include <QLineEdit>
 
 class QToolButton;
 
 class TSpinEdit : public QLineEdit {
+    Q_OBJECT
 public:
     explicit TSpinEdit(QWidget* Parent);
 
     int MinValue = 0;
     int MaxValue = 100;
     int Increment = 1;
-    TNotifyEvent OnChange;
 
     // The text read as a whole number (leading blanks and a sign allowed);
     // any other text reads as MinValue.
@@ -38,6 +36,9 @@ public:
 
     QToolButton* UpButton() const { return Up; }
     QToolButton* DownButton() const { return Down; }
+
+signals:
+    void Changed();
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;

@@ -1,12 +1,6 @@
-// The canvas pen: a round pen of Pen.Width pixels.
-//
-// A stroke from A to B covers every pixel whose centre lies closer than half
-// the pen width to the segment A-B, round caps included. An even-width pen
-// is centred on the pixel grid lines through (X, Y), an odd-width one on the
-// pixel centres, so a width-2 stroke is two pixels thick and a width-1 stroke
-// is one. The work is done in doubled coordinates, where pixel centres and
-// the half width are whole numbers and the test is exact.
-#include "Image.h"
+// The round pen. The work is done in doubled coordinates, where pixel centres
+// and the half width are whole numbers and every test is exact.
+#include "Pen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +141,7 @@ struct TBetweenSteps {
 // TStroke::Covers, the band is 0 < T < L and |Cross| <= Band, where T and
 // Cross are linear in the column Px and in the row Py.
 void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long long Width,
-                   const TBitmap::TRows& Lines, const TPixelBytes Colour)
+                   TRaster& Raster, const TPixelBytes Colour)
 {
     const long long Ax = Stroke.Ax, Ay = Stroke.Ay, Bx = Stroke.Bx, By = Stroke.By;
     const long long Radius = Stroke.Radius;
@@ -184,7 +178,7 @@ void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long 
         Last = std::min(Last, Width - 1);
         if (First > Last)
             continue;
-        std::uint8_t* const Pixel = Lines[Row] + 3 * First;
+        std::uint8_t* const Pixel = Raster.ScanLine(std::int32_t(Row)) + 3 * First;
         const long long Count = Last - First + 1;
         if (Count <= 4) { // the usual run: four writes, the same pixel again where it is shorter
             Colour.Put(Pixel);
@@ -230,19 +224,12 @@ bool ClipSegment(long double& X0, long double& Y0, long double& X1, long double&
 
 } // namespace
 
-void TCanvas::MoveTo(int X, int Y)
+void PenLine(TRaster& Raster, TScreenPoint From, TScreenPoint To, std::int32_t PenWidth,
+             TColour Colour)
 {
-    PenX = X;
-    PenY = Y;
-}
-
-void TCanvas::LineTo(int X, int Y)
-{
-    long double X0 = PenX, Y0 = PenY, X1 = X, Y1 = Y;
-    PenX = X;
-    PenY = Y;
-    const int W = Bitmap.Width(), H = Bitmap.Height();
-    const int Width = std::max(Pen.Width, 1);
+    long double X0 = From.X, Y0 = From.Y, X1 = To.X, Y1 = To.Y;
+    const int W = Raster.Width(), H = Raster.Height();
+    const int Width = std::max(PenWidth, 1);
     if (W <= 0 || H <= 0)
         return;
     const bool Far = std::max({std::fabs(X0), std::fabs(Y0), std::fabs(X1), std::fabs(Y1)}) > FarLimit;
@@ -252,13 +239,12 @@ void TCanvas::LineTo(int X, int Y)
     const TStroke Stroke{2 * std::llround(X0) + Odd, 2 * std::llround(Y0) + Odd,
                          2 * std::llround(X1) + Odd, 2 * std::llround(Y1) + Odd, Width};
 
-    const std::uint8_t Blue = Pen.Color >> 16, Green = Pen.Color >> 8, Red = Pen.Color;
     const long long Reach = Width; // covered pixels lie within this of the axis ends
     const long long Top = std::max<long long>(0, std::min(Stroke.Ay, Stroke.By) / 2 - Reach);
     const long long Bottom = std::min<long long>(H - 1, std::max(Stroke.Ay, Stroke.By) / 2 + Reach);
-    const TPixelBytes Colour(Red, Green, Blue);
+    const TPixelBytes Bytes(Colour);
     if (RunsFit(Stroke, H)) {
-        FillExactRuns(Stroke, Top, Bottom, W, Bitmap.Rows(), Colour);
+        FillExactRuns(Stroke, Top, Bottom, W, Raster, Bytes);
         return;
     }
     // Beyond those limits, each pixel is tested in 128-bit arithmetic.
@@ -278,11 +264,8 @@ void TCanvas::LineTo(int X, int Y)
             --First;
         while (Last < W - 1 && Stroke.Covers(Last + 1, Row))
             ++Last;
-        std::uint8_t* Line = Bitmap.ScanLine(int(Row));
-        for (long long Column = First; Column <= Last; ++Column) {
-            Line[3 * Column] = Blue;
-            Line[3 * Column + 1] = Green;
-            Line[3 * Column + 2] = Red;
-        }
+        std::uint8_t* const Line = Raster.ScanLine(std::int32_t(Row));
+        for (long long Column = First; Column <= Last; ++Column)
+            Bytes.Put(Line + 3 * Column);
     }
 }

@@ -1,4 +1,4 @@
-#include "Image.h"
+#include "RasterView.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -13,7 +13,7 @@
 
 namespace {
 
-// Pixels of a 24-bit bitmap row (blue, green, red) as 32-bit 0xffRRGGBB
+// Pixels of a 24-bit raster row (blue, green, red) as 32-bit 0xffRRGGBB
 // values, the format the window system takes as it is: in memory that is
 // blue, green, red and an opaque 0xff, so each pixel is its three bytes and
 // one more. The last pixel is done apart, as it has no fourth byte to read.
@@ -66,7 +66,7 @@ void Opaque(const std::uint8_t* From, std::uint32_t* To, int Count)
     OpaqueRow(From, To, Count);
 }
 
-// Turns the bitmap's pixels within Area (bitmap coordinates) into 32-bit
+// Turns the raster's pixels within Area (raster coordinates) into 32-bit
 // ones in Target, Area's top-left corner going to Corner.
 void OpaqueArea(const QImage& Picture, const QRect& Area, QImage& Target, QPoint Corner)
 {
@@ -82,48 +82,29 @@ void OpaqueArea(const QImage& Picture, const QRect& Area, QImage& Target, QPoint
 
 } // namespace
 
-void TBitmap::Reset()
-{
-    BitmapWidth = BitmapHeight = 0;
-    Bits = QImage();
-}
-
-// QImage cannot change size in place: each dimension change makes a new
-// image, whose pixels are undefined until the program fills them.
-void TBitmap::Allocate()
-{
-    Bits = BitmapWidth > 0 && BitmapHeight > 0
-               ? QImage(BitmapWidth, BitmapHeight, QImage::Format_BGR888)
-               : QImage();
-}
-
-void TBitmap::SetWidth(int NewWidth)
-{
-    BitmapWidth = NewWidth;
-    Allocate();
-}
-
-void TBitmap::SetHeight(int NewHeight)
-{
-    BitmapHeight = NewHeight;
-    Allocate();
-}
-
-TImage::TImage(QWidget* Parent) : QWidget(Parent)
+TRasterView::TRasterView(const TRaster& Raster, QWidget* Parent) : QWidget(Parent), Raster(Raster)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// The bitmap at the top-left corner. The window takes 32-bit pixels, and
-// the bitmap's are turned into them once, straight into the window's image
+QImage TRasterView::Picture() const
+{
+    if (Raster.Width() <= 0)
+        return QImage();
+    return QImage(Raster.ScanLine(0), Raster.Width(), Raster.Height(), Raster.Stride(),
+                  QImage::Format_BGR888);
+}
+
+// The raster at the top-left corner. The window takes 32-bit pixels, and
+// the raster's are turned into them once, straight into the window's image
 // where the painter draws into one of 32 bits, with a whole-pixel offset,
 // clipped to a known region: the pixels the painter would draw. Anywhere
 // else, the part to be painted goes through an image kept for the purpose.
-// (Handed the 24-bit bitmap itself, the painter would convert all of it into
+// (Handed the 24-bit raster itself, the painter would convert all of it into
 // a new image on every paint, and then copy that.)
-void TImage::paintEvent(QPaintEvent* Event)
+void TRasterView::paintEvent(QPaintEvent* Event)
 {
-    const QImage& Picture = Bitmap.Picture();
+    const QImage Picture = this->Picture();
     if (Picture.isNull())
         return;
     QPainter Painter(this);
@@ -157,18 +138,4 @@ void TImage::paintEvent(QPaintEvent* Event)
         Shown = QImage(Picture.size(), QImage::Format_RGB32);
     OpaqueArea(Picture, Area, Shown, Area.topLeft());
     Painter.drawImage(Area.topLeft(), Shown, Area);
-}
-
-TPanel::TPanel(QWidget* Parent) : QFrame(Parent)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(1);
-}
-
-void TPanel::resizeEvent(QResizeEvent* Event)
-{
-    QFrame::resizeEvent(Event);
-    for (TImage* Child : findChildren<TImage*>(Qt::FindDirectChildrenOnly))
-        if (Child->Align == TAlign::alClient)
-            Child->setGeometry(contentsRect());
 }

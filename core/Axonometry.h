@@ -1,0 +1,28 @@
+// The orthographic axonometry: the images in the drawing plane of the unit
+// vectors along x, y and z, built from two viewing angles.
+#pragma once
+
+#include "FloatMath.h"
+#include "Geometry.h"
+
+struct TAxonometry {
+    // All zero until the first SetAxonometry: every point then projects to 0, 0.
+    TPoint2D AxisX{}, AxisY{}, AxisZ{};
+
+    // The images for a horizontal angle Alfa (the direction of view in the
+    // xy plane, from the x axis towards the y axis) and a vertical angle
+    // Beta (its elevation), in degrees. An angle of 0 is a division by zero,
+    // raised before any image changes.
+    void SetAxonometry(double Alfa, double Beta);
+
+    void Project(TPoint3D P, TPoint2D& Q) const
+    {
+        Q.x = Stored(Extended(AxisX.x) * P.x + Extended(AxisY.x) * P.y + Extended(AxisZ.x) * P.z);
+        Q.y = Stored(Extended(AxisX.y) * P.x + Extended(AxisY.y) * P.y + Extended(AxisZ.y) * P.z);
+    }
+};
+
+// Difference := B - A.
+void VectorFromTo(TPoint3D A, TPoint3D B, TPoint3D& Difference);
+double DotProduct(TPoint3D A, TPoint3D B);
+double VectorLength(TPoint3D A);

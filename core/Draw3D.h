@@ -1,0 +1,47 @@
+// The view: the world window and its mapping, the axonometric projection, and
+// the primitives that draw space segments and polylines onto a target.
+#pragma once
+
+#include "Axonometry.h"
+#include "DrawTarget.h"
+#include "Geometry.h"
+#include "WorldWindow.h"
+
+#include <cstdint>
+
+constexpr int PolyCapacity = 801;
+using TPolyPoints = TPoint3D[PolyCapacity];
+
+class TDraw3D {
+public:
+    explicit TDraw3D(TDrawTarget& Target) : Target(Target) {}
+
+    // Every number is zero until it is set.
+    TWorldWindow Window;     // the mapping: ScaleX, ScaleY, OffsetX, OffsetY
+    TAxonometry Axonometry;  // the axis images: AxisX, AxisY, AxisZ
+    double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0; // the world window's edges
+    double U = 0, DU = 0, V = 0, DV = 0;   // the sweep of the scene's net
+    TPolyPoints PolyPoints{};              // a curve's points on their way to Polyline3D
+    std::int32_t PenWidth = 1;             // of the pen that PenLine3D draws with
+
+    TDrawTarget& Target;
+
+    // The mapping of X1..X2 x Y1..Y2 onto the target's pixels. It does not
+    // change the four edge fields.
+    void SetWindow(double X1, double X2, double Y1, double Y2);
+    std::int32_t ScreenX(double x) const { return Window.ScreenX(x); }
+    std::int32_t ScreenY(double y) const { return Window.ScreenY(y); }
+
+    void SetAxonometry(double Alfa, double Beta) { Axonometry.SetAxonometry(Alfa, Beta); }
+    void Project(TPoint3D P, TPoint2D& Q) const { Axonometry.Project(P, Q); }
+
+    // The projected segment A-B in one-pixel lines: nothing at all when
+    // either end falls outside the picture.
+    void Line3D(TPoint3D A, TPoint3D B, TColour Colour);
+    // Count - 1 segments from Points[0] through Points[Count - 1], each drawn
+    // or left out on its own; nothing for a Count below 2 or above the
+    // buffer's capacity. Reads no entry at or beyond Count.
+    void Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour Colour);
+    // The projected segment A-B with the pen, clipped to the picture.
+    void PenLine3D(TPoint3D A, TPoint3D B, TColour Colour);
+};

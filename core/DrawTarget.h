@@ -1,0 +1,34 @@
+// What a picture is drawn onto. The view hands a target the plane points of
+// what it draws, in the order it draws them; the target maps them onto its
+// pixels through the world window and draws. A point that cannot be placed
+// raises its fault from the target, where the drawing stops.
+#pragma once
+
+#include "Geometry.h"
+#include "WorldWindow.h"
+
+#include <cstdint>
+
+class TDrawTarget {
+public:
+    virtual ~TDrawTarget() = default;
+
+    // The size of the picture in pixels, onto which the world window is mapped.
+    virtual std::int32_t Width() const = 0;
+    virtual std::int32_t Height() const = 0;
+
+    // Starts a new picture of one colour.
+    virtual void Clear(TColour Background) = 0;
+
+    // The mapping for what follows.
+    virtual void SetWindow(const TWorldWindow& Window) = 0;
+
+    // A stroke of a round pen PenWidth pixels wide from A to B.
+    virtual void PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t PenWidth) = 0;
+
+    // A polyline of straight one-pixel segments: its first point, then each
+    // further point, which closes a segment, then the end.
+    virtual void StartPolyline(TPoint2D First, TColour Colour) = 0;
+    virtual void PolylineTo(TPoint2D Next) = 0;
+    virtual void EndPolyline() = 0;
+};

@@ -1,0 +1,37 @@
+// The points of the patch's net, kept between pictures. A picture changes
+// with the angles and the world window on every step, the net's points only
+// with the coefficient table; whoever changes the table calls Invalidate.
+#pragma once
+
+#include "Geometry.h"
+#include "Patch.h"
+
+#include <bitset>
+
+class TNet {
+public:
+    // Parameter values per sweep at the scene's step of 0.05.
+    static constexpr int Size = 21;
+
+    // SurfacePoint(Table, u, v, P) for the sweep's I-th u and K-th v, taken
+    // from the store when it was evaluated before, else evaluated and kept.
+    void Point(const TPatch& Table, int I, int K, double u, double v, TPoint3D& P)
+    {
+        const int At = I * Size + K;
+        if (I < Size && K < Size && Known[At]) {
+            P = Points[At];
+            return;
+        }
+        SurfacePoint(Table, u, v, P);
+        if (I < Size && K < Size) {
+            Points[At] = P;
+            Known[At] = true;
+        }
+    }
+
+    void Invalidate() { Known.reset(); }
+
+private:
+    TPoint3D Points[Size * Size];
+    std::bitset<Size * Size> Known;
+};

@@ -1,0 +1,66 @@
+// The picture's 24-bit raster. Row 0 is the top row; pixel X of a row holds
+// blue, green and red at bytes 3X, 3X + 1 and 3X + 2, and every row is padded
+// to a multiple of four bytes.
+#pragma once
+
+#include "Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+class TRaster {
+public:
+    // A new raster of that size, its pixels black; a dimension of zero or
+    // less gives an empty one.
+    void SetImageSize(std::int32_t Width, std::int32_t Height);
+
+    // Every pixel of every row, the padding left alone.
+    void FillImage(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue);
+
+    std::int32_t Width() const { return RasterWidth; }
+    std::int32_t Height() const { return RasterHeight; }
+    std::ptrdiff_t Stride() const { return RowBytes; }
+    std::uint8_t* ScanLine(std::int32_t Row) { return Bytes.data() + Row * RowBytes; }
+    const std::uint8_t* ScanLine(std::int32_t Row) const { return Bytes.data() + Row * RowBytes; }
+
+    TColour Pixel(std::int32_t X, std::int32_t Y) const
+    {
+        const std::uint8_t* At = ScanLine(Y) + 3 * X;
+        return {At[2], At[1], At[0]};
+    }
+
+    // The same size and the same bytes.
+    friend bool operator==(const TRaster& A, const TRaster& B)
+    {
+        return A.RasterWidth == B.RasterWidth && A.RasterHeight == B.RasterHeight
+               && A.Bytes == B.Bytes;
+    }
+    friend bool operator!=(const TRaster& A, const TRaster& B) { return !(A == B); }
+
+private:
+    std::int32_t RasterWidth = 0;
+    std::int32_t RasterHeight = 0;
+    std::ptrdiff_t RowBytes = 0;
+    std::vector<std::uint8_t> Bytes;
+};
+
+// One pixel's three bytes, blue, green and red, written with two stores.
+class TPixelBytes {
+public:
+    explicit TPixelBytes(TColour Colour) : Red(Colour.Red)
+    {
+        const std::uint8_t Low[2] = {Colour.Blue, Colour.Green};
+        std::memcpy(&BlueGreen, Low, 2);
+    }
+    void Put(std::uint8_t* At) const
+    {
+        std::memcpy(At, &BlueGreen, 2);
+        At[2] = Red;
+    }
+
+private:
+    std::uint16_t BlueGreen;
+    std::uint8_t Red;
+};

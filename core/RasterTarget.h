@@ -1,0 +1,30 @@
+// The raster as a drawing target: plane points are mapped to pixels with the
+// world window's rounding, polyline segments are drawn by PixelLine, whole or
+// not at all, and pen strokes by the round pen.
+#pragma once
+
+#include "DrawTarget.h"
+#include "Raster.h"
+
+class TRasterTarget : public TDrawTarget {
+public:
+    explicit TRasterTarget(TRaster& Raster) : Raster(Raster) {}
+
+    std::int32_t Width() const override { return Raster.Width(); }
+    std::int32_t Height() const override { return Raster.Height(); }
+    void Clear(TColour Background) override;
+    void SetWindow(const TWorldWindow& NewWindow) override { Window = NewWindow; }
+    void PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t PenWidth) override;
+    void StartPolyline(TPoint2D First, TColour Colour) override;
+    void PolylineTo(TPoint2D Next) override;
+    void EndPolyline() override {}
+
+    // A's column, A's row, B's column, B's row, in this order.
+    void Map(TPoint2D A, TPoint2D B, TScreenPoint& PA, TScreenPoint& PB) const;
+
+private:
+    TRaster& Raster;
+    TWorldWindow Window;
+    TScreenPoint Last{}; // the pixel of the polyline's last point
+    TColour PolylineColour{};
+};

@@ -1,0 +1,31 @@
+#include "ViewWindow.h"
+
+#include "RasterView.h"
+#include "toolkit/Controls.h"
+
+#include <QFrame>
+
+TViewWindow::TViewWindow(const TRaster& Raster, QWidget* Parent) : QWidget(Parent, Qt::Window)
+{
+    setObjectName("Draw3D");
+    setWindowTitle("Orthographical Axonometry of Talvish Surface");
+    setAutoFillBackground(true);
+    QPalette White = palette();
+    White.setColor(QPalette::Window, Qt::white);
+    setPalette(White);
+    setFont(DesignFont(-10));
+
+    Panel = new QFrame(this);
+    Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel->setLineWidth(1);
+    Panel->setGeometry(0, 0, Raster.Width(), Raster.Height());
+    RasterView = new TRasterView(Raster, Panel);
+    RasterView->setGeometry(1, 1, Raster.Width(), Raster.Height());
+    resize(Raster.Width(), Raster.Height());
+    move(350, 90);
+}
+
+void TViewWindow::ShowRaster()
+{
+    RasterView->repaint();
+}
