@@ -1,0 +1,60 @@
+#include "CoreSupport.h"
+
+#include "render/RasterFile.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <exception>
+#include <vector>
+
+std::string TestData(const std::string& Name)
+{
+    return std::string(KIVOTEL_TEST_DATA) + "/" + Name;
+}
+
+// Through libpng's simplified reader, written apart from the renderer's writer.
+TRaster ReadPng(const std::string& Path)
+{
+    TRaster Raster;
+    png_image Image;
+    std::memset(&Image, 0, sizeof Image);
+    Image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&Image, Path.c_str()))
+        return Raster;
+    Image.format = PNG_FORMAT_BGR;
+    std::vector<png_byte> Bytes(PNG_IMAGE_SIZE(Image));
+    if (!png_image_finish_read(&Image, nullptr, Bytes.data(), 0, nullptr))
+        return Raster;
+    Raster.SetImageSize(std::int32_t(Image.width), std::int32_t(Image.height));
+    const std::size_t RowBytes = PNG_IMAGE_ROW_STRIDE(Image);
+    for (std::int32_t Y = 0; Y < Raster.Height(); ++Y)
+        std::memcpy(Raster.ScanLine(Y), Bytes.data() + std::size_t(Y) * RowBytes, RowBytes);
+    return Raster;
+}
+
+bool WritePng(const TRaster& Raster, const std::string& Path)
+{
+    std::string Problem;
+    return WriteRasterFile(Raster, Path, Problem);
+}
+
+std::string FaultOf(const std::function<void()>& Operation)
+{
+    try {
+        Operation();
+    } catch (const std::exception& Error) {
+        return Error.what();
+    }
+    return "no fault";
+}
+
+TPixelSet Drawn(const TRaster& Raster)
+{
+    TPixelSet Pixels;
+    for (int Y = 0; Y < Raster.Height(); ++Y)
+        for (int X = 0; X < Raster.Width(); ++X)
+            if (Raster.Pixel(X, Y) != TColour{255, 255, 255})
+                Pixels.insert({X, Y});
+    return Pixels;
+}
