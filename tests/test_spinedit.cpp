@@ -1,8 +1,8 @@
 // TSpinEdit: reading the text, the key filter, steps by keys and buttons,
-// OnChange, and the write-back when the focus leaves.
-#include "platform/Application.h"
-#include "platform/Controls.h"
-#include "platform/SpinEdit.h"
+// Changed, and the write-back when the focus leaves.
+#include "toolkit/Application.h"
+#include "toolkit/Controls.h"
+#include "toolkit/SpinEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,27 +39,31 @@ protected:
 };
 
 // A spin edit as the control panel sets it up, with a second edit after it in
-// the tab order, in a shown and active window.
+// the tab order, in a shown and active window. Every Changed of the spin edit
+// is recorded with its text.
 class SpinEditWindow : public ::testing::Test {
 protected:
     DefaultLocale Locale{QLocale::c()};
     KeyWindow Window;
     TSpinEdit* Spin = nullptr;
-    TEdit* Other = nullptr;
+    TExitEdit* Other = nullptr;
     std::vector<std::string> Events; // what happened, in order
     std::vector<QString> Errors;
+    QMetaObject::Connection RecordingChanges;
 
     void SetUp() override
     {
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
         Spin = new TSpinEdit(&Window);
-        Other = new TEdit(&Window, "-300");
+        Other = new TExitEdit("-300", &Window);
         Spin->MinValue = 1;
         Spin->MaxValue = 89;
         Spin->Increment = 5;
         Spin->setGeometry(10, 10, 49, 22);
         Other->setGeometry(70, 10, 49, 22);
-        Spin->OnChange = [this] { Events.push_back("change " + Spin->text().toStdString()); };
+        RecordingChanges = QObject::connect(Spin, &TSpinEdit::Changed, &Window, [this] {
+            Events.push_back("change " + Spin->text().toStdString());
+        });
         Window.resize(140, 50);
         Window.show();
         QApplication::setActiveWindow(&Window);
@@ -76,6 +80,15 @@ protected:
     {
         Spin->setText(Text);
         Events.clear();
+    }
+
+    // Records each exit from the other edit, and whether the spin edit had
+    // the focus by then.
+    void RecordExits()
+    {
+        QObject::connect(Other, &TExitEdit::Exited, &Window, [this] {
+            Events.push_back(Spin->hasFocus() ? "exit, spin focused" : "exit");
+        });
     }
 };
 
@@ -215,7 +228,7 @@ TEST_F(SpinEditWindow, TypingKeepsNumberCharactersOnly)
     EXPECT_EQ(Window.Keys, std::vector<int>{Qt::Key_Escape});
 }
 
-TEST_F(SpinEditWindow, EditingKeysWorkAndOnChangeFollowsEachChange)
+TEST_F(SpinEditWindow, EditingKeysWorkAndChangedFollowsEachChange)
 {
     Start("");
     QTest::keyClicks(Spin, "123");
@@ -348,7 +361,7 @@ TEST_F(SpinEditWindow, WindowLosingActivationWritesNothing)
 
 TEST_F(SpinEditWindow, ButtonPressMovesTheFocusBeforeStepping)
 {
-    Other->OnExit = [this] { Events.push_back(Spin->hasFocus() ? "exit, spin focused" : "exit"); };
+    RecordExits();
     for (QToolButton* Button : {Spin->UpButton(), Spin->DownButton()}) {
         Other->setFocus(Qt::TabFocusReason);
         Start("20");
@@ -361,7 +374,8 @@ TEST_F(SpinEditWindow, ButtonPressMovesTheFocusBeforeStepping)
 
 // An error box shown by a handler during a press takes the mouse release. The
 // button must not step again while the box is open (stacking boxes), nor stay
-// down and go on stepping by itself afterwards.
+// down and go on stepping by itself afterwards. The handlers' slots report
+// what they raise through Application.Call, as the control panel's do.
 TEST_F(SpinEditWindow, ErrorBoxDuringPressDoesNotLeaveTheButtonRepeating)
 {
     // Stands for the error box: a window of its own that gets the release. It
@@ -376,6 +390,7 @@ TEST_F(SpinEditWindow, ErrorBoxDuringPressDoesNotLeaveTheButtonRepeating)
         QTest::qWait(500);
         QTest::mouseRelease(&Box, Qt::LeftButton);
     };
+    QObject::disconnect(RecordingChanges);
     struct Case {
         const char* Thrower;
         const char* Expected; // after the press
@@ -385,26 +400,32 @@ TEST_F(SpinEditWindow, ErrorBoxDuringPressDoesNotLeaveTheButtonRepeating)
         Other->setFocus(Qt::TabFocusReason);
         Start("20");
         Errors.clear();
-        const bool OnExit = std::string(C.Thrower) == "exit";
-        Other->OnExit = [OnExit] {
-            if (OnExit)
-                throw std::runtime_error("Bad number");
-        };
-        Spin->OnChange = [this, OnExit] {
-            Events.push_back("change " + Spin->text().toStdString());
-            if (!OnExit)
-                throw std::runtime_error("Bad view");
-        };
+        const bool ExitThrows = std::string(C.Thrower) == "exit";
+        const QMetaObject::Connection Exit =
+            QObject::connect(Other, &TExitEdit::Exited, &Window, [ExitThrows] {
+                Application.Call([ExitThrows] {
+                    if (ExitThrows)
+                        throw std::runtime_error("Bad number");
+                });
+            });
+        const QMetaObject::Connection Change =
+            QObject::connect(Spin, &TSpinEdit::Changed, &Window, [this, ExitThrows] {
+                Application.Call([this, ExitThrows] {
+                    Events.push_back("change " + Spin->text().toStdString());
+                    if (!ExitThrows)
+                        throw std::runtime_error("Bad view");
+                });
+            });
         QTest::mousePress(Spin->UpButton(), Qt::LeftButton);
-        EXPECT_EQ(Errors, std::vector<QString>{OnExit ? "Bad number." : "Bad view."});
+        EXPECT_EQ(Errors, std::vector<QString>{ExitThrows ? "Bad number." : "Bad view."});
         EXPECT_FALSE(Spin->UpButton()->isDown());
         QTest::qWait(600); // past when a repeat would come
         EXPECT_EQ(Spin->text().toStdString(), C.Expected);
         EXPECT_TRUE(Spin->hasFocus());
 
         // The next click steps as usual.
-        Other->OnExit = nullptr;
-        Spin->OnChange = nullptr;
+        QObject::disconnect(Exit);
+        QObject::disconnect(Change);
         QTest::mouseClick(Spin->UpButton(), Qt::LeftButton);
         EXPECT_EQ(Spin->Value(), std::stoi(C.Expected) + 5);
     }
@@ -414,7 +435,7 @@ TEST_F(SpinEditWindow, ErrorBoxDuringPressDoesNotLeaveTheButtonRepeating)
 // takes the focus first and steps once.
 TEST_F(SpinEditWindow, ProgrammaticClickStepsOnce)
 {
-    Other->OnExit = [this] { Events.push_back(Spin->hasFocus() ? "exit, spin focused" : "exit"); };
+    RecordExits();
     Other->setFocus(Qt::TabFocusReason);
     Start("20");
     Spin->UpButton()->click();

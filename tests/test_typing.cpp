@@ -4,11 +4,12 @@
 // program reports one of its four errors at most and goes on. The sequences
 // come from fixed seeds, so every run types the same.
 #include "ProgramFixture.h"
-#include "panel/ControlPanel.h"
-#include "platform/Application.h"
+#include "toolkit/SpinEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -32,7 +33,7 @@ void QuietAboutUnusedKeys(QtMsgType Type, const QMessageLogContext& Context, con
 }
 
 // Counts the paint events of a widget: the view's image is repainted at the
-// end of every drawing that completes.
+// end of every drawing.
 class PaintCounter : public QObject {
 public:
     int Count = 0;
@@ -46,6 +47,21 @@ protected:
     }
 };
 
+// Whether an error message's quote names Field: the text in full, or a long
+// text cut short, its beginning and its end with an ellipsis between them.
+bool Names(const QString& Quoted, const QString& Field)
+{
+    if (Quoted == Field)
+        return true;
+    const qsizetype Cut = Quoted.indexOf(QChar(0x2026));
+    if (Cut <= 0 || Cut + 1 == Quoted.size())
+        return false;
+    const QString Beginning = Quoted.left(Cut);
+    const QString End = Quoted.mid(Cut + 1);
+    return Beginning.size() + End.size() < Field.size() && Field.startsWith(Beginning) &&
+           Field.endsWith(End);
+}
+
 struct TKey {
     Qt::Key Code;
     QString Text;
@@ -53,7 +69,7 @@ struct TKey {
 };
 
 // A control key typed with Ctrl, with the text a keyboard gives it.
-TKey Control(Qt::Key Letter, Qt::KeyboardModifiers Extra = Qt::NoModifier)
+TKey CtrlKey(Qt::Key Letter, Qt::KeyboardModifiers Extra = Qt::NoModifier)
 {
     return {Letter, QString(QChar(char16_t(Letter - Qt::Key_A + 1))), Qt::ControlModifier | Extra};
 }
@@ -90,14 +106,14 @@ std::vector<TKey> KeyPool()
     Keys.push_back({Qt::Key_Enter, "\r", Qt::KeypadModifier});
     Keys.push_back({Qt::Key_Left, QString(), Qt::ShiftModifier});
     Keys.push_back({Qt::Key_Home, QString(), Qt::ShiftModifier});
-    Keys.push_back(Control(Qt::Key_A)); // select all
-    Keys.push_back(Control(Qt::Key_Z)); // undo
-    Keys.push_back(Control(Qt::Key_Z, Qt::ShiftModifier)); // redo
-    Keys.push_back(Control(Qt::Key_Y));
-    Keys.push_back(Control(Qt::Key_X)); // cut
-    Keys.push_back(Control(Qt::Key_C)); // copy
-    Keys.push_back(Control(Qt::Key_K));
-    Keys.push_back(Control(Qt::Key_H));
+    Keys.push_back(CtrlKey(Qt::Key_A)); // select all
+    Keys.push_back(CtrlKey(Qt::Key_Z)); // undo
+    Keys.push_back(CtrlKey(Qt::Key_Z, Qt::ShiftModifier)); // redo
+    Keys.push_back(CtrlKey(Qt::Key_Y));
+    Keys.push_back(CtrlKey(Qt::Key_X)); // cut
+    Keys.push_back(CtrlKey(Qt::Key_C)); // copy
+    Keys.push_back(CtrlKey(Qt::Key_K));
+    Keys.push_back(CtrlKey(Qt::Key_H));
     return Keys;
 }
 
@@ -113,12 +129,23 @@ const char* const Tokens[] = {
 
 class TypingTest : public ::testing::TestWithParam<unsigned>, protected TProgram {
 protected:
-    TControl_Panel* Panel = Control_Panel;
+    QPushButton* Start_Button = Control<QPushButton>("Start_Button");
+    QPushButton* Exit_Button = Control<QPushButton>("Exit_Button");
+    QLineEdit* EditX1 = Control<QLineEdit>("EditX1");
+    QLineEdit* EditX2 = Control<QLineEdit>("EditX2");
+    QLineEdit* EditY1 = Control<QLineEdit>("EditY1");
+    QLineEdit* EditY2 = Control<QLineEdit>("EditY2");
+    TSpinEdit* SpinEditAlfa = Control<TSpinEdit>("SpinEditAlfa");
+    TSpinEdit* SpinEditBeta = Control<TSpinEdit>("SpinEditBeta");
+    // Exit would end the process, so here it is taken off the button, and a
+    // click on it only counts as a failure.
+    const bool ExitTakenOff =
+        QObject::disconnect(Exit_Button, &QPushButton::clicked, Panel, &TControl_Panel::Exit);
 
-    // Exit would end the process, so here it only counts as a failure.
     TypingTest()
     {
-        Panel->Exit_Button->OnClick = [] { ADD_FAILURE() << "Exit was clicked"; };
+        QObject::connect(Exit_Button, &QPushButton::clicked, Panel,
+                         [] { ADD_FAILURE() << "Exit was clicked"; });
         Panel->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Panel));
         PreviousHandler = qInstallMessageHandler(QuietAboutUnusedKeys);
@@ -130,7 +157,8 @@ protected:
     }
 
     // Every error reported since the last check is one of the four, and a
-    // number-conversion error names the text of one of the three fields.
+    // number-conversion error names the text of one of the three fields (a
+    // long one cut short in the middle).
     void CheckNewErrors(std::size_t& Checked, const std::string& Step)
     {
         static const QRegularExpression NotANumber("^'(.*)' is not a valid number\\.$",
@@ -143,8 +171,8 @@ protected:
             const QRegularExpressionMatch Match = NotANumber.match(Text);
             const QString Named = Match.captured(1);
             const bool Field = Match.hasMatch() &&
-                               (Named == Panel->EditX1->text() || Named == Panel->EditX2->text() ||
-                                Named == Panel->EditY1->text());
+                               (Names(Named, EditX1->text()) || Names(Named, EditX2->text()) ||
+                                Names(Named, EditY1->text()));
             EXPECT_TRUE(Field) << "after " << Step << ": unexpected error '" << Text.toStdString()
                                << "'";
         }
@@ -154,7 +182,7 @@ protected:
     // pastes, and the box writes only whole numbers itself.
     void CheckAngleBoxes(const std::string& Step)
     {
-        for (const TSpinEdit* Spin : {Panel->SpinEditAlfa, Panel->SpinEditBeta})
+        for (const TSpinEdit* Spin : {SpinEditAlfa, SpinEditBeta})
             for (const QChar Character : Spin->text())
                 EXPECT_TRUE(TSpinEdit::AcceptsCharacter(Character))
                     << "after " << Step << ": the angle box holds '" << Spin->text().toStdString()
@@ -177,6 +205,7 @@ protected:
 
 TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
 {
+    ASSERT_TRUE(ExitTakenOff);
     std::mt19937 Random(GetParam());
     auto Pick = [&Random](std::size_t Count) {
         return std::uniform_int_distribution<std::size_t>(0, Count - 1)(Random);
@@ -184,31 +213,30 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
     const std::vector<TKey> Keys = KeyPool();
     for (const TKey& Key : Keys)
         ASSERT_FALSE(Pastes(Key)) << Key.Text.toStdString();
-    QWidget* const Fields[] = {Panel->EditX1, Panel->EditX2, Panel->EditY1, Panel->EditY2,
-                               Panel->SpinEditAlfa, Panel->SpinEditBeta};
-    const TSpinEdit* const Boxes[] = {Panel->SpinEditAlfa, Panel->SpinEditBeta};
+    QWidget* const Fields[] = {EditX1, EditX2, EditY1, EditY2, SpinEditAlfa, SpinEditBeta};
+    const TSpinEdit* const Boxes[] = {SpinEditAlfa, SpinEditBeta};
 
     PaintCounter Drawings;
-    Draw3D->Image->installEventFilter(&Drawings);
+    View->Image()->installEventFilter(&Drawings);
     std::size_t Checked = 0;
     std::map<std::string, int> Done;
     constexpr int Steps = 6000;
     for (int Step = 0; Step < Steps; ++Step) {
         std::string What;
-        const bool OnExit = QApplication::focusWidget() == Panel->Exit_Button;
+        const bool OnExitButton = QApplication::focusWidget() == Exit_Button;
         const std::size_t Choice = Pick(100);
-        if (Choice < 40 && !OnExit) {
+        if (Choice < 40 && !OnExitButton) {
             const TKey& Key = Keys[Pick(Keys.size())];
             What = "key '" + Key.Text.toStdString() + "' (" + std::to_string(Key.Code) + ")";
             Press(Key);
-        } else if (Choice < 55 && !OnExit) {
+        } else if (Choice < 55 && !OnExitButton) {
             const char* Token = Tokens[Pick(std::size(Tokens))];
             What = std::string("typing '") + Token + "'";
             if (Pick(2))
-                Press(Control(Qt::Key_A));
+                Press(CtrlKey(Qt::Key_A));
             for (const QChar Typed : QString(Token))
                 Press(Character(Typed));
-        } else if (Choice < 65 || OnExit) {
+        } else if (Choice < 65 || OnExitButton) {
             const bool Back = Pick(2);
             What = Back ? "Shift+Tab" : "Tab";
             Press({Back ? Qt::Key_Backtab : Qt::Key_Tab, QString(), Back ? Qt::ShiftModifier : Qt::NoModifier});
@@ -222,7 +250,7 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
                 QTest::mouseClick(Field, Qt::LeftButton, Pick(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier, At);
         } else if (Choice < 87) {
             What = "Start";
-            QTest::mouseClick(Panel->Start_Button, Qt::LeftButton);
+            QTest::mouseClick(Start_Button, Qt::LeftButton);
         } else {
             const TSpinEdit* Box = Boxes[Pick(2)];
             const bool Up = Pick(2);
@@ -233,7 +261,7 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
         const std::string Trace = "step " + std::to_string(Step) + ", " + What;
         CheckNewErrors(Checked, Trace);
         CheckAngleBoxes(Trace);
-        ASSERT_EQ(Draw3D->Image->Bitmap.Picture().size(), QSize(500, 505)) << Trace;
+        ASSERT_EQ(QSize(Raster().Width(), Raster().Height()), QSize(500, 505)) << Trace;
         if (HasFailure())
             return;
     }
@@ -249,17 +277,17 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
     std::cout << " pictures drawn " << Drawings.Count << std::endl;
 
     // And the program goes on: the start-up settings draw the start-up picture.
-    Panel->EditX1->setText("-300");
-    Panel->EditX2->setText("300");
-    Panel->EditY1->setText("-300");
-    Panel->SpinEditAlfa->SetValue(20);
-    Panel->SpinEditBeta->SetValue(30);
+    EditX1->setText("-300");
+    EditX2->setText("300");
+    EditY1->setText("-300");
+    SpinEditAlfa->SetValue(20);
+    SpinEditBeta->SetValue(30);
     Errors.clear();
-    QTest::mouseClick(Panel->Start_Button, Qt::LeftButton);
+    QTest::mouseClick(Start_Button, Qt::LeftButton);
     EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front().toStdString());
-    const QImage Want =
-        QImage(QString(KIVOTEL_TEST_DATA) + "/startup.png").convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(Draw3D->Image->Bitmap.Picture().convertToFormat(QImage::Format_RGB32) == Want);
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+    // ... and the view window shows it.
+    EXPECT_TRUE(Shown() == ImageOf(Raster()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TypingTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
