@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <vector>
 
 namespace {
 
@@ -51,7 +52,26 @@ Extended ParseExtended(const std::string& Number)
     return strtold_l(Number.c_str(), nullptr, C);
 }
 
+// Where each character of a UTF-8 text starts.
+std::vector<std::size_t> CharacterStarts(const std::string& Text)
+{
+    std::vector<std::size_t> Starts;
+    for (std::size_t I = 0; I < Text.size(); ++I)
+        if ((static_cast<unsigned char>(Text[I]) & 0xC0) != 0x80)
+            Starts.push_back(I);
+    return Starts;
+}
+
 } // namespace
+
+std::string QuotedText(const std::string& Text)
+{
+    constexpr std::size_t Longest = 60, Kept = 28;
+    const std::vector<std::size_t> Starts = CharacterStarts(Text);
+    if (Starts.size() <= Longest)
+        return "'" + Text + "'";
+    return "'" + Text.substr(0, Starts[Kept]) + "\u2026" + Text.substr(Starts[Starts.size() - Kept]) + "'";
+}
 
 double TextToFloat(const std::string& Text)
 {
@@ -60,6 +80,6 @@ double TextToFloat(const std::string& Text)
     const std::string Number =
         First == std::string::npos ? std::string() : Text.substr(First, Last - First + 1);
     if (!IsNumber(Number))
-        throw EConvertError("'" + Text + "' is not a valid number");
+        throw EConvertError(QuotedText(Text) + " is not a valid number");
     return Stored(ParseExtended(Number));
 }

@@ -1,61 +1,59 @@
-// The program as it starts, for tests of the windows and the model.
+// The program as it starts, for tests of the windows: both windows created as
+// at start-up, errors recorded in Errors instead of shown; all undone after.
 #pragma once
 
-#include "ViewFixture.h"
-#include "panel/ControlPanel.h"
-#include "platform/Application.h"
+#include "CoreSupport.h"
+#include "toolkit/Application.h"
+#include "viewer/ControlPanel.h"
+#include "viewer/RasterView.h"
+#include "viewer/ViewWindow.h"
 
+#include <QImage>
 #include <QString>
-#include <algorithm>
 #include <vector>
 
-// The coefficient table as before the first Start: all zero.
-inline void ClearCoefficients()
-{
-    std::fill(&Coefficients[0][0], &Coefficients[0][0] + 16, TPoint3D{});
-}
-
-// Both windows created as at start-up, every number of the model zero, and
-// errors recorded in Errors instead of shown; all undone afterwards.
 class TProgram {
 protected:
     std::vector<QString> Errors;
+    TControl_Panel* Panel = nullptr;
+    TViewWindow* View = nullptr;
 
     TProgram()
     {
-        ClearCoefficients();
-        Alfa = Beta = 0;
         Application.MainForm = nullptr;
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
-        Application.CreateForm(Control_Panel, &TControl_Panel::SetDraw3D);
+        Panel = Application.CreateForm<TControl_Panel>();
+        View = Panel->ViewWindow();
     }
 
     ~TProgram()
     {
-        delete Draw3D; // owns the control panel
-        Draw3D = nullptr;
-        Control_Panel = nullptr;
+        delete View; // owns the control panel
         Application.MainForm = nullptr;
         Application.ReportError = nullptr;
-        ClearCoefficients();
     }
+
+    // A control of the panel by its name.
+    template <class TControl = QWidget>
+    TControl* Control(const char* Name) const
+    {
+        TControl* const Found = Panel->findChild<TControl*>(Name);
+        if (!Found)
+            throw std::logic_error(std::string("no control ") + Name);
+        return Found;
+    }
+
+    const TScene& Scene() const { return Panel->Scene(); }
+    const TRaster& Raster() const { return Panel->Raster(); }
+
+    // What the view window shows, as the window system would get it.
+    QImage Shown() const { return View->Image()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
-// A view of the start-up raster that the scene drawing draws into, with the
-// coefficient table filled and the start-up world window stored.
-class SceneFixture : public ViewFixture {
-protected:
-    SceneFixture()
-    {
-        Draw3D = &View;
-        FillCoefficients();
-        View.X1 = -300;
-        View.X2 = 300;
-        View.Y1 = -300;
-    }
-    ~SceneFixture() override
-    {
-        Draw3D = nullptr;
-        ClearCoefficients();
-    }
-};
+// A raster as a 32-bit image, to compare with what a window shows.
+inline QImage ImageOf(const TRaster& Raster)
+{
+    return QImage(Raster.ScanLine(0), Raster.Width(), Raster.Height(), Raster.Stride(),
+                  QImage::Format_BGR888)
+        .convertToFormat(QImage::Format_RGB32);
+}

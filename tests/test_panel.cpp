@@ -1,10 +1,13 @@
 // The two windows and the control panel's commands, driven through the real
 // controls with key and mouse events.
 #include "ProgramFixture.h"
-#include "panel/ControlPanel.h"
-#include "platform/Application.h"
+#include "toolkit/SpinEdit.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QPushButton>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -16,7 +19,15 @@ namespace {
 
 class PanelTest : public ::testing::Test, protected TProgram {
 protected:
-    TControl_Panel* Panel = Control_Panel;
+    QPushButton* Start_Button = Control<QPushButton>("Start_Button");
+    QPushButton* Exit_Button = Control<QPushButton>("Exit_Button");
+    QLineEdit* EditX1 = Control<QLineEdit>("EditX1");
+    QLineEdit* EditX2 = Control<QLineEdit>("EditX2");
+    QLineEdit* EditY1 = Control<QLineEdit>("EditY1");
+    QLineEdit* EditY2 = Control<QLineEdit>("EditY2");
+    TSpinEdit* SpinEditAlfa = Control<TSpinEdit>("SpinEditAlfa");
+    TSpinEdit* SpinEditBeta = Control<TSpinEdit>("SpinEditBeta");
+    const TDraw3D& Draw3D = Scene().View;
 
     PanelTest()
     {
@@ -24,20 +35,14 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(Panel));
     }
 
-    bool RasterIsWhite()
-    {
-        const QImage& Bits = Draw3D->Image->Bitmap.Picture();
-        for (int Y = 0; Y < Bits.height(); ++Y)
-            for (int X = 0; X < Bits.width(); ++X)
-                if (Bits.pixel(X, Y) != qRgb(255, 255, 255))
-                    return false;
-        return true;
-    }
-
-    QImage Raster() { return Draw3D->Image->Bitmap.Picture().copy(); }
+    bool RasterIsWhite() { return Drawn(Raster()).empty(); }
 
     void Type(QLineEdit* Edit, const QString& Text)
     {
+        if (!Panel->isActiveWindow()) { // a box was open
+            Panel->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Panel));
+        }
         Edit->setFocus(Qt::MouseFocusReason);
         Edit->selectAll();
         if (Text.isEmpty())
@@ -48,66 +53,84 @@ protected:
 
     void Leave(QWidget* Control) { QTest::keyClick(Control, Qt::Key_Tab); }
 
-    void PressStart() { QTest::mouseClick(Panel->Start_Button, Qt::LeftButton); }
+    void PressStart() { QTest::mouseClick(Start_Button, Qt::LeftButton); }
 
-    QImage StartUpPicture() { return QImage(QString(KIVOTEL_TEST_DATA) + "/startup.png"); }
-    bool Shows(const QImage& Picture)
-    {
-        return Raster().convertToFormat(QImage::Format_RGB32)
-               == Picture.convertToFormat(QImage::Format_RGB32);
-    }
+    bool ShowsStartUpPicture() { return Raster() == ReadPng(TestData("startup.png")); }
 };
 
 TEST_F(PanelTest, StartUpWindows)
 {
-    EXPECT_EQ(Application.MainForm, Draw3D);
-    EXPECT_EQ(Draw3D->windowTitle(), "Orthographical Axonometry of Talvish Surface");
-    EXPECT_EQ(Draw3D->size(), QSize(500, 505));
-    EXPECT_EQ(Draw3D->pos(), QPoint(350, 90));
-    EXPECT_TRUE(Draw3D->isVisible());
+    EXPECT_EQ(Application.MainForm, View);
+    EXPECT_EQ(View->windowTitle(), "Orthographical Axonometry of Talvish Surface");
+    EXPECT_EQ(View->size(), QSize(500, 505));
+    EXPECT_EQ(View->pos(), QPoint(350, 90));
+    EXPECT_TRUE(View->isVisible());
     EXPECT_TRUE(RasterIsWhite());
-    EXPECT_EQ(Draw3D->Image->Canvas.Pen.Width, 2);
+    EXPECT_EQ(Draw3D.PenWidth, 2);
 
     EXPECT_EQ(Panel->windowTitle(), "Kivotel - Control Panel");
     EXPECT_EQ(Panel->pos(), QPoint(39, 91));
     EXPECT_EQ(Panel->size(), QSize(304, 113));
     EXPECT_TRUE(Panel->isVisible());
     EXPECT_TRUE(Panel->isWindow());
-    EXPECT_EQ(QApplication::focusWidget(), Panel->Start_Button);
-
-    const struct { QWidget* Control; QRect Place; QString Text; } Controls[] = {
-        {Panel->Start_Button, {197, 85, 39, 20}, "Start"},
-        {Panel->StaticText10, {7, 7, 96, 20}, "Viewing Angles"},
-        {Panel->StaticText14, {167, 7, 39, 20}, "Scale"},
-        {Panel->StaticText15, {167, 33, 20, 20}, "x ="},
-        {Panel->StaticText16, {167, 59, 21, 20}, "y ="},
-        {Panel->EditX1, {193, 33, 40, 21}, "-300"},
-        {Panel->EditX2, {239, 33, 39, 21}, "300"},
-        {Panel->EditY1, {193, 59, 40, 21}, "-300"},
-        {Panel->EditY2, {239, 59, 39, 21}, "306"},
-        {Panel->Exit_Button, {242, 85, 40, 20}, "Exit"},
-        {Panel->StaticText4, {7, 33, 94, 20}, "Horizont. Angle"},
-        {Panel->StaticText5, {7, 59, 87, 20}, "Vertical Angle"},
-        {Panel->SpinEditAlfa, {104, 32, 49, 22}, "20"},
-        {Panel->SpinEditBeta, {104, 56, 49, 22}, "30"},
-    };
-    for (const auto& Case : Controls) {
-        EXPECT_EQ(Case.Control->geometry(), Case.Place) << Case.Text.toStdString();
-        QString Text = Case.Control->property("text").toString();
-        EXPECT_EQ(Text, Case.Text);
-    }
-    EXPECT_FALSE(Panel->EditY2->isEnabled());
-    EXPECT_EQ(Panel->StaticText4->font().pixelSize(), 15);
-    EXPECT_EQ(Panel->EditX1->font().pixelSize(), 10);
+    EXPECT_EQ(QApplication::focusWidget(), Start_Button);
+    EXPECT_FALSE(EditY2->isEnabled());
     // Until the first command every number of the model is zero.
-    EXPECT_TRUE(Draw3D->X1 == 0 && Draw3D->X2 == 0 && Draw3D->Y1 == 0 && Alfa == 0 && Beta == 0);
+    EXPECT_TRUE(Draw3D.X1 == 0 && Draw3D.X2 == 0 && Draw3D.Y1 == 0 && Scene().Alfa == 0
+                && Scene().Beta == 0);
 }
 
-TEST_F(PanelTest, TabWalksTheControlsInDesignOrder)
+// What a person reads on the panel: every text in full, within the panel, no
+// control over another, each caption at the left of its row.
+TEST_F(PanelTest, EveryControlIsReadableAndInItsRow)
 {
-    const std::vector<QWidget*> Order = {Panel->EditX1,      Panel->EditX2,       Panel->EditY1,
-                                         Panel->Exit_Button, Panel->SpinEditAlfa, Panel->SpinEditBeta,
-                                         Panel->Start_Button};
+    const struct { const char* Name; QString Text; int Pixels; } Controls[] = {
+        {"Start_Button", "Start", 10},         {"StaticText10", "Viewing Angles", 15},
+        {"StaticText14", "Scale", 15},         {"StaticText15", "x =", 15},
+        {"StaticText16", "y =", 15},           {"EditX1", "-300", 10},
+        {"EditX2", "300", 10},                 {"EditY1", "-300", 10},
+        {"EditY2", "306", 10},                 {"Exit_Button", "Exit", 10},
+        {"StaticText4", "Horizont. Angle", 15}, {"StaticText5", "Vertical Angle", 15},
+        {"SpinEditAlfa", "20", 10},            {"SpinEditBeta", "30", 10},
+    };
+    std::vector<QWidget*> Placed;
+    for (const auto& Case : Controls) {
+        SCOPED_TRACE(Case.Name);
+        QWidget* const Widget = Control(Case.Name);
+        EXPECT_EQ(Widget->property("text").toString(), Case.Text);
+        EXPECT_EQ(Widget->font().pixelSize(), Case.Pixels);
+        EXPECT_TRUE(Panel->rect().contains(Widget->geometry()));
+        EXPECT_LE(Widget->fontMetrics().horizontalAdvance(Case.Text), Widget->width());
+        for (QWidget* Other : Placed)
+            EXPECT_FALSE(Widget->geometry().intersects(Other->geometry()))
+                << Other->objectName().toStdString();
+        Placed.push_back(Widget);
+    }
+    // Rows: a caption, then its controls to the right, centred on one line.
+    const std::vector<std::vector<const char*>> Rows = {
+        {"StaticText10", "StaticText14"},
+        {"StaticText4", "SpinEditAlfa", "StaticText15", "EditX1", "EditX2"},
+        {"StaticText5", "SpinEditBeta", "StaticText16", "EditY1", "EditY2"},
+        {"Start_Button", "Exit_Button"},
+    };
+    int Above = -1;
+    for (const auto& Row : Rows) {
+        const QRect First = Control(Row.front())->geometry();
+        EXPECT_GT(First.center().y(), Above) << Row.front();
+        for (std::size_t K = 1; K < Row.size(); ++K) {
+            const QRect Place = Control(Row[K])->geometry();
+            EXPECT_GT(Place.left(), Control(Row[K - 1])->geometry().left()) << Row[K];
+            EXPECT_LE(std::abs(Place.center().y() - First.center().y()), 2) << Row[K];
+        }
+        Above = First.bottom();
+    }
+}
+
+TEST_F(PanelTest, TabWalksTheControlsInTheirOrder)
+{
+    const std::vector<QWidget*> Order = {EditX1,      EditX2,       EditY1,
+                                         Exit_Button, SpinEditAlfa, SpinEditBeta,
+                                         Start_Button};
     for (QWidget* Next : Order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Next) << Next->property("text").toString().toStdString();
@@ -118,10 +141,10 @@ TEST_F(PanelTest, StartDrawsTheStartUpPicture)
 {
     PressStart();
     EXPECT_TRUE(Errors.empty());
-    EXPECT_TRUE(Draw3D->X1 == -300 && Draw3D->X2 == 300 && Draw3D->Y1 == -300 && Draw3D->Y2 == 306);
-    EXPECT_TRUE(Alfa == 20 && Beta == 30);
-    EXPECT_EQ(Coefficients[2][3].z, 200);
-    EXPECT_TRUE(Shows(StartUpPicture()));
+    EXPECT_TRUE(Draw3D.X1 == -300 && Draw3D.X2 == 300 && Draw3D.Y1 == -300 && Draw3D.Y2 == 306);
+    EXPECT_TRUE(Scene().Alfa == 20 && Scene().Beta == 30);
+    EXPECT_TRUE(Scene().Coefficients() == StandardPatch);
+    EXPECT_TRUE(ShowsStartUpPicture());
 }
 
 TEST_F(PanelTest, LeavingAWorldWindowEditShowsTheTopY)
@@ -133,37 +156,37 @@ TEST_F(PanelTest, LeavingAWorldWindowEditShowsTheTopY)
         {" 0.125 ", "0.125", "0.125", "0.13"},
     };
     for (const auto& Case : Cases) {
-        Panel->EditX2->setText(Case.X2);
-        Panel->EditY1->setText(Case.Y1);
-        Type(Panel->EditX1, Case.X1);
-        Leave(Panel->EditX1);
-        EXPECT_EQ(Panel->EditY2->text(), Case.Y2) << Case.X1 << " " << Case.X2;
+        EditX2->setText(Case.X2);
+        EditY1->setText(Case.Y1);
+        Type(EditX1, Case.X1);
+        Leave(EditX1);
+        EXPECT_EQ(EditY2->text(), Case.Y2) << Case.X1 << " " << Case.X2;
     }
     EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, EqualLeftAndRightReportsDivisionByZeroAndLeavesTheRasterWhite)
 {
-    Type(Panel->EditX2, "-300");
+    Type(EditX2, "-300");
     PressStart(); // leaving the edit for the button shows Y1 as the top
-    EXPECT_EQ(Panel->EditY2->text(), "-300.00");
+    EXPECT_EQ(EditY2->text(), "-300.00");
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     EXPECT_TRUE(RasterIsWhite());
 }
 
 TEST_F(PanelTest, PressingStartInAnEditStoresTheWindowFirst)
 {
-    Type(Panel->EditX1, "-600");
+    Type(EditX1, "-600");
     PressStart();
-    EXPECT_EQ(Panel->EditY2->text(), "609.00");
-    EXPECT_EQ(Draw3D->X1, -600);
+    EXPECT_EQ(EditY2->text(), "609.00");
+    EXPECT_EQ(Draw3D.X1, -600);
     EXPECT_TRUE(Errors.empty());
-    EXPECT_FALSE(Shows(StartUpPicture()));
+    EXPECT_FALSE(ShowsStartUpPicture());
 }
 
 TEST_F(PanelTest, TextThatIsNoNumberIsReported)
 {
-    Type(Panel->EditX1, "1.5x");
+    Type(EditX1, "1.5x");
     PressStart(); // leaving the edit reports it, and so does Start
     EXPECT_EQ(Errors, (std::vector<QString>{"'1.5x' is not a valid number.",
                                             "'1.5x' is not a valid number."}));
@@ -172,24 +195,24 @@ TEST_F(PanelTest, TextThatIsNoNumberIsReported)
 
 TEST_F(PanelTest, OverflowKeepsTheValuesStoredBeforeIt)
 {
-    Panel->EditX1->setText("-100");
-    Type(Panel->EditX2, "1e400");
-    Leave(Panel->EditX2);
+    EditX1->setText("-100");
+    Type(EditX2, "1e400");
+    Leave(EditX2);
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point overflow."});
-    EXPECT_EQ(Draw3D->X1, -100);
-    EXPECT_EQ(Draw3D->X2, 0);
-    EXPECT_EQ(Panel->EditY2->text(), "306");
+    EXPECT_EQ(Draw3D.X1, -100);
+    EXPECT_EQ(Draw3D.X2, 0);
+    EXPECT_EQ(EditY2->text(), "306");
 }
 
 TEST_F(PanelTest, ZeroHorizontalAngleFaultsUntilTheBoxIsLeft)
 {
     PressStart();
-    Type(Panel->SpinEditAlfa, "0");
+    Type(SpinEditAlfa, "0");
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     EXPECT_TRUE(RasterIsWhite());
-    Leave(Panel->SpinEditAlfa);
-    EXPECT_EQ(Panel->SpinEditAlfa->text(), "1");
-    EXPECT_EQ(Alfa, 1);
+    Leave(SpinEditAlfa);
+    EXPECT_EQ(SpinEditAlfa->text(), "1");
+    EXPECT_EQ(Scene().Alfa, 1);
     EXPECT_FALSE(RasterIsWhite());
     EXPECT_EQ(Errors.size(), 1u);
 }
@@ -197,77 +220,199 @@ TEST_F(PanelTest, ZeroHorizontalAngleFaultsUntilTheBoxIsLeft)
 TEST_F(PanelTest, VerticalAngleOutsideTheRangeDrawsThenIsLimitedOnLeaving)
 {
     PressStart();
-    Type(Panel->SpinEditBeta, "120");
-    EXPECT_EQ(Beta, 120);
-    const QImage At120 = Raster();
-    Leave(Panel->SpinEditBeta);
-    EXPECT_EQ(Panel->SpinEditBeta->text(), "89");
-    EXPECT_EQ(Beta, 89);
-    EXPECT_NE(Raster(), At120);
+    Type(SpinEditBeta, "120");
+    EXPECT_EQ(Scene().Beta, 120);
+    const TRaster At120 = Raster();
+    Leave(SpinEditBeta);
+    EXPECT_EQ(SpinEditBeta->text(), "89");
+    EXPECT_EQ(Scene().Beta, 89);
+    EXPECT_TRUE(Raster() != At120);
     EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, ClearedAngleDrawsWithOneAndStaysEmpty)
 {
     PressStart();
-    Type(Panel->SpinEditAlfa, "");
-    EXPECT_EQ(Alfa, 1);
-    Leave(Panel->SpinEditAlfa);
-    EXPECT_EQ(Panel->SpinEditAlfa->text(), "");
+    Type(SpinEditAlfa, "");
+    EXPECT_EQ(Scene().Alfa, 1);
+    Leave(SpinEditAlfa);
+    EXPECT_EQ(SpinEditAlfa->text(), "");
     EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, StepsStopAtTheLimitAndThenDrawNothing)
 {
     PressStart();
-    Type(Panel->SpinEditAlfa, "85");
-    QTest::keyClick(Panel->SpinEditAlfa, Qt::Key_Up);
-    EXPECT_EQ(Panel->SpinEditAlfa->text(), "89");
-    EXPECT_EQ(Alfa, 89);
-    Draw3D->FillImage(1, 2, 3); // a mark that any redraw would wipe
-    const QImage Marked = Raster();
-    QTest::mouseClick(Panel->SpinEditAlfa->UpButton(), Qt::LeftButton);
-    EXPECT_EQ(Panel->SpinEditAlfa->text(), "89");
-    EXPECT_EQ(Raster(), Marked);
+    Type(SpinEditAlfa, "85");
+    QTest::keyClick(SpinEditAlfa, Qt::Key_Up);
+    EXPECT_EQ(SpinEditAlfa->text(), "89");
+    EXPECT_EQ(Scene().Alfa, 89);
+    const_cast<TRaster&>(Raster()).FillImage(1, 2, 3); // a mark that any redraw would wipe
+    const TRaster Marked = Raster();
+    QTest::mouseClick(SpinEditAlfa->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(SpinEditAlfa->text(), "89");
+    EXPECT_TRUE(Raster() == Marked);
 }
 
 TEST_F(PanelTest, AngleChangeBeforeStartFaults)
 {
-    QTest::mouseClick(Panel->SpinEditAlfa->UpButton(), Qt::LeftButton);
-    EXPECT_EQ(Panel->SpinEditAlfa->text(), "25");
+    QTest::mouseClick(SpinEditAlfa->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(SpinEditAlfa->text(), "25");
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     EXPECT_TRUE(RasterIsWhite());
 }
 
 TEST_F(PanelTest, SpinButtonAfterAnEditDrawsTheEmptyTableWithTheNewWindow)
 {
-    Type(Panel->EditX1, "-150");
-    QTest::mouseClick(Panel->SpinEditBeta->DownButton(), Qt::LeftButton);
-    EXPECT_EQ(Panel->EditY2->text(), "154.50"); // the edit was left first
-    EXPECT_EQ(Beta, 25);
+    Type(EditX1, "-150");
+    QTest::mouseClick(SpinEditBeta->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(EditY2->text(), "154.50"); // the edit was left first
+    EXPECT_EQ(Scene().Beta, 25);
     EXPECT_TRUE(Errors.empty());
     // Everything collapses onto the origin's pixel and its neighbours.
-    const QImage Picture = Raster();
-    int Drawn = 0;
-    for (int Y = 0; Y < Picture.height(); ++Y)
-        for (int X = 0; X < Picture.width(); ++X)
-            if (Picture.pixel(X, Y) != qRgb(255, 255, 255))
-                ++Drawn;
-    EXPECT_GT(Drawn, 0);
-    EXPECT_LE(Drawn, 9);
+    const std::size_t Pixels = Drawn(Raster()).size();
+    EXPECT_GT(Pixels, 0u);
+    EXPECT_LE(Pixels, 9u);
 }
 
 TEST_F(PanelTest, ActivationChangesDoNotLeaveAnEdit)
 {
-    Panel->EditX1->setFocus(Qt::MouseFocusReason);
-    Panel->EditX1->setText("-100");
-    Draw3D->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Draw3D));
+    EditX1->setFocus(Qt::MouseFocusReason);
+    EditX1->setText("-100");
+    View->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(View));
     Panel->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Panel));
-    EXPECT_EQ(Panel->EditY2->text(), "306");
-    Leave(Panel->EditX1);
-    EXPECT_EQ(Panel->EditY2->text(), "104.00");
+    EXPECT_EQ(EditY2->text(), "306");
+    Leave(EditX1);
+    EXPECT_EQ(EditY2->text(), "104.00");
+}
+
+// The top edge that the panel shows is for the view window's client area as
+// it is now; the drawing still derives its own from the raster's size.
+TEST_F(PanelTest, TopYFollowsTheViewWindowsSize)
+{
+    const struct { QSize Size; const char* X1; const char* Y2; } Cases[] = {
+        {{600, 505}, "-300", "205.00"},  // 505 * 600 / 600 - 300
+        {{500, 1010}, "-300", "912.00"}, // 1010 * 600 / 500 - 300
+        {{300, 600}, "-300", "900.00"},   // 600 * 600 / 300 - 300
+    };
+    for (const auto& Case : Cases) {
+        View->resize(Case.Size);
+        Type(EditX1, Case.X1);
+        Leave(EditX1);
+        EXPECT_EQ(EditY2->text(), Case.Y2) << Case.Size.width() << " x " << Case.Size.height();
+    }
+    Type(EditX1, "-300");
+    PressStart();
+    EXPECT_EQ(Draw3D.Y2, 306);
+    EXPECT_TRUE(ShowsStartUpPicture());
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(PanelTest, TheTopYShowsTheStartOfALongValue)
+{
+    EditX2->setText("1e16");
+    EditY1->setText("0");
+    Type(EditX1, "0");
+    Leave(EditX1);
+    EXPECT_EQ(EditY2->text(), "10100000000000000.00"); // 505 * 1e16 / 500
+    // It looks as a field of its size does with the text's start in view.
+    QLineEdit Start(Panel);
+    Start.setGeometry(EditY2->geometry());
+    Start.setEnabled(false);
+    Start.setText(EditY2->text());
+    Start.setCursorPosition(0);
+    EXPECT_TRUE(EditY2->grab().toImage() == Start.grab().toImage());
+}
+
+TEST_F(PanelTest, EnterPressesTheFocusedStartButton)
+{
+    ASSERT_EQ(QApplication::focusWidget(), Start_Button);
+    QTest::keyClick(Start_Button, Qt::Key_Return);
+    EXPECT_TRUE(ShowsStartUpPicture());
+    const_cast<TRaster&>(Raster()).FillImage(255, 255, 255);
+    QTest::keyClick(Start_Button, Qt::Key_Enter); // the keypad's
+    EXPECT_TRUE(ShowsStartUpPicture());
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(PanelTest, EnterPressesTheFocusedExitButton)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Exit_Button->setFocus(Qt::TabFocusReason);
+    EXPECT_EXIT(QTest::keyClick(Exit_Button, Qt::Key_Return), testing::ExitedWithCode(0), "");
+}
+
+// The real error box, while it is open: its text, its size, and what the box
+// does with the mouse button's release.
+class ErrorBoxTest : public PanelTest {
+protected:
+    struct TSeen {
+        QString Text;
+        Qt::TextFormat Format = Qt::AutoText;
+        QRect Frame;
+        QRect Screen;
+    };
+    std::vector<TSeen> Seen;
+    // Done inside each box before it is closed.
+    std::function<void(QMessageBox*)> InBox;
+
+    // Looks for the box every few milliseconds, the box's own event loop
+    // running, for as long as the test runs.
+    QTimer Watcher;
+
+    ErrorBoxTest()
+    {
+        Application.ReportError = nullptr; // the box itself
+        QObject::connect(&Watcher, &QTimer::timeout, [this] {
+            auto* const Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box || !Box->isVisible())
+                return;
+            Seen.push_back({Box->text(), Box->textFormat(), Box->frameGeometry(),
+                            Box->screen()->availableGeometry()});
+            if (InBox)
+                InBox(Box);
+            Box->accept();
+        });
+        Watcher.start(5);
+    }
+};
+
+TEST_F(ErrorBoxTest, TextIsPlainAndLongTextsAreCutInTheMiddle)
+{
+    const QString Markup = "<h1>x</h1><img src=/usr/share/pixmaps/debian-logo.png>";
+    Type(EditX1, Markup);
+    Leave(EditX1);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].Text, "'" + Markup + "' is not a valid number.");
+    EXPECT_EQ(Seen[0].Format, Qt::PlainText);
+
+    EditX1->setText("-300");
+    const QString Long = "B" + QString(5000, 'x') + "E";
+    Type(EditX2, Long);
+    Leave(EditX2);
+    ASSERT_EQ(Seen.size(), 2u);
+    const QString Text = Seen[1].Text;
+    EXPECT_TRUE(Text.startsWith("'Bxxxx")) << Text.toStdString();
+    EXPECT_TRUE(Text.endsWith("xxxxE' is not a valid number.")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(QChar(0x2026)));
+    EXPECT_LT(Text.size(), 100);
+    EXPECT_TRUE(Seen[1].Screen.contains(Seen[1].Frame));
+}
+
+// A click on Start that leaves a field with a bad number: the box opens on the
+// press and takes the release; Start is not left drawn pressed.
+TEST_F(ErrorBoxTest, StartIsNotLeftPressedByTheBoxOpenedOnItsPress)
+{
+    InBox = [](QMessageBox* Box) { QTest::mouseRelease(Box, Qt::LeftButton); };
+    Type(EditX1, "12abc");
+    QTest::mousePress(Start_Button, Qt::LeftButton);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].Text, "'12abc' is not a valid number.");
+    EXPECT_FALSE(Start_Button->isDown());
+    QTest::mouseRelease(Start_Button, Qt::LeftButton);
+    EXPECT_TRUE(RasterIsWhite());
 }
 
 // Runs the event loop with Action as its first event; the loop's exit code,
@@ -279,26 +424,26 @@ int RunLoopWith(const std::function<void()>& Action)
     QObject::connect(&StillRunning, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
     StillRunning.start(300);
     QTimer::singleShot(0, Action);
-    return Application.Run();
+    return QApplication::exec();
 }
 
 TEST_F(PanelTest, ClosingTheControlPanelOnlyHidesIt)
 {
     EXPECT_EQ(RunLoopWith([this] { Panel->close(); }), -1);
     EXPECT_FALSE(Panel->isVisible());
-    EXPECT_TRUE(Draw3D->isVisible());
-    EXPECT_EQ(RunLoopWith([] { Draw3D->close(); }), 0);
+    EXPECT_TRUE(View->isVisible());
+    EXPECT_EQ(RunLoopWith([this] { View->close(); }), 0);
 }
 
 TEST_F(PanelTest, ClosingTheViewWindowEndsTheProgramWhileThePanelIsOpen)
 {
-    EXPECT_EQ(RunLoopWith([] { Draw3D->close(); }), 0);
+    EXPECT_EQ(RunLoopWith([this] { View->close(); }), 0);
 }
 
 TEST_F(PanelTest, ExitEndsTheProcessWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(QTest::mouseClick(Panel->Exit_Button, Qt::LeftButton), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(QTest::mouseClick(Exit_Button, Qt::LeftButton), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

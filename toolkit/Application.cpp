@@ -2,7 +2,6 @@
 
 #include "core/ErrorText.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -45,22 +44,6 @@ QString ErrorText(const char* Message)
     return QString::fromStdString(ErrorText(std::string(Message)));
 }
 
-namespace {
-
-// A push button pressed with the mouse whose release the error box took
-// would stay drawn pressed: it is let go once the mouse button is up.
-void ReleaseButtonsLeftDown()
-{
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
-        return;
-    for (QWidget* Window : QApplication::topLevelWidgets())
-        for (QAbstractButton* Button : Window->findChildren<QAbstractButton*>())
-            if (Button->isDown() && !Button->autoRepeat())
-                Button->setDown(false);
-}
-
-} // namespace
-
 void TApplication::ShowException(const std::exception& Error)
 {
     const QString Text = ErrorText(Error.what());
@@ -71,7 +54,6 @@ void TApplication::ShowException(const std::exception& Error)
     QMessageBox Box(QMessageBox::Critical, Title(), Text, QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.exec();
-    ReleaseButtonsLeftDown();
 }
 
 void TApplication::Terminate(int ExitCode)

@@ -1,6 +1,8 @@
 #include "Controls.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 QFont DesignFont(int Height)
 {
@@ -17,4 +19,28 @@ TExitEdit::TExitEdit(const QString& Text, QWidget* Parent) : QLineEdit(Text, Par
         if (Old == this && Now && Now != this && Now->window() == window())
             emit Exited();
     });
+}
+
+TButton::TButton(const QString& Caption, QWidget* Parent) : QPushButton(Caption, Parent)
+{
+    setAutoDefault(false);
+}
+
+void TButton::keyPressEvent(QKeyEvent* Event)
+{
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && !Event->isAutoRepeat()) {
+        Event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(Event);
+}
+
+void TButton::mousePressEvent(QMouseEvent* Event)
+{
+    if (Event->button() == Qt::LeftButton && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        Event->accept();
+        return;
+    }
+    QPushButton::mousePressEvent(Event);
 }

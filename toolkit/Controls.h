@@ -1,8 +1,10 @@
-// The control panel's fonts and its edit that reports being left.
+// The control panel's font, its push button and its edit that reports being
+// left.
 #pragma once
 
 #include <QFont>
 #include <QLineEdit>
+#include <QPushButton>
 
 // The system's sans-serif at Height pixels (given negative, as a character
 // height), condensed: the captions keep within their places.
@@ -19,4 +21,18 @@ public:
 
 signals:
     void Exited();
+};
+
+// A push button that Enter presses as well as Space, when it has the focus.
+// A mouse press that arrives after its button was already released (an error
+// box opened by the focus moving to the button took the release) is ignored,
+// so the button is not left drawn pressed.
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    TButton(const QString& Caption, QWidget* Parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
 };

@@ -30,11 +30,11 @@ QLabel* Caption(QWidget* Parent, const char* Name, const QString& Text, QRect Pl
     return Label;
 }
 
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Text, QRect Place)
+TButton* Button(QWidget* Parent, const char* Name, const QString& Text, QRect Place)
 {
-    QPushButton* const Push = Make<QPushButton>(Parent, Name, Place);
-    Push->setText(Text);
-    Push->setAutoDefault(false);
+    TButton* const Push = new TButton(Text, Parent);
+    Push->setObjectName(Name);
+    Push->setGeometry(Place);
     return Push;
 }
 
@@ -161,6 +161,7 @@ void TControl_Panel::SetY2()
         const Extended Width = Draw3D->width(), Height = Draw3D->height();
         View.Y2 = Stored(Divide(Height * (Extended(View.X2) - View.X1), Width) + View.Y1);
         EditY2->setText(QString::fromStdString(FixedText(View.Y2)));
+        EditY2->setCursorPosition(0); // a long value shows its start
     });
 }
 

@@ -1,0 +1,171 @@
+// The view window: what it paints is the raster, pixel for pixel; each angle
+// step redraws into the one raster and shows it; and the viewer does not grow
+// with the steps.
+#include "Headless.h"
+#include "ProgramFixture.h"
+
+#include "core/Picture.h"
+#include "toolkit/SpinEdit.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The raster area painted onto images of several formats, whole or in part,
+// at an offset: what it paints is the raster, pixel for pixel, and nothing
+// outside the part asked for.
+TEST(RasterView, PaintsTheRasterPixelForPixel)
+{
+    TPicture Picture;
+    Picture.Raster.FillImage(10, 200, 30);
+    Picture.Draw(Startup::View);
+    Picture.Raster.FillImage(10, 200, 30); // keep a background that is not white
+    Picture.Scene.DrawSurface(20, 30);
+    TRasterView Area(Picture.Raster, nullptr);
+    Area.resize(500, 505);
+    const QImage Raster = ImageOf(Picture.Raster);
+    const QRect Whole(0, 0, 500, 505);
+    const struct { QImage::Format Format; QPoint Offset; QRegion Part; } Cases[] = {
+        {QImage::Format_RGB32, {0, 0}, Whole},
+        {QImage::Format_ARGB32_Premultiplied, {0, 0}, Whole},
+        {QImage::Format_ARGB32, {7, 3}, Whole},
+        {QImage::Format_RGB32, {0, 0}, QRegion(100, 120, 37, 250) + QRegion(300, 10, 150, 20)},
+        {QImage::Format_RGB888, {0, 0}, Whole}, // painted through a 32-bit copy
+        {QImage::Format_RGB888, {5, 9}, QRegion(240, 240, 30, 30)},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << "format " << Case.Format << " at " << Case.Offset.x() << ","
+                                        << Case.Offset.y());
+        QImage Target(520, 520, Case.Format);
+        Target.fill(Qt::magenta);
+        Area.render(&Target, Case.Offset, Case.Part);
+        // The part's top-left corner goes to the offset.
+        const QPoint Shift = Case.Offset - Case.Part.boundingRect().topLeft();
+        int Wrong = 0;
+        for (int Y = 0; Y < Target.height(); ++Y)
+            for (int X = 0; X < Target.width(); ++X) {
+                const QPoint At = QPoint(X, Y) - Shift;
+                const QRgb Want = Case.Part.contains(At) && Raster.rect().contains(At)
+                                      ? Raster.pixel(At)
+                                      : QColor(Qt::magenta).rgb();
+                if (Target.pixel(X, Y) != Want && ++Wrong <= 3)
+                    ADD_FAILURE() << "pixel " << X << "," << Y;
+            }
+        EXPECT_EQ(Wrong, 0);
+    }
+    const QImage Grabbed = Area.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(Grabbed == Raster);
+}
+
+// The viewer as it starts, errors recorded instead of shown, Start pressed.
+class StepTest : public ::testing::Test, protected TProgram {
+protected:
+    TSpinEdit* Alfa = Control<TSpinEdit>("SpinEditAlfa");
+
+    StepTest()
+    {
+        Control<QPushButton>("Start_Button")->click();
+        QCoreApplication::processEvents();
+    }
+
+    // Steps of the horizontal angle with its spin button, up and down by
+    // turns, each followed by the events it leaves.
+    void Steps(int Count)
+    {
+        for (int K = 0; K < Count; ++K, Up = !Up) {
+            if (Up)
+                Alfa->UpClick();
+            else
+                Alfa->DownClick();
+            QCoreApplication::processEvents();
+        }
+    }
+    bool Up = true;
+
+    // The view window's own image in the window system: the raster from the
+    // raster area's corner (1, 1) on, up to the panel's last column and row,
+    // which hide the raster's last ones. Returns the number of wrong pixels.
+    int WindowMismatches()
+    {
+        QPaintDevice* const Device = View->backingStore()->paintDevice();
+        if (Device->devType() != QInternal::Image)
+            return -1;
+        const QImage& Window = *static_cast<QImage*>(Device);
+        const QImage Want = ImageOf(Raster());
+        int Wrong = 0;
+        for (int Y = 0; Y < 504; ++Y)
+            for (int X = 0; X < 499; ++X)
+                if (Window.pixel(X + 1, Y + 1) != Want.pixel(X, Y) && ++Wrong <= 3)
+                    ADD_FAILURE() << "pixel " << X << "," << Y;
+        return Wrong;
+    }
+};
+
+// Each step refills and redraws the one raster there is: its pixels stay
+// where they were, and a step there and back shows the picture it started
+// from.
+TEST_F(StepTest, StepsDrawIntoTheOneRaster)
+{
+    const std::uint8_t* const Pixels = Raster().ScanLine(0);
+    const TRaster Before = Raster();
+    Steps(1);
+    EXPECT_EQ(Alfa->text(), "25");
+    EXPECT_FALSE(Raster() == Before);
+    Steps(9);
+    EXPECT_EQ(Alfa->text(), "20");
+    EXPECT_EQ(Raster().ScanLine(0), Pixels);
+    EXPECT_TRUE(Raster() == Before);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(StepTest, TheWindowShowsTheRasterAfterEachStep)
+{
+    ASSERT_EQ(View->Image()->mapTo(View, QPoint(0, 0)), QPoint(1, 1));
+    for (int Step = 0; Step < 3; ++Step) {
+        Steps(1);
+        EXPECT_EQ(WindowMismatches(), 0) << "after step " << Step;
+    }
+}
+
+// A command that fails part-way leaves the raster white or partly drawn; the
+// window shows that at once, not the picture from before.
+TEST_F(StepTest, TheWindowShowsTheRasterAfterAFailedCommand)
+{
+    ASSERT_EQ(WindowMismatches(), 0);
+    Alfa->setText("0"); // a horizontal angle of 0 divides by zero
+    EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
+    EXPECT_EQ(Drawn(Raster()).size(), 0u);
+    EXPECT_EQ(WindowMismatches(), 0);
+
+    Alfa->setText("20");
+    auto* const Left = Control<QLineEdit>("EditX1");
+    Left->setText("300"); // equal edges: Start faults in the mapping
+    Control<QPushButton>("Start_Button")->click();
+    EXPECT_EQ(Errors.back(), "Floating point division by zero.");
+    EXPECT_EQ(Drawn(Raster()).size(), 0u);
+    EXPECT_EQ(WindowMismatches(), 0);
+}
+
+// Resident memory, peak and current, after a thousand steps more than it
+// was after the first thousand: the same within a small margin. (Growth of
+// half a kilobyte a step would show as 500 kB.)
+TEST_F(StepTest, ResidentMemoryDoesNotGrowWithTheSteps)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back in its quarantine: resident memory "
+                    "grows with every step whatever the viewer does";
+#endif
+    const long MarginKiB = 384;
+    Steps(1000);
+    const long PeakAfterFirst = StatusKiB("VmHWM"), NowAfterFirst = StatusKiB("VmRSS");
+    ASSERT_GT(PeakAfterFirst, 0);
+    Steps(1000);
+    EXPECT_LE(StatusKiB("VmHWM"), PeakAfterFirst + MarginKiB);
+    EXPECT_LE(StatusKiB("VmRSS"), NowAfterFirst + MarginKiB);
+    EXPECT_TRUE(Errors.empty());
+}
+
+} // namespace
