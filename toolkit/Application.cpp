@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QWindow>
 #include <cstdlib>
 
 TApplication Application;
@@ -21,10 +22,19 @@ void TApplication::Completed(QWidget* Form)
     } else if (Form != MainForm) {
         const QPoint Position = Form->pos();
         const QSize Size = Form->size();
-        Form->setParent(MainForm, Qt::Window);
+        // A window of the dialog type, as only those carry the owner's
+        // transient-for hint to the window manager, with the buttons of a
+        // main window.
+        Form->setParent(MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                      | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         Form->move(Position);
         Form->resize(Size);
         Form->setAttribute(Qt::WA_QuitOnClose, false);
+        // Owned at the window manager too: minimised and restored with the
+        // main window, and no task-bar entry of its own.
+        MainForm->winId();
+        Form->winId();
+        Form->windowHandle()->setTransientParent(MainForm->windowHandle());
     }
     Form->show();
     Form->activateWindow(); // the window shown last is the active one

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The real program in a real X server: both windows appear, Start pressed
-# with the pointer draws what kivotel-render draws, and closing the view
-# window ends the program with status 0.
+# The real program in a real X server with a window manager (openbox): both
+# windows appear with their frames in place, the control panel belongs to the
+# view window (minimised and restored with it), the windows keep their pixel
+# sizes on a dense screen, Start pressed with the pointer draws what
+# kivotel-render draws, and closing the view window ends the program with
+# status 0.
 # Usage: real_window.sh KIVOTEL KIVOTEL-RENDER X11-CLOSE
 set -euo pipefail
 kivotel=$1 render=$2 close=$3
@@ -10,6 +13,7 @@ server=""
 viewer=""
 cleanup() {
   [ -n "$viewer" ] && kill "$viewer" 2>/dev/null || true
+  [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null || true
   [ -n "$server" ] && kill "$server" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -26,7 +30,13 @@ for n in $(seq 90 140); do
 done
 for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR
+
+# A window manager that decorates windows, as on a desktop.
+openbox >"$work/openbox.log" 2>&1 &
+manager=$!
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep window >/dev/null || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
 
 find_window() { # by its exact caption
   for _ in $(seq 300); do
@@ -42,9 +52,52 @@ viewer=$!
 view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window"
 panel=$(find_window "Kivotel - Control Panel") || fail "no control panel"
 
-size=$(xdotool getwindowgeometry "$view" | sed -n 's/.*Geometry: //p')
-[ "$size" = "500x505" ] || fail "view window client area is $size, not 500x505"
-echo "view window $view, client area $size; control panel $panel"
+client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
+# The outer frame's top-left corner: the client's, less the frame's extents.
+frame_at() {
+  local x y extents
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print $4}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y:/ {print $4}')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$extents" ] || { echo "none"; return; }
+  IFS=, read -r left _ top _ <<<"$extents"
+  echo "$((x - left)),$((y - top))"
+}
+wait_state() { # window, state: IsViewable or IsUnMapped
+  for _ in $(seq 50); do [ "$(map_state "$1")" = "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+check_windows() { # what: the client areas at their sizes, the frames in place
+  local size
+  size=$(client_size "$view")
+  [ "$size" = "500x505" ] || fail "$1: view window client area is $size, not 500x505"
+  size=$(client_size "$panel")
+  [ "$size" = "304x113" ] || fail "$1: control panel client area is $size, not 304x113"
+  local at
+  for _ in $(seq 50); do [ "$(frame_at "$view")" = "350,90" ] && break; sleep 0.1; done
+  at=$(frame_at "$view")
+  [ "$at" = "350,90" ] || fail "$1: the view window's frame is at $at, not 350,90"
+  at=$(frame_at "$panel")
+  [ "$at" = "39,91" ] || fail "$1: the control panel's frame is at $at, not 39,91"
+  echo "$1: client areas 500x505 and 304x113, frames at 350,90 and 39,91"
+}
+
+check_windows "start-up"
+echo "view window $view; control panel $panel"
+
+# The panel belongs to the view window: the window manager knows it as its
+# transient, so minimising the view window takes the panel along and
+# restoring brings both back.
+owner=$(xprop -id "$panel" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$owner" ] && [ "$((owner))" = "$((view))" ] || fail "the control panel is not owned by the view window"
+xdotool windowminimize "$view"
+wait_state "$view" IsUnMapped || fail "the view window did not minimise"
+wait_state "$panel" IsUnMapped || fail "minimising the view window left the control panel on screen"
+xdotool windowactivate "$view" 2>/dev/null || xdotool windowmap "$view"
+wait_state "$view" IsViewable || fail "the view window did not come back"
+wait_state "$panel" IsViewable || fail "restoring the view window did not bring the control panel back"
+echo "the control panel is minimised and restored with the view window"
 
 # Start sits at (197, 85), 39 x 20, in the control panel.
 "$render" -o "$work/render.png"
@@ -60,17 +113,20 @@ differing() {
 # The picture appears as soon as the click has been handled; on a busy
 # machine that may take a moment, and a click that comes before the window is
 # ready for it is lost, so it is tried again (Start twice draws the same).
-count=""
-for _ in 1 2 3; do
-  xdotool mousemove --window "$panel" 216 95 click 1
-  for _ in $(seq 20); do
-    count=$(differing)
-    [ "$count" = "0" ] && break 2
-    sleep 0.25
+press_start_until_shown() {
+  local count=""
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$panel" 216 95 click 1
+    for _ in $(seq 20); do
+      count=$(differing)
+      [ "$count" = "0" ] && break 2
+      sleep 0.25
+    done
   done
-done
-[ "$count" = "0" ] || fail "$count pixels of the view window differ from kivotel-render's picture"
-echo "the view window shows kivotel-render's picture pixel for pixel"
+  [ "$count" = "0" ] || fail "$1: $count pixels of the view window differ from kivotel-render's picture"
+  echo "$1: the view window shows kivotel-render's picture pixel for pixel"
+}
+press_start_until_shown "Start"
 
 # The program must end by itself, with status 0, after what $1 names.
 expect_end() {
@@ -92,4 +148,16 @@ viewer=$!
 panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the second start"
 xdotool mousemove --window "$panel" 262 95 click 1
 expect_end "Exit"
+
+# A screen of 144 dots per inch: the windows keep their pixel sizes, and the
+# picture its pixels.
+echo "Xft.dpi: 144" | xrdb -merge
+"$kivotel" >"$work/kivotel3.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window at 144 dpi"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel at 144 dpi"
+check_windows "at 144 dpi"
+press_start_until_shown "at 144 dpi"
+"$close" "$view"
+expect_end "closing the view window at 144 dpi"
 echo "1 passed, 0 failed"
