@@ -35,8 +35,8 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR
 # A window manager that decorates windows, as on a desktop.
 openbox >"$work/openbox.log" 2>&1 &
 manager=$!
-for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep window >/dev/null || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id #" >/dev/null && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id #" >/dev/null || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
 
 find_window() { # by its exact caption
   for _ in $(seq 300); do
