@@ -4,11 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-QFont DesignFont(int Height)
+QFont PanelFont(int Pixels)
 {
     QFont Font("Sans Serif");
     Font.setStyleHint(QFont::SansSerif);
-    Font.setPixelSize(-Height);
+    Font.setPixelSize(Pixels);
     Font.setStretch(QFont::Condensed);
     return Font;
 }

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// The system's sans-serif at Height pixels (given negative, as a character
-// height), condensed: the captions keep within their places.
-QFont DesignFont(int Height);
+// The system's sans-serif, Pixels high, condensed: the captions keep within
+// their places.
+QFont PanelFont(int Pixels);
 
 // A single-line edit that emits Exited when the keyboard focus moves from it
 // to another control of the same window; not when its window loses

@@ -26,7 +26,7 @@ QLabel* Caption(QWidget* Parent, const char* Name, const QString& Text, QRect Pl
 {
     QLabel* const Label = Make<QLabel>(Parent, Name, Place);
     Label->setText(Text);
-    Label->setFont(DesignFont(-15));
+    Label->setFont(PanelFont(15));
     return Label;
 }
 
@@ -59,7 +59,7 @@ TControl_Panel::TControl_Panel() : QWidget(nullptr, Qt::Window)
     setWindowTitle("Kivotel - Control Panel");
     move(39, 91);
     resize(304, 113); // an outer 312 x 140 less a 4-pixel frame and a 23-pixel caption
-    setFont(DesignFont(-10));
+    setFont(PanelFont(10));
 
     const TViewSettings& View = Startup::View;
     const double Top = (View.X2 - View.X1) * Startup::Height / Startup::Width + View.Y1;

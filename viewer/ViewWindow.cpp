@@ -13,7 +13,7 @@ TViewWindow::TViewWindow(const TRaster& Raster, QWidget* Parent) : QWidget(Paren
     QPalette White = palette();
     White.setColor(QPalette::Window, Qt::white);
     setPalette(White);
-    setFont(DesignFont(-10));
+    setFont(PanelFont(10));
 
     Panel = new QFrame(this);
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
