@@ -1,4 +1,5 @@
 // Kivotel: a viewer for one bicubic Hermite surface patch.
+// Usage: kivotel [PATCH-FILE]
 #include "toolkit/Application.h"
 #include "viewer/ControlPanel.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     // them, whatever the screen's density.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication App(argc, argv);
-    Application.CreateForm<TControl_Panel>();
+    TControl_Panel* const Panel = Application.CreateForm<TControl_Panel>();
+    if (App.arguments().size() > 1)
+        Panel->OpenPatchFile(App.arguments().at(1));
     return QApplication::exec();
 }

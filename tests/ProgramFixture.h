@@ -8,8 +8,14 @@
 #include "viewer/RasterView.h"
 #include "viewer/ViewWindow.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <vector>
 
 class TProgram {
@@ -57,3 +63,43 @@ inline QImage ImageOf(const TRaster& Raster)
                   QImage::Format_BGR888)
         .convertToFormat(QImage::Format_RGB32);
 }
+
+// Every message box that opens while it lives, seen from inside the box's own
+// event loop: what it showed, then answered with Answer (its default button
+// when that is NoButton).
+class TBoxWatcher {
+public:
+    struct TSeen {
+        QString Text;
+        Qt::TextFormat Format = Qt::AutoText;
+        QRect Frame;
+        QRect Screen;
+    };
+    std::vector<TSeen> Seen;
+    QMessageBox::StandardButton Answer = QMessageBox::NoButton;
+    // Done inside each box before it is answered.
+    std::function<void(QMessageBox*)> InBox;
+
+    TBoxWatcher()
+    {
+        QObject::connect(&Watcher, &QTimer::timeout, [this] {
+            auto* const Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box || !Box->isVisible())
+                return;
+            Seen.push_back({Box->text(), Box->textFormat(), Box->frameGeometry(),
+                            Box->screen()->availableGeometry()});
+            if (InBox)
+                InBox(Box);
+            if (Answer != QMessageBox::NoButton && Box->button(Answer))
+                Box->button(Answer)->click();
+            else if (Box->defaultButton())
+                Box->defaultButton()->click();
+            else
+                Box->accept();
+        });
+        Watcher.start(5);
+    }
+
+private:
+    QTimer Watcher;
+};

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QPushButton>
@@ -70,7 +71,12 @@ TEST_F(PanelTest, StartUpWindows)
 
     EXPECT_EQ(Panel->windowTitle(), "Kivotel - Control Panel");
     EXPECT_EQ(Panel->pos(), QPoint(39, 91));
-    EXPECT_EQ(Panel->size(), QSize(304, 113));
+    // The controls keep their area of 304 x 113 below the menu bar.
+    QWidget* const Controls = Control("Controls");
+    QWidget* const Menus = Panel->findChild<QMenuBar*>();
+    ASSERT_TRUE(Menus);
+    EXPECT_EQ(Controls->geometry(), QRect(0, Menus->height(), 304, 113));
+    EXPECT_EQ(Panel->size(), QSize(304, 113 + Menus->height()));
     EXPECT_TRUE(Panel->isVisible());
     EXPECT_TRUE(Panel->isWindow());
     EXPECT_EQ(QApplication::focusWidget(), Start_Button);
@@ -99,7 +105,7 @@ TEST_F(PanelTest, EveryControlIsReadableAndInItsRow)
         QWidget* const Widget = Control(Case.Name);
         EXPECT_EQ(Widget->property("text").toString(), Case.Text);
         EXPECT_EQ(Widget->font().pixelSize(), Case.Pixels);
-        EXPECT_TRUE(Panel->rect().contains(Widget->geometry()));
+        EXPECT_TRUE(Widget->parentWidget()->rect().contains(Widget->geometry()));
         EXPECT_LE(Widget->fontMetrics().horizontalAdvance(Case.Text), Widget->width());
         for (QWidget* Other : Placed)
             EXPECT_FALSE(Widget->geometry().intersects(Other->geometry()))
@@ -348,35 +354,10 @@ TEST_F(PanelTest, EnterPressesTheFocusedExitButton)
 // does with the mouse button's release.
 class ErrorBoxTest : public PanelTest {
 protected:
-    struct TSeen {
-        QString Text;
-        Qt::TextFormat Format = Qt::AutoText;
-        QRect Frame;
-        QRect Screen;
-    };
-    std::vector<TSeen> Seen;
-    // Done inside each box before it is closed.
-    std::function<void(QMessageBox*)> InBox;
+    TBoxWatcher Boxes;
+    std::vector<TBoxWatcher::TSeen>& Seen = Boxes.Seen;
 
-    // Looks for the box every few milliseconds, the box's own event loop
-    // running, for as long as the test runs.
-    QTimer Watcher;
-
-    ErrorBoxTest()
-    {
-        Application.ReportError = nullptr; // the box itself
-        QObject::connect(&Watcher, &QTimer::timeout, [this] {
-            auto* const Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!Box || !Box->isVisible())
-                return;
-            Seen.push_back({Box->text(), Box->textFormat(), Box->frameGeometry(),
-                            Box->screen()->availableGeometry()});
-            if (InBox)
-                InBox(Box);
-            Box->accept();
-        });
-        Watcher.start(5);
-    }
+    ErrorBoxTest() { Application.ReportError = nullptr; } // the box itself
 };
 
 TEST_F(ErrorBoxTest, TextIsPlainAndLongTextsAreCutInTheMiddle)
@@ -405,7 +386,7 @@ TEST_F(ErrorBoxTest, TextIsPlainAndLongTextsAreCutInTheMiddle)
 // press and takes the release; Start is not left drawn pressed.
 TEST_F(ErrorBoxTest, StartIsNotLeftPressedByTheBoxOpenedOnItsPress)
 {
-    InBox = [](QMessageBox* Box) { QTest::mouseRelease(Box, Qt::LeftButton); };
+    Boxes.InBox = [](QMessageBox* Box) { QTest::mouseRelease(Box, Qt::LeftButton); };
     Type(EditX1, "12abc");
     QTest::mousePress(Start_Button, Qt::LeftButton);
     ASSERT_EQ(Seen.size(), 1u);

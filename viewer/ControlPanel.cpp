@@ -1,5 +1,6 @@
 #include "ControlPanel.h"
 
+#include "PatchEditor.h"
 #include "ViewWindow.h"
 #include "core/FixedText.h"
 #include "core/FloatMath.h"
@@ -8,8 +9,14 @@
 #include "toolkit/Controls.h"
 #include "toolkit/SpinEdit.h"
 
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -57,27 +64,40 @@ TControl_Panel::TControl_Panel() : QWidget(nullptr, Qt::Window)
 {
     setObjectName("Control_Panel");
     setWindowTitle("Kivotel - Control Panel");
-    move(39, 91);
-    resize(304, 113); // an outer 312 x 140 less a 4-pixel frame and a 23-pixel caption
     setFont(PanelFont(10));
+
+    // The controls in an area of 304 x 113 (an outer 312 x 140 less a
+    // 4-pixel frame and a 23-pixel caption), below the menu bar.
+    auto* const Menus = new QMenuBar(this);
+    auto* const Controls = new QWidget(this);
+    Controls->setObjectName("Controls");
+    Controls->setFixedSize(304, 113);
+    auto* const Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    Layout->setMenuBar(Menus);
+    Layout->addWidget(Controls, 0, Qt::AlignLeft | Qt::AlignTop);
+    move(39, 91);
+    resize(304, 113 + Menus->sizeHint().height());
 
     const TViewSettings& View = Startup::View;
     const double Top = (View.X2 - View.X1) * Startup::Height / Startup::Width + View.Y1;
-    Start_Button = Button(this, "Start_Button", "Start", {197, 85, 39, 20});
-    StaticText10 = Caption(this, "StaticText10", "Viewing Angles", {7, 7, 96, 20});
-    StaticText14 = Caption(this, "StaticText14", "Scale", {167, 7, 39, 20});
-    StaticText15 = Caption(this, "StaticText15", "x =", {167, 33, 20, 20});
-    StaticText16 = Caption(this, "StaticText16", "y =", {167, 59, 21, 20});
-    EditX1 = Field(this, "EditX1", View.X1, {193, 33, 40, 21});
-    EditX2 = Field(this, "EditX2", View.X2, {239, 33, 39, 21});
-    EditY1 = Field(this, "EditY1", View.Y1, {193, 59, 40, 21});
-    EditY2 = Field(this, "EditY2", Top, {239, 59, 39, 21});
+    QWidget* const In = Controls;
+    Start_Button = Button(In, "Start_Button", "Start", {197, 85, 39, 20});
+    StaticText10 = Caption(In, "StaticText10", "Viewing Angles", {7, 7, 96, 20});
+    StaticText14 = Caption(In, "StaticText14", "Scale", {167, 7, 39, 20});
+    StaticText15 = Caption(In, "StaticText15", "x =", {167, 33, 20, 20});
+    StaticText16 = Caption(In, "StaticText16", "y =", {167, 59, 21, 20});
+    EditX1 = Field(In, "EditX1", View.X1, {193, 33, 40, 21});
+    EditX2 = Field(In, "EditX2", View.X2, {239, 33, 39, 21});
+    EditY1 = Field(In, "EditY1", View.Y1, {193, 59, 40, 21});
+    EditY2 = Field(In, "EditY2", Top, {239, 59, 39, 21});
     EditY2->setEnabled(false);
-    Exit_Button = Button(this, "Exit_Button", "Exit", {242, 85, 40, 20});
-    StaticText4 = Caption(this, "StaticText4", "Horizont. Angle", {7, 33, 94, 20});
-    StaticText5 = Caption(this, "StaticText5", "Vertical Angle", {7, 59, 87, 20});
-    SpinEditAlfa = Make<TSpinEdit>(this, "SpinEditAlfa", {104, 32, 49, 22});
-    SpinEditBeta = Make<TSpinEdit>(this, "SpinEditBeta", {104, 56, 49, 22});
+    Exit_Button = Button(In, "Exit_Button", "Exit", {242, 85, 40, 20});
+    StaticText4 = Caption(In, "StaticText4", "Horizont. Angle", {7, 33, 94, 20});
+    StaticText5 = Caption(In, "StaticText5", "Vertical Angle", {7, 59, 87, 20});
+    SpinEditAlfa = Make<TSpinEdit>(In, "SpinEditAlfa", {104, 32, 49, 22});
+    SpinEditBeta = Make<TSpinEdit>(In, "SpinEditBeta", {104, 56, 49, 22});
     for (TSpinEdit* Spin : {SpinEditAlfa, SpinEditBeta}) {
         Spin->MinValue = 1;
         Spin->MaxValue = 89;
@@ -101,13 +121,16 @@ TControl_Panel::TControl_Panel() : QWidget(nullptr, Qt::Window)
         connect(Edit, &TExitEdit::Exited, this, &TControl_Panel::SetY2);
     connect(SpinEditAlfa, &TSpinEdit::Changed, this, &TControl_Panel::ChangeView);
     connect(SpinEditBeta, &TSpinEdit::Changed, this, &TControl_Panel::ChangeView);
+    connect(&Patch, &TPatchInUse::Changed, this, &TControl_Panel::PatchChanged);
 
     SetDraw3D();
+    MakeMenus(Menus);
 }
 
 void TControl_Panel::SetDraw3D()
 {
     Draw3D = Application.CreateForm<TViewWindow>(Picture.Raster);
+    Draw3D->installEventFilter(this);
 }
 
 // X1, X2 and Y1, each stored as soon as it is read.
@@ -124,7 +147,7 @@ void TControl_Panel::LoadParameters()
     LoadWorldWindow();
     Picture.Scene.Alfa = SpinEditAlfa->Value();
     Picture.Scene.Beta = SpinEditBeta->Value();
-    Picture.Scene.FillCoefficients(Patch);
+    Picture.Scene.FillCoefficients(Patch.Patch());
 }
 
 void TControl_Panel::Draw(const std::function<void()>& Command)
@@ -135,6 +158,7 @@ void TControl_Panel::Draw(const std::function<void()>& Command)
 
 void TControl_Panel::Construction()
 {
+    Started = true;
     Draw([this] {
         LoadParameters();
         Picture.Scene.Redraw();
@@ -167,6 +191,185 @@ void TControl_Panel::SetY2()
 
 void TControl_Panel::Exit()
 {
+    if (!MaySetAside())
+        return;
     Draw3D->setVisible(false);
     Application.Terminate(0);
+}
+
+void TControl_Panel::PatchChanged()
+{
+    if (!Started)
+        return;
+    Draw([this] {
+        Picture.Scene.Alfa = SpinEditAlfa->Value();
+        Picture.Scene.Beta = SpinEditBeta->Value();
+        Picture.Scene.FillCoefficients(Patch.Patch());
+        Picture.Scene.Redraw();
+    });
+}
+
+// Closing the view window ends the program: unsaved changes first.
+bool TControl_Panel::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == Draw3D && Event->type() == QEvent::Close && !MaySetAside()) {
+        Event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TControl_Panel::MakeMenus(QMenuBar* Menus)
+{
+    const auto Add = [this](QMenu* Menu, const QString& Text, QKeySequence Keys,
+                            void (TControl_Panel::*Slot)()) {
+        QAction* const Action = Menu->addAction(Text, this, Slot);
+        Action->setShortcut(Keys);
+        return Action;
+    };
+    QMenu* const File = Menus->addMenu("&File");
+    Add(File, "&Open Patch...", QKeySequence::Open, &TControl_Panel::OpenPatch);
+    Add(File, "&Save Patch", QKeySequence::Save, &TControl_Panel::SavePatch);
+    Add(File, "Save Patch &As...", QKeySequence("Ctrl+Shift+S"), &TControl_Panel::SavePatchAs);
+    Add(File, "S&tandard Patch", QKeySequence(), &TControl_Panel::UseStandardPatch);
+    File->addSeparator();
+    Add(File, "E&xit", QKeySequence("Ctrl+Q"), &TControl_Panel::Exit);
+
+    QMenu* const Edit = Menus->addMenu("&Edit");
+    QAction* const Undo = Patch.Undo()->createUndoAction(this, "&Undo");
+    Undo->setShortcut(QKeySequence::Undo);
+    QAction* const Redo = Patch.Undo()->createRedoAction(this, "&Redo");
+    Redo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    Edit->addAction(Undo);
+    Edit->addAction(Redo);
+    Edit->addSeparator();
+    Add(Edit, "&Edit Patch...", QKeySequence("Ctrl+E"), &TControl_Panel::EditPatch);
+
+    QMenu* const Help = Menus->addMenu("&Help");
+    Add(Help, "&Keys", QKeySequence::HelpContents, &TControl_Panel::ShowKeys);
+    Add(Help, "&About", QKeySequence(), &TControl_Panel::ShowAbout);
+
+    // The same commands in the view window's context menu, and their keys
+    // there too.
+    Draw3D->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QMenu* Menu : {File, Edit, Help}) {
+        Draw3D->addActions(Menu->actions());
+        QAction* const Separator = new QAction(Draw3D);
+        Separator->setSeparator(true);
+        Draw3D->addAction(Separator);
+    }
+}
+
+TPatchEditor* TControl_Panel::Editor()
+{
+    if (!PatchEditor) {
+        PatchEditor = new TPatchEditor(Patch, Draw3D);
+        PatchEditor->setWindowFlag(Qt::Window);
+        for (QAction* Action : Draw3D->actions())
+            PatchEditor->addAction(Action);
+    }
+    return PatchEditor;
+}
+
+void TControl_Panel::EditPatch()
+{
+    Editor()->show();
+    Editor()->raise();
+    Editor()->activateWindow();
+}
+
+bool TControl_Panel::MaySetAside()
+{
+    if (!Patch.IsModified())
+        return true;
+    const auto Answer = QMessageBox::question(
+        isVisible() ? this : static_cast<QWidget*>(Draw3D), "Kivotel",
+        QString("The patch \"%1\" has changes that are not saved.").arg(Patch.DisplayName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (Answer == QMessageBox::Discard)
+        return true;
+    if (Answer != QMessageBox::Save)
+        return false;
+    SavePatch();
+    return !Patch.IsModified();
+}
+
+void TControl_Panel::OpenPatch()
+{
+    const QString FileName = QFileDialog::getOpenFileName(this, "Open Patch", QString(),
+                                                          "Patch files (*.json);;All files (*)");
+    if (!FileName.isEmpty())
+        OpenPatchFile(FileName);
+}
+
+// The file is read whole before the patch in use is set aside, so a file
+// that cannot be read costs nothing.
+void TControl_Panel::OpenPatchFile(const QString& FileName)
+{
+    TPatchDocument Document;
+    bool Read = false;
+    Application.Call([&] {
+        Document = ReadPatchFile(FileName.toStdString());
+        Read = true;
+    });
+    if (Read && MaySetAside())
+        Patch.Open(Document, FileName);
+}
+
+void TControl_Panel::SavePatch()
+{
+    if (Patch.FileName().isEmpty())
+        SavePatchAs();
+    else
+        SavePatchFile(Patch.FileName());
+}
+
+void TControl_Panel::SavePatchAs()
+{
+    QString FileName = QFileDialog::getSaveFileName(this, "Save Patch As", Patch.FileName(),
+                                                    "Patch files (*.json);;All files (*)");
+    if (FileName.isEmpty())
+        return;
+    if (QFileInfo(FileName).suffix().isEmpty())
+        FileName += ".json";
+    SavePatchFile(FileName);
+}
+
+void TControl_Panel::SavePatchFile(const QString& FileName)
+{
+    Application.Call([&] { Patch.SaveAs(FileName); });
+}
+
+void TControl_Panel::UseStandardPatch()
+{
+    if (MaySetAside())
+        Patch.Open({StandardPatch, "The standard patch"}, QString());
+}
+
+void TControl_Panel::ShowKeys()
+{
+    QMessageBox::information(this, "Kivotel - Keys",
+        "Control panel:\n"
+        "  Tab, Shift+Tab\tmove between the controls\n"
+        "  Up, Down\tstep an angle by 5\n"
+        "  Enter, Space\tpress Start or Exit\n"
+        "\n"
+        "Patch editor:\n"
+        "  Up, Down, wheel\tstep a number by 10\n"
+        "  Enter\taccept a typed number\n"
+        "\n"
+        "Everywhere:\n"
+        "  Ctrl+O, Ctrl+S, Ctrl+Shift+S\topen, save, save as\n"
+        "  Ctrl+Z, Ctrl+Shift+Z\tundo, redo\n"
+        "  Ctrl+E\tedit the patch\n"
+        "  Ctrl+Q\texit");
+}
+
+void TControl_Panel::ShowAbout()
+{
+    QMessageBox::about(this, "About Kivotel",
+        "Kivotel " KIVOTEL_VERSION "\n\n"
+        "A viewer of one bicubic Hermite surface patch: the net of its "
+        "isoparametric curves and the tangents at its corners, in an "
+        "orthographic axonometric view.");
 }

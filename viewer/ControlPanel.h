@@ -1,8 +1,10 @@
-// The control panel: the viewing angles, the world window, Start and Exit. It
-// holds the picture and the patch in use, makes the view window that shows
-// the picture, and turns each event into a command on the scene.
+// The control panel: the viewing angles, the world window, Start and Exit,
+// below a menu bar of the patch's commands. It holds the picture and the
+// patch in use, makes the view window that shows the picture, and turns each
+// event into a command on the scene.
 #pragma once
 
+#include "PatchInUse.h"
 #include "core/Patch.h"
 #include "core/Picture.h"
 
@@ -12,7 +14,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QMenuBar;
 class TExitEdit;
+class TPatchEditor;
 class TSpinEdit;
 class TViewWindow;
 
@@ -25,8 +29,10 @@ public:
     const TRaster& Raster() const { return Picture.Raster; }
     TViewWindow* ViewWindow() const { return Draw3D; }
 
-    // The patch that Start draws: the standard patch until another is set.
-    const TPatch& PatchInUse() const { return Patch; }
+    // The patch that Start draws: the standard patch until another is opened.
+    TPatchInUse& PatchInUse() { return Patch; }
+    // The editor window, made when it is first asked for.
+    TPatchEditor* Editor();
 
 public slots:
     // Start: the world window, the angles and the patch in use loaded, the
@@ -38,10 +44,35 @@ public slots:
     // A world-window field left: the window stored, with the top edge that
     // gives square world units in the view window's client area.
     void SetY2();
-    // Ends the program at once.
+    // Ends the program at once, once unsaved changes are saved or given up.
     void Exit();
 
+    // The patch file's commands. Opening or saving a named file reports
+    // what goes wrong in the error box, and the patch in use stays as it
+    // was; each command that sets the patch in use aside asks first when it
+    // has unsaved changes.
+    void OpenPatch();
+    void OpenPatchFile(const QString& FileName);
+    void SavePatch();
+    void SavePatchAs();
+    void SavePatchFile(const QString& FileName);
+    void UseStandardPatch();
+    void EditPatch();
+    void ShowKeys();
+    void ShowAbout();
+
+    // Whether the patch in use may be set aside: true when it has no unsaved
+    // changes, or they were saved or given up when asked.
+    bool MaySetAside();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+    // The patch in use changed: once a picture has been drawn, it is drawn
+    // again as a change of angle draws it, with the new table.
+    void PatchChanged();
+    void MakeMenus(QMenuBar* Menus);
     // Makes the view window: it completes first, so it is the main window.
     void SetDraw3D();
     void LoadParameters();
@@ -51,8 +82,10 @@ private:
     void Draw(const std::function<void()>& Command);
 
     TPicture Picture;
-    TPatch Patch = StandardPatch;
+    TPatchInUse Patch;
+    bool Started = false; // Start has been pressed
     TViewWindow* Draw3D = nullptr;
+    TPatchEditor* PatchEditor = nullptr;
 
     QPushButton* Start_Button;
     QLabel* StaticText10;

@@ -1,0 +1,287 @@
+// Patches of one's own in the viewer: the editor's fields change the patch in
+// use and redraw at once, undo and redo restore pictures bit for bit, patch
+// files are opened and saved from the menus, and unsaved changes are never
+// lost without asking.
+#include "ProgramFixture.h"
+
+#include "core/PatchFile.h"
+#include "viewer/NumberField.h"
+#include "viewer/PatchEditor.h"
+
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const TCoordinate TwistZ{{1, 1}, TRole::Twist, 2};      // 0 in the standard patch
+const TCoordinate TangentVZ{{1, 1}, TRole::TangentV, 2}; // 200
+
+// The picture drawn from scratch with Patch at the start-up view.
+TRaster PictureOf(const TPatch& Patch)
+{
+    TPicture Picture;
+    Picture.Draw(Startup::View, Patch);
+    return Picture.Raster;
+}
+
+TPatch With(TCoordinate At, double Value)
+{
+    TPatch Patch = StandardPatch;
+    TPoint3D& Vector = Patch(At.Corner, At.Role);
+    (At.Axis == 0 ? Vector.x : At.Axis == 1 ? Vector.y : Vector.z) = Value;
+    return Patch;
+}
+
+std::string FileText(const QString& Name)
+{
+    std::ifstream File(Name.toStdString());
+    std::stringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+class EditorTest : public ::testing::Test, protected TProgram {
+protected:
+    TPatchEditor* Editor = Panel->Editor();
+    QTemporaryDir Folder;
+
+    EditorTest()
+    {
+        Control<QPushButton>("Start_Button")->click();
+        Panel->EditPatch();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Editor));
+    }
+
+    TNumberField* Field(TCoordinate At) { return Editor->Field(At); }
+
+    void Type(TCoordinate At, const QString& Text)
+    {
+        TNumberField* const Edit = Field(At);
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClicks(Edit, Text);
+        QTest::keyClick(Edit, Qt::Key_Return);
+    }
+
+    // Up or Down on a field: a first press, then Repeats more as a held key
+    // repeats them.
+    void Hold(TCoordinate At, Qt::Key Key, int Repeats)
+    {
+        TNumberField* const Edit = Field(At);
+        Edit->setFocus();
+        for (int K = 0; K <= Repeats; ++K) {
+            QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, QString(), K > 0);
+            QApplication::sendEvent(Edit, &Press);
+        }
+        QKeyEvent Release(QEvent::KeyRelease, Key, Qt::NoModifier);
+        QApplication::sendEvent(Edit, &Release);
+    }
+
+    QString PatchFile(const char* Name, const TPatch& Patch)
+    {
+        const QString Path = Folder.filePath(Name);
+        WritePatchFile(Path.toStdString(), {Patch, Name});
+        return Path;
+    }
+
+    void Undo() { Panel->PatchInUse().Undo()->undo(); }
+    void Redo() { Panel->PatchInUse().Undo()->redo(); }
+};
+
+TEST_F(EditorTest, FieldsShowThePatchInUse)
+{
+    EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - Standard Patch[*]");
+    EXPECT_FALSE(Editor->isWindowModified());
+    const struct { TCoordinate At; const char* Text; } Cases[] = {
+        {{{0, 0}, TRole::Point, 0}, "-150"},
+        {{{1, 0}, TRole::TangentV, 2}, "-200"},
+        {{{0, 1}, TRole::TangentU, 0}, "50"},
+        {TangentVZ, "200"},
+        {TwistZ, "0"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Field(Case.At)->text(), Case.Text);
+}
+
+TEST_F(EditorTest, AChangeRedrawsAndUndoRestoresThePictureBitForBit)
+{
+    const TRaster Standard = Raster();
+    ASSERT_TRUE(Standard == ReadPng(TestData("startup.png")));
+    Type(TangentVZ, "310.5");
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TangentVZ, 310.5));
+    EXPECT_TRUE(Raster() == PictureOf(With(TangentVZ, 310.5)));
+    EXPECT_FALSE(Raster() == Standard);
+    EXPECT_TRUE(Editor->isWindowModified());
+    EXPECT_TRUE(Shown() == ImageOf(Raster()));
+
+    Undo();
+    EXPECT_TRUE(Raster() == Standard);
+    EXPECT_EQ(Field(TangentVZ)->text(), "200");
+    EXPECT_FALSE(Editor->isWindowModified());
+    Redo();
+    EXPECT_TRUE(Raster() == PictureOf(With(TangentVZ, 310.5)));
+    EXPECT_EQ(Field(TangentVZ)->text(), "310.5");
+}
+
+TEST_F(EditorTest, AHeldKeyBendsThePatchLiveAndIsOneUndoStep)
+{
+    Hold(TwistZ, Qt::Key_Up, 4); // five steps of 10
+    EXPECT_EQ(Field(TwistZ)->text(), "50");
+    EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 50)));
+    Hold(TwistZ, Qt::Key_Down, 0); // a second press: a step of its own
+    EXPECT_EQ(Field(TwistZ)->text(), "40");
+    Undo();
+    EXPECT_EQ(Field(TwistZ)->text(), "50");
+    Undo();
+    EXPECT_EQ(Field(TwistZ)->text(), "0");
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+
+    QWheelEvent Wheel(QPointF(5, 5), Field(TwistZ)->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Field(TwistZ), &Wheel);
+    EXPECT_EQ(Field(TwistZ)->text(), "-20");
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(EditorTest, ABadTextIsReportedAndTheFieldKeepsItsValue)
+{
+    const struct { const char* Text; const char* Error; } Cases[] = {
+        {"abc", "'abc' is not a valid number."},
+        {"1,5", "'1,5' is not a valid number."},
+        {"1e400", "Floating point overflow."},
+    };
+    for (const auto& Case : Cases) {
+        Errors.clear();
+        Type(TangentVZ, Case.Text);
+        EXPECT_EQ(Errors, std::vector<QString>{Case.Error});
+        EXPECT_EQ(Field(TangentVZ)->text(), "200");
+    }
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+    EXPECT_FALSE(Panel->PatchInUse().Undo()->canUndo());
+}
+
+TEST_F(EditorTest, OpeningAFileShowsItAndABadOneChangesNothing)
+{
+    const QString Name = PatchFile("bent.json", With(TwistZ, 70));
+    Panel->OpenPatchFile(Name);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - bent.json[*]");
+    EXPECT_EQ(Field(TwistZ)->text(), "70");
+    EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 70)));
+
+    const QString Bad = Folder.filePath("bad.json");
+    std::ofstream(Bad.toStdString()) << "{\"kivotel\": \"patch\",";
+    Panel->OpenPatchFile(Bad);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith(Bad)) << Errors[0].toStdString();
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 70));
+    EXPECT_EQ(Panel->PatchInUse().FileName(), Name);
+}
+
+TEST_F(EditorTest, SavingWritesThePatchAndClearsTheMark)
+{
+    const QString Name = PatchFile("mine.json", StandardPatch);
+    Panel->OpenPatchFile(Name);
+    Type(TwistZ, "0.1");
+    EXPECT_TRUE(Editor->isWindowModified());
+    Panel->SavePatch();
+    EXPECT_FALSE(Editor->isWindowModified());
+    EXPECT_TRUE(ReadPatchFile(Name.toStdString()).Patch == With(TwistZ, 0.1));
+    const QString Other = Folder.filePath("other.json");
+    Panel->SavePatchFile(Other);
+    EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - other.json[*]");
+    EXPECT_EQ(FileText(Other), FileText(Name));
+    EXPECT_TRUE(Errors.empty());
+}
+
+// Setting aside a patch with unsaved changes asks first: Cancel keeps it,
+// Discard drops it, Save writes it and then goes on.
+TEST_F(EditorTest, UnsavedChangesAreNeverLostWithoutAsking)
+{
+    const QString Name = PatchFile("kept.json", StandardPatch);
+    Panel->OpenPatchFile(Name);
+    Type(TwistZ, "33");
+    TBoxWatcher Boxes;
+    Application.ReportError = nullptr; // error boxes too
+
+    Boxes.Answer = QMessageBox::Cancel;
+    Panel->UseStandardPatch();
+    ASSERT_EQ(Boxes.Seen.size(), 1u);
+    EXPECT_TRUE(Boxes.Seen[0].Text.contains("kept.json"));
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 33));
+    Panel->Exit(); // cancelled too: the test goes on
+    EXPECT_EQ(Boxes.Seen.size(), 2u);
+    View->close();
+    EXPECT_EQ(Boxes.Seen.size(), 3u);
+    EXPECT_TRUE(View->isVisible());
+
+    Boxes.Answer = QMessageBox::Save;
+    Panel->UseStandardPatch();
+    EXPECT_EQ(Boxes.Seen.size(), 4u);
+    EXPECT_TRUE(ReadPatchFile(Name.toStdString()).Patch == With(TwistZ, 33));
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+
+    Type(TwistZ, "44");
+    Boxes.Answer = QMessageBox::Discard;
+    const QString Bad = Folder.filePath("bad.json");
+    std::ofstream(Bad.toStdString()) << "[]";
+    Panel->OpenPatchFile(Bad); // a file that cannot be read asks nothing
+    EXPECT_EQ(Boxes.Seen.size(), 5u); // its error box
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 44));
+    Panel->OpenPatchFile(Name);
+    EXPECT_EQ(Boxes.Seen.size(), 6u);
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 33));
+    EXPECT_FALSE(Panel->PatchInUse().IsModified());
+}
+
+// The commands' keys work in the view window as in the panel and the editor.
+TEST_F(EditorTest, UndoByKeysInEveryWindow)
+{
+    Type(TwistZ, "10");
+    Type(TwistZ, "20");
+    Type(TwistZ, "30");
+    for (QWidget* Window : {static_cast<QWidget*>(View), static_cast<QWidget*>(Panel),
+                            static_cast<QWidget*>(Editor)}) {
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+        QTest::keyClick(Window, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Field(TwistZ)->text(), "0");
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+    QStringList Commands;
+    for (QAction* Action : View->actions())
+        if (!Action->isSeparator())
+            Commands << Action->text();
+    EXPECT_EQ(Commands[6], "&Redo twist z at (1, 1)");
+    Commands[6] = "&Redo";
+    EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
+                                     "S&tandard Patch", "E&xit", "&Undo", "&Redo",
+                                     "&Edit Patch...", "&Keys", "&About"}));
+}
+
+// Before the first Start nothing is drawn: the patch in use changes, and
+// Start then draws it.
+TEST(PatchBeforeStart, StartDrawsThePatchInUse)
+{
+    struct TFresh : TProgram {
+        using TProgram::Control;
+        using TProgram::Errors;
+        using TProgram::Panel;
+        using TProgram::Raster;
+    } Program;
+    Program.Panel->PatchInUse().Set(TwistZ, 90);
+    EXPECT_TRUE(Drawn(Program.Raster()).empty());
+    Program.Control<QPushButton>("Start_Button")->click();
+    EXPECT_TRUE(Program.Raster() == PictureOf(With(TwistZ, 90)));
+    EXPECT_TRUE(Program.Errors.empty());
+}
+
+} // namespace

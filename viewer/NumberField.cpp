@@ -1,0 +1,83 @@
+#include "NumberField.h"
+
+#include "core/FloatMath.h"
+#include "core/TextToFloat.h"
+#include "toolkit/Application.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <charconv>
+
+QString NumberText(double Value)
+{
+    char Text[32];
+    const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
+    return QString::fromLatin1(Text, int(Result.ptr - Text));
+}
+
+TNumberField::TNumberField(QWidget* Parent) : QLineEdit(Parent)
+{
+    connect(this, &QLineEdit::editingFinished, this, &TNumberField::Accept);
+    Show(0);
+}
+
+void TNumberField::Show(double NewValue)
+{
+    Value = NewValue;
+    const QString Text = NumberText(NewValue);
+    if (text() != Text) {
+        setText(Text);
+        setCursorPosition(0);
+    }
+}
+
+bool TNumberField::Read(double& Typed)
+{
+    bool Done = false;
+    Application.Call([&] {
+        Typed = TextToFloat(text().toStdString());
+        Done = true;
+    });
+    if (!Done)
+        setText(NumberText(Value));
+    return Done;
+}
+
+void TNumberField::Accept()
+{
+    if (text() == NumberText(Value))
+        return;
+    double Typed;
+    if (Read(Typed))
+        emit Edited(Typed, false);
+}
+
+void TNumberField::StepBy(int Steps, bool Continuing)
+{
+    double From;
+    if (!Read(From))
+        return;
+    Application.Call([&] {
+        const double To = Stored(Extended(From) + Steps * Extended(Step));
+        Show(To);
+        emit Edited(To, Continuing);
+    });
+}
+
+void TNumberField::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() == Qt::Key_Up || Event->key() == Qt::Key_Down) {
+        StepBy(Event->key() == Qt::Key_Up ? 1 : -1, Event->isAutoRepeat());
+        Event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(Event);
+}
+
+void TNumberField::wheelEvent(QWheelEvent* Event)
+{
+    const int Notches = Event->angleDelta().y() / 120;
+    if (Notches != 0)
+        StepBy(Notches, false);
+    Event->accept();
+}
