@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMessageBox>
 #include <QWindow>
 #include <cstdlib>
@@ -17,17 +18,17 @@ QString TApplication::Title() const
 
 void TApplication::Completed(QWidget* Form)
 {
+    // Where the window's frame goes, as its constructor placed it.
+    const QPoint Position = Form->pos();
     if (!MainForm) {
         MainForm = Form;
     } else if (Form != MainForm) {
-        const QPoint Position = Form->pos();
         const QSize Size = Form->size();
         // A window of the dialog type, as only those carry the owner's
         // transient-for hint to the window manager, with the buttons of a
         // main window.
         Form->setParent(MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        Form->move(Position);
         Form->resize(Size);
         Form->setAttribute(Qt::WA_QuitOnClose, false);
         // Owned at the window manager too: minimised and restored with the
@@ -36,6 +37,12 @@ void TApplication::Completed(QWidget* Form)
         Form->winId();
         Form->windowHandle()->setTransientParent(MainForm->windowHandle());
     }
+    // The layout settles the window's size first: a later change of size
+    // would place the window by its client area again.
+    if (Form->layout())
+        Form->layout()->activate();
+    Form->winId();
+    Form->windowHandle()->setFramePosition(Position);
     Form->show();
     Form->activateWindow(); // the window shown last is the active one
 }

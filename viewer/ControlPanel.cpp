@@ -78,7 +78,6 @@ TControl_Panel::TControl_Panel() : QWidget(nullptr, Qt::Window)
     Layout->setMenuBar(Menus);
     Layout->addWidget(Controls, 0, Qt::AlignLeft | Qt::AlignTop);
     move(39, 91);
-    resize(304, 113 + Menus->sizeHint().height());
 
     const TViewSettings& View = Startup::View;
     const double Top = (View.X2 - View.X1) * Startup::Height / Startup::Width + View.Y1;
@@ -125,6 +124,7 @@ TControl_Panel::TControl_Panel() : QWidget(nullptr, Qt::Window)
 
     SetDraw3D();
     MakeMenus(Menus);
+    resize(304, 113 + Menus->sizeHint().height());
 }
 
 void TControl_Panel::SetDraw3D()

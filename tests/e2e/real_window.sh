@@ -5,9 +5,9 @@
 # sizes on a dense screen, Start pressed with the pointer draws what
 # kivotel-render draws, and closing the view window ends the program with
 # status 0.
-# Usage: real_window.sh KIVOTEL KIVOTEL-RENDER X11-CLOSE
+# Usage: real_window.sh KIVOTEL KIVOTEL-RENDER X11-CLOSE PATCH-FILE
 set -euo pipefail
-kivotel=$1 render=$2 close=$3
+kivotel=$1 render=$2 close=$3 patch=$4
 work=$(mktemp -d)
 server=""
 viewer=""
@@ -72,15 +72,18 @@ check_windows() { # what: the client areas at their sizes, the frames in place
   local size
   size=$(client_size "$view")
   [ "$size" = "500x505" ] || fail "$1: view window client area is $size, not 500x505"
+  # The controls' 304 x 113 below the menu bar.
   size=$(client_size "$panel")
-  [ "$size" = "304x113" ] || fail "$1: control panel client area is $size, not 304x113"
+  menu=$(( ${size#*x} - 113 ))
+  [ "${size%x*}" = 304 ] && [ "$menu" -gt 10 ] && [ "$menu" -lt 60 ] ||
+    fail "$1: control panel client area is $size, not 304 x 113 below a menu bar"
   local at
   for _ in $(seq 50); do [ "$(frame_at "$view")" = "350,90" ] && break; sleep 0.1; done
   at=$(frame_at "$view")
   [ "$at" = "350,90" ] || fail "$1: the view window's frame is at $at, not 350,90"
   at=$(frame_at "$panel")
   [ "$at" = "39,91" ] || fail "$1: the control panel's frame is at $at, not 39,91"
-  echo "$1: client areas 500x505 and 304x113, frames at 350,90 and 39,91"
+  echo "$1: client areas 500x505 and $size, frames at 350,90 and 39,91"
 }
 
 check_windows "start-up"
@@ -99,11 +102,13 @@ wait_state "$view" IsViewable || fail "the view window did not come back"
 wait_state "$panel" IsViewable || fail "restoring the view window did not bring the control panel back"
 echo "the control panel is minimised and restored with the view window"
 
-# Start sits at (197, 85), 39 x 20, in the control panel.
-"$render" -o "$work/render.png"
-# The image control shows the raster from (1, 1); its last column and row are
-# clipped by the panel.
-convert "$work/render.png" -crop 499x504+0+0 +repage "$work/want.png"
+# The raster area shows the raster from (1, 1); its last column and row are
+# hidden by the panel.
+want() { # the renderer's picture, with its options
+  "$render" "$@" -o "$work/render.png"
+  convert "$work/render.png" -crop 499x504+0+0 +repage "$work/want.png"
+}
+want
 differing() {
   import -window "$view" "$work/screen.png"
   convert "$work/screen.png" -crop 499x504+1+1 +repage "$work/shown.png"
@@ -113,10 +118,11 @@ differing() {
 # The picture appears as soon as the click has been handled; on a busy
 # machine that may take a moment, and a click that comes before the window is
 # ready for it is lost, so it is tried again (Start twice draws the same).
+# Start sits at (197, 85), 39 x 20, among the controls below the menu bar.
 press_start_until_shown() {
   local count=""
   for _ in 1 2 3; do
-    xdotool mousemove --window "$panel" 216 95 click 1
+    xdotool mousemove --window "$panel" 216 $((95 + menu)) click 1
     for _ in $(seq 20); do
       count=$(differing)
       [ "$count" = "0" ] && break 2
@@ -146,8 +152,21 @@ expect_end "closing the view window"
 "$kivotel" >"$work/kivotel2.log" 2>&1 &
 viewer=$!
 panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the second start"
-xdotool mousemove --window "$panel" 262 95 click 1
+check_windows "second start"
+xdotool mousemove --window "$panel" 262 $((95 + menu)) click 1
 expect_end "Exit"
+
+# Started with a patch file, Start draws that patch.
+"$kivotel" "$patch" >"$work/kivotel4.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window with a patch file"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel with a patch file"
+check_windows "with a patch file"
+want --patch "$patch"
+press_start_until_shown "with $(basename "$patch")"
+"$close" "$view"
+expect_end "closing the view window with a patch file"
+want
 
 # A screen of 144 dots per inch: the windows keep their pixel sizes, and the
 # picture its pixels.
