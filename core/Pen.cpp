@@ -4,11 +4,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 __extension__ typedef __int128 Wide;
+__extension__ typedef unsigned __int128 UWide;
+
+// A * B < C * D for unsigned 128-bit factors, exactly: the products are
+// formed in 256 bits, as high and low halves.
+struct TProduct {
+    UWide High, Low;
+};
+
+TProduct Multiply(UWide A, UWide B)
+{
+    const UWide Mask = ~std::uint64_t(0);
+    const UWide A0 = A & Mask, A1 = A >> 64, B0 = B & Mask, B1 = B >> 64;
+    const UWide P00 = A0 * B0, P01 = A0 * B1, P10 = A1 * B0, P11 = A1 * B1;
+    const UWide Middle = (P00 >> 64) + (P01 & Mask) + (P10 & Mask); // below 3 * 2^64
+    return {P11 + (P01 >> 64) + (P10 >> 64) + (Middle >> 64), (Middle << 64) | (P00 & Mask)};
+}
+
+bool ProductLess(UWide A, UWide B, UWide C, UWide D)
+{
+    const TProduct Left = Multiply(A, B), Right = Multiply(C, D);
+    return Left.High < Right.High || (Left.High == Right.High && Left.Low < Right.Low);
+}
 
 struct TStroke {
     long long Ax, Ay, Bx, By; // segment ends, doubled coordinates
@@ -29,8 +52,11 @@ struct TStroke {
             const long long Ex = Cx - Bx, Ey = Cy - By;
             return Wide(Ex) * Ex + Wide(Ey) * Ey < R2;
         }
-        const Wide Cross = Wide(Wx) * Dy - Wide(Wy) * Dx; // distance * |D|
-        return Cross * Cross < R2 * L;
+        // distance * |D|: below 2^68 for ends anywhere in the 32-bit plane,
+        // so its square is compared in 256 bits
+        const Wide Cross = Wide(Wx) * Dy - Wide(Wy) * Dx;
+        const UWide Magnitude = Cross < 0 ? UWide(-Cross) : UWide(Cross);
+        return ProductLess(Magnitude, Magnitude, UWide(R2), UWide(L));
     }
 
     // The column where the stroke's axis is nearest to row Py; the row's
@@ -50,8 +76,13 @@ struct TStroke {
     }
 };
 
-// Ends beyond this many pixels are first clipped to the neighbourhood of the
-// bitmap, so that the exact test stays within 128-bit integers.
+// A stroke with an end beyond this many pixels is first clipped to a band a
+// pen width beyond the raster, only to find out whether it can reach the
+// raster at all: nothing of the stroke outside that band comes closer than
+// half a pen width to a pixel centre inside. What it covers is then tested
+// pixel by pixel on its own ends, which the exact test takes anywhere in the
+// 32-bit plane. (Rounding the clipped ends to whole pixels would turn the
+// stroke by up to half a pixel.)
 constexpr long long FarLimit = 1 << 20;
 
 // The exact run of covered pixels of a row, straight from the stroke's
@@ -236,8 +267,8 @@ void PenLine(TRaster& Raster, TScreenPoint From, TScreenPoint To, std::int32_t P
     if (Far && !ClipSegment(X0, Y0, X1, Y1, -Width, -Width, W + Width, H + Width))
         return;
     const long long Odd = Width % 2;
-    const TStroke Stroke{2 * std::llround(X0) + Odd, 2 * std::llround(Y0) + Odd,
-                         2 * std::llround(X1) + Odd, 2 * std::llround(Y1) + Odd, Width};
+    const TStroke Stroke{2LL * From.X + Odd, 2LL * From.Y + Odd, 2LL * To.X + Odd, 2LL * To.Y + Odd,
+                         Width};
 
     const long long Reach = Width; // covered pixels lie within this of the axis ends
     const long long Top = std::max<long long>(0, std::min(Stroke.Ay, Stroke.By) / 2 - Reach);
