@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -57,4 +58,33 @@ TPixelSet Drawn(const TRaster& Raster)
             if (Raster.Pixel(X, Y) != TColour{255, 255, 255})
                 Pixels.insert({X, Y});
     return Pixels;
+}
+
+bool SameBits(double A, double B)
+{
+    return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+bool SameBits(const TPoint2D& A, const TPoint2D& B)
+{
+    return SameBits(A.x, B.x) && SameBits(A.y, B.y);
+}
+
+bool SameBits(const TPoint3D& A, const TPoint3D& B)
+{
+    return SameBits(A.x, B.x) && SameBits(A.y, B.y) && SameBits(A.z, B.z);
+}
+
+std::string PointText(const TPoint2D& P)
+{
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "(%.17g, %.17g)", P.x, P.y);
+    return Buffer;
+}
+
+std::string PointText(const TPoint3D& P)
+{
+    char Buffer[96];
+    std::snprintf(Buffer, sizeof Buffer, "(%.17g, %.17g, %.17g)", P.x, P.y, P.z);
+    return Buffer;
 }

@@ -1,7 +1,8 @@
-// What the tests of the core share: golden pictures, faults as text, and the
-// pixels a drawing left.
+// What the tests of the core share: golden pictures, faults as text, the
+// pixels a drawing left, and numbers compared bit for bit.
 #pragma once
 
+#include "core/Geometry.h"
 #include "core/Raster.h"
 
 #include <functional>
@@ -25,3 +26,12 @@ using TPixelSet = std::set<TPixel>;
 
 // Every pixel that is not white.
 TPixelSet Drawn(const TRaster& Raster);
+
+// The same bits: -0 differs from 0, and a NaN equals itself.
+bool SameBits(double A, double B);
+bool SameBits(const TPoint2D& A, const TPoint2D& B);
+bool SameBits(const TPoint3D& A, const TPoint3D& B);
+
+// A point's coordinates with all their digits, for failure messages.
+std::string PointText(const TPoint2D& P);
+std::string PointText(const TPoint3D& P);

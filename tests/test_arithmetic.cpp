@@ -1,42 +1,41 @@
 // The arithmetic layer: faults, rounding, the number conversion and the
 // fixed-point text.
-#include "platform/FixedText.h"
-#include "platform/FloatMath.h"
-#include "platform/TextToFloat.h"
+#include "CoreSupport.h"
+
+#include "core/FixedText.h"
+#include "core/FloatMath.h"
+#include "core/TextToFloat.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace {
 
-std::string FaultOf(const std::function<void()>& Operation)
-{
-    try {
-        Operation();
-    } catch (const EFloatError& Error) {
-        return Error.what();
-    }
-    return "no fault";
-}
-
 TEST(FloatMath, FaultsCarryTheirMessages)
 {
-    EXPECT_EQ(FaultOf([] { Divide(1, 0); }), "Floating point division by zero");
-    EXPECT_EQ(FaultOf([] { Divide(-5, 0); }), "Floating point division by zero");
-    EXPECT_EQ(FaultOf([] { Divide(0, 0); }), "Invalid floating point operation");
-    EXPECT_EQ(FaultOf([] { SquareRoot(-1e-300L); }), "Invalid floating point operation");
-    EXPECT_EQ(FaultOf([] { Stored(DBL_MAX * 2.0L); }), "Floating point overflow");
-    EXPECT_EQ(FaultOf([] { RoundToInt(2147483647.5L); }), "Invalid floating point operation");
-    EXPECT_EQ(FaultOf([] { RoundToInt(-2147483648.5000001L); }), "Invalid floating point operation");
-    EXPECT_EQ(FaultOf([] { RoundToInt(NAN); }), "Invalid floating point operation");
-    EXPECT_EQ(FaultOf([] { SquareRoot(-0.0L); }), "no fault");
+    const struct { const char* What; std::function<void()> Operation; const char* Fault; } Cases[] = {
+        {"1 / 0", [] { Divide(1, 0); }, "Floating point division by zero"},
+        {"-5 / 0", [] { Divide(-5, 0); }, "Floating point division by zero"},
+        {"0 / 0", [] { Divide(0, 0); }, "Invalid floating point operation"},
+        {"square root below 0", [] { SquareRoot(-1e-300L); }, "Invalid floating point operation"},
+        {"store beyond the 64-bit reals", [] { Stored(DBL_MAX * 2.0L); }, "Floating point overflow"},
+        {"round above the 32-bit range", [] { RoundToInt(2147483647.5L); },
+         "Invalid floating point operation"},
+        {"round below the 32-bit range", [] { RoundToInt(-2147483648.5000001L); },
+         "Invalid floating point operation"},
+        {"round NaN", [] { RoundToInt(NAN); }, "Invalid floating point operation"},
+        {"square root of minus zero", [] { SquareRoot(-0.0L); }, "no fault"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(FaultOf(Case.Operation), Case.Fault) << Case.What;
 }
 
 TEST(FloatMath, StoreRoundsToNearestAndUnderflowsSilently)
 {
-    EXPECT_EQ(Stored(1 + 0x1p-53L), 1.0);                // tie to even
+    EXPECT_EQ(Stored(1 + 0x1p-53L), 1.0);                    // tie to even
     EXPECT_EQ(Stored(1 + 0x1p-53L + 0x1p-63L), 1 + 0x1p-52); // above the tie
     EXPECT_EQ(Stored(0x1p-1080L), 0.0);
     EXPECT_EQ(Stored(DBL_MAX), DBL_MAX);

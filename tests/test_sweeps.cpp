@@ -2,16 +2,18 @@
 // pair, and world windows at the edges of the 64-bit reals. A drawing either
 // completes or stops with one of the three floating-point faults; nothing
 // else may come out of it, and the next drawing is as if nothing had failed.
-#include "ProgramFixture.h"
-#include "ViewFixture.h"
+#include "CoreSupport.h"
 
-#include "panel/ControlPanel.h"
-#include "platform/FloatMath.h"
+#include "core/FloatMath.h"
+#include "core/Picture.h"
+
+#include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -46,40 +48,36 @@ int SweepStride()
     return Stride > 0 ? Stride : 1;
 }
 
-// The view window at start-up after the first Start: the coefficient table
+// The start-up picture as after the first Start: the coefficient table
 // filled and the world window -300, 300, -300.
-class SweepTest : public ViewFixture {
+class SweepTest : public ::testing::Test {
 protected:
+    TPicture Picture;
+    const TRaster Golden = ReadPng(TestData("startup.png"));
     std::string LastMessage;
 
     SweepTest()
     {
-        Draw3D = &View;
-        FillCoefficients();
+        Picture.Scene.FillCoefficients(StandardPatch);
         SetWorld(-300, 300, -300);
-    }
-    ~SweepTest() override
-    {
-        Draw3D = nullptr;
-        ClearCoefficients();
     }
 
     void SetWorld(double X1, double X2, double Y1)
     {
-        View.X1 = X1;
-        View.X2 = X2;
-        View.Y1 = Y1;
+        Picture.Scene.View.X1 = X1;
+        Picture.Scene.View.X2 = X2;
+        Picture.Scene.View.Y1 = Y1;
     }
 
-    // What a redraw does, as a change of angle does it: a white raster, then
-    // the picture.
+    // What a change of angle does: a white raster, then the picture.
     TOutcome Redraw(double Alfa, double Beta)
     {
-        const std::uint8_t* Bits = View.Image->Bitmap.Picture().constBits();
+        const std::uint8_t* Bits = Picture.Raster.ScanLine(0);
+        Picture.Scene.Alfa = Alfa;
+        Picture.Scene.Beta = Beta;
         TOutcome Outcome = TOutcome::Drawn;
         try {
-            View.FillImage(255, 255, 255);
-            TControl_Panel::DrawSurface(Alfa, Beta);
+            Picture.Scene.Redraw();
         } catch (const EFloatError& Error) {
             LastMessage = Error.what();
             Outcome = LastMessage == FloatFault::ZeroDivide  ? TOutcome::ZeroDivide
@@ -91,8 +89,8 @@ protected:
             Outcome = TOutcome::Other;
         }
         // The raster is drawn in place: never reallocated, never resized.
-        EXPECT_EQ(View.Image->Bitmap.Picture().constBits(), Bits);
-        EXPECT_EQ(View.Image->Bitmap.Picture().size(), QSize(500, 505));
+        EXPECT_EQ(Picture.Raster.ScanLine(0), Bits);
+        EXPECT_TRUE(Picture.Raster.Width() == 500 && Picture.Raster.Height() == 505);
         return Outcome;
     }
 
@@ -102,9 +100,8 @@ protected:
     {
         SetWorld(-300, 300, -300);
         ASSERT_EQ(Redraw(20, 30), TOutcome::Drawn);
-        const QImage Want = QImage(QString(KIVOTEL_TEST_DATA) + "/startup.png")
-                                .convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(View.Image->Bitmap.Picture().convertToFormat(QImage::Format_RGB32) == Want);
+        ASSERT_EQ(Golden.Width(), 500) << "the golden picture " << TestData("startup.png");
+        EXPECT_TRUE(Picture.Raster == Golden);
     }
 };
 
