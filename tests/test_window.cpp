@@ -60,6 +60,30 @@ TEST(RasterView, PaintsTheRasterPixelForPixel)
     EXPECT_TRUE(Grabbed == Raster);
 }
 
+// The raster area sits at (1, 1) in a panel of the raster's size, whose
+// bevel covers the raster's last column and row; the window keeps that layout
+// when it is resized.
+TEST(ViewWindow, TheRasterSitsInsideThePanelsBevel)
+{
+    TPicture Picture;
+    Picture.Draw(Startup::View);
+    TViewWindow Window(Picture.Raster);
+    QWidget* const Panel = Window.Image()->parentWidget();
+    EXPECT_EQ(Window.size(), QSize(500, 505));
+    EXPECT_EQ(Panel->geometry(), QRect(0, 0, 500, 505));
+    EXPECT_EQ(Window.Image()->geometry(), QRect(1, 1, 500, 505));
+    Window.resize(640, 600);
+    EXPECT_EQ(Panel->geometry(), QRect(0, 0, 500, 505));
+    EXPECT_EQ(Window.Image()->geometry(), QRect(1, 1, 500, 505));
+
+    // What the window shows: the raster from (1, 1) on, its last column and
+    // row hidden under the bevel, and the bevel around it.
+    const QImage Shown = Window.grab(QRect(0, 0, 500, 505)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage Raster = ImageOf(Picture.Raster);
+    EXPECT_TRUE(Shown.copy(1, 1, 498, 503) == Raster.copy(0, 0, 498, 503));
+    EXPECT_FALSE(Shown.copy(499, 0, 1, 505) == Raster.copy(498, 0, 1, 505));
+}
+
 // The viewer as it starts, errors recorded instead of shown, Start pressed.
 class StepTest : public ::testing::Test, protected TProgram {
 protected:
