@@ -1,6 +1,9 @@
 #include "ControlPanel.h"
 
+#include "NumberField.h"
 #include "PatchEditor.h"
+#include "RasterView.h"
+#include "ViewControl.h"
 #include "ViewWindow.h"
 #include "core/FixedText.h"
 #include "core/FloatMath.h"
@@ -131,6 +134,7 @@ void TControl_Panel::SetDraw3D()
 {
     Draw3D = Application.CreateForm<TViewWindow>(Picture.Raster);
     Draw3D->installEventFilter(this);
+    new TViewControl(*this, *Draw3D->Image());
 }
 
 // X1, X2 and Y1, each stored as soon as it is read.
@@ -372,4 +376,70 @@ void TControl_Panel::ShowAbout()
         "A viewer of one bicubic Hermite surface patch: the net of its "
         "isoparametric curves and the tangents at its corners, in an "
         "orthographic axonometric view.");
+}
+
+int TControl_Panel::AlfaShown() const
+{
+    return SpinEditAlfa->Value();
+}
+
+int TControl_Panel::BetaShown() const
+{
+    return SpinEditBeta->Value();
+}
+
+void TControl_Panel::SetAngles(int Alfa, int Beta)
+{
+    bool Changed = false;
+    for (auto [Spin, Value] : {std::pair{SpinEditAlfa, Alfa}, std::pair{SpinEditBeta, Beta}}) {
+        const QString Text = QString::number(Value);
+        if (Spin->text() == Text)
+            continue;
+        const QSignalBlocker Quiet(Spin);
+        Spin->setText(Text);
+        Changed = true;
+    }
+    if (Changed)
+        ChangeView();
+}
+
+bool TControl_Panel::WorldWindowShown(double& X1, double& X2, double& Y1) const
+{
+    try {
+        X1 = TextToFloat(TextOf(EditX1));
+        X2 = TextToFloat(TextOf(EditX2));
+        Y1 = TextToFloat(TextOf(EditY1));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TControl_Panel::SetWorldWindow(double X1, double X2, double Y1)
+{
+    // Tried on a picture of its own first: a window that cannot be drawn is
+    // refused before anything changes.
+    try {
+        TPicture Trial;
+        Trial.Draw({double(AlfaShown()), double(BetaShown()), X1, X2, Y1}, Picture.Scene.Coefficients());
+    } catch (const std::exception&) {
+        return false;
+    }
+    EditX1->setText(NumberText(X1));
+    EditX2->setText(NumberText(X2));
+    EditY1->setText(NumberText(Y1));
+    for (QLineEdit* Edit : {static_cast<QLineEdit*>(EditX1), static_cast<QLineEdit*>(EditX2),
+                            static_cast<QLineEdit*>(EditY1)})
+        Edit->setCursorPosition(0);
+    SetY2();
+    ChangeView();
+    return true;
+}
+
+void TControl_Panel::RestoreStartupView()
+{
+    const TViewSettings& View = Startup::View;
+    if (!SetWorldWindow(View.X1, View.X2, View.Y1))
+        return;
+    SetAngles(int(View.Alfa), int(View.Beta));
 }

@@ -65,6 +65,25 @@ public slots:
     // changes, or they were saved or given up when asked.
     bool MaySetAside();
 
+public:
+    // The view turned and moved by hand, through the panel's own controls.
+    // The angles as the spin edits read them.
+    int AlfaShown() const;
+    int BetaShown() const;
+    // Writes the angles into the spin edits as typed values and draws once.
+    void SetAngles(int Alfa, int Beta);
+    // The world window as the fields hold it; false when a field holds no
+    // number.
+    bool WorldWindowShown(double& X1, double& X2, double& Y1) const;
+    // Writes the world window into the fields, stores it as leaving a field
+    // does and draws, unless the picture cannot be drawn with it: then
+    // nothing changes and false is returned, without an error box.
+    bool SetWorldWindow(double X1, double X2, double Y1);
+    // Angles 20 and 30 and the world window -300, 300, -300 again.
+    void RestoreStartupView();
+    // Whether Start has drawn a picture.
+    bool HasDrawn() const { return Started; }
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 

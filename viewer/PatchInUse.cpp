@@ -6,6 +6,13 @@
 
 namespace {
 
+const char* const RoleNames[4] = {"point", "tangent along u", "tangent along v", "twist"};
+
+QString Where(TCorner Corner)
+{
+    return QString("(%1, %2)").arg(Corner.u).arg(Corner.v);
+}
+
 double& Coordinate(TPatch& Patch, TCoordinate At)
 {
     TPoint3D& Vector = Patch(At.Corner, At.Role);
@@ -22,12 +29,7 @@ public:
     TSetCommand(TPatchInUse& Patch, TCoordinate At, double Old, double New, bool Continuing)
         : Patch(Patch), At(At), Old(Old), New(New), Continuing(Continuing)
     {
-        const char* const Roles[4] = {"point", "tangent along u", "tangent along v", "twist"};
-        setText(QString("%1 %2 at (%3, %4)")
-                    .arg(Roles[int(At.Role)])
-                    .arg(QChar("xyz"[At.Axis]))
-                    .arg(At.Corner.u)
-                    .arg(At.Corner.v));
+        setText(QString("%1 %2 at %3").arg(RoleNames[int(At.Role)]).arg(QChar("xyz"[At.Axis])).arg(Where(At.Corner)));
     }
     void redo() override { Patch.Apply(At, New); }
     void undo() override { Patch.Apply(At, Old); }
@@ -46,6 +48,23 @@ private:
     TCoordinate At;
     double Old, New;
     bool Continuing;
+};
+
+class TVectorCommand : public QUndoCommand {
+public:
+    TVectorCommand(TPatchInUse& Patch, TCorner Corner, TRole Role, TPoint3D Old, TPoint3D New)
+        : Patch(Patch), Corner(Corner), Role(Role), Old(Old), New(New)
+    {
+        setText(QString("%1 at %2").arg(RoleNames[int(Role)]).arg(Where(Corner)));
+    }
+    void redo() override { Patch.Preview(Corner, Role, New); }
+    void undo() override { Patch.Preview(Corner, Role, Old); }
+
+private:
+    TPatchInUse& Patch;
+    TCorner Corner;
+    TRole Role;
+    TPoint3D Old, New;
 };
 
 } // namespace
@@ -77,6 +96,17 @@ void TPatchInUse::Apply(TCoordinate At, double NewValue)
 {
     Coordinate(Document.Patch, At) = NewValue;
     emit Changed();
+}
+
+void TPatchInUse::Preview(TCorner Corner, TRole Role, TPoint3D Vector)
+{
+    Document.Patch(Corner, Role) = Vector;
+    emit Changed();
+}
+
+void TPatchInUse::SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To)
+{
+    History.push(new TVectorCommand(*this, Corner, Role, From, To));
 }
 
 void TPatchInUse::Open(const TPatchDocument& NewDocument, const QString& FromFile)

@@ -38,6 +38,13 @@ public:
     // before it, so a held key is one step.
     void Set(TCoordinate At, double NewValue, bool Continuing = false);
 
+    // A vector shown changed before the change is made: nothing goes into the
+    // history. A drag shows each step so, then makes the change once.
+    void Preview(TCorner Corner, TRole Role, TPoint3D Vector);
+    // A change of a whole vector, from what it was to what it is to be, as
+    // one step of the history.
+    void SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To);
+
     // A new patch in use, with a history of its own.
     void Open(const TPatchDocument& NewDocument, const QString& FromFile);
     // Writes the patch to FileName, which it then belongs to; throws

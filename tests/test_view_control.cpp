@@ -1,0 +1,225 @@
+// Turning the view by hand: drags turn it and move it, the wheel zooms, keys
+// step it, and the patch's handles drag its points and tangents; the panel
+// always shows what is drawn, and the picture is always the renderer's for
+// the panel's values.
+#include "ProgramFixture.h"
+
+#include "core/FixedText.h"
+#include "core/TextToFloat.h"
+#include "toolkit/SpinEdit.h"
+#include "viewer/NumberField.h"
+#include "viewer/PatchEditor.h"
+#include "viewer/ViewControl.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewControlTest : public ::testing::Test, protected TProgram {
+protected:
+    QWidget* Area = View->Image();
+    TSpinEdit* Alfa = Control<TSpinEdit>("SpinEditAlfa");
+    TSpinEdit* Beta = Control<TSpinEdit>("SpinEditBeta");
+
+    ViewControlTest()
+    {
+        Control<QPushButton>("Start_Button")->click();
+        View->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(View));
+    }
+
+    double Field(const char* Name) { return TextToFloat(Control<QLineEdit>(Name)->text().toStdString()); }
+
+    // What kivotel-render draws for the panel's values and the patch in use.
+    TRaster Rendered()
+    {
+        TPicture Picture;
+        Picture.Draw({TextToFloat(Alfa->text().toStdString()), TextToFloat(Beta->text().toStdString()),
+                      Field("EditX1"), Field("EditX2"), Field("EditY1")},
+                     Panel->PatchInUse().Patch());
+        return Picture.Raster;
+    }
+
+    // A drag through the given points, the pointer's moves coming faster than
+    // they are drawn.
+    void DragThrough(Qt::MouseButton Button, Qt::KeyboardModifiers Keys, std::vector<QPoint> Points)
+    {
+        QTest::mousePress(Area, Button, Keys, Points.front());
+        for (std::size_t K = 1; K < Points.size(); ++K) {
+            QMouseEvent Move(QEvent::MouseMove, Points[K], Area->mapToGlobal(Points[K]), Qt::NoButton,
+                             Button, Keys);
+            QApplication::sendEvent(Area, &Move);
+        }
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(Area, Button, Keys, Points.back());
+    }
+
+    void Wheel(QPoint At, int Notches)
+    {
+        QWheelEvent Event(At, Area->mapToGlobal(At), QPoint(), QPoint(0, 120 * Notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Area, &Event);
+    }
+};
+
+const QPoint Away(470, 30); // no handle near
+
+TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
+{
+    const struct { long long In; bool Snap; int Horizontal, Vertical; } Cases[] = {
+        {20, false, 20, 20},  {0, false, 359, 1},   {-1, false, 358, 1},  {359, false, 359, 89},
+        {360, false, 1, 89},  {361, false, 2, 89},  {718, false, 359, 89}, {-358, false, 1, 1},
+        {1, true, 5, 5},      {2, true, 5, 5},      {358, true, 355, 85}, {22, true, 20, 20},
+        {23, true, 25, 25},   {88, true, 90, 85},   {-3, true, 355, 5},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(TViewControl::HorizontalAngle(Case.In, Case.Snap), Case.Horizontal) << Case.In;
+        EXPECT_EQ(TViewControl::VerticalAngle(Case.In, Case.Snap), Case.Vertical) << Case.In;
+    }
+}
+
+TEST_F(ViewControlTest, ADragTurnsTheViewThroughThePanel)
+{
+    const struct {
+        Qt::KeyboardModifiers Keys;
+        QPoint By;
+        const char *Alfa, *Beta;
+    } Cases[] = {
+        {Qt::NoModifier, {-20, 10}, "30", "35"},     // 10 degrees each way, by 2 pixels a degree
+        {Qt::NoModifier, {41, 0}, "359", "30"},      // from 20 past 0, round to 359
+        {Qt::NoModifier, {-700, 0}, "11", "30"},     // 370: round the turn of 1 to 359
+        {Qt::NoModifier, {0, 400}, "20", "89"},      // held within the vertical range
+        {Qt::NoModifier, {0, -400}, "20", "1"},
+        {Qt::ControlModifier, {-13, 15}, "25", "35"}, // 26.5 and 37.5, snapped
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.By.x() << "," << Case.By.y());
+        Alfa->setText("20");
+        Beta->setText("30");
+        DragThrough(Qt::LeftButton, Case.Keys, {Away, Away + Case.By / 3, Away + Case.By / 2, Away + Case.By});
+        EXPECT_EQ(Alfa->text(), Case.Alfa);
+        EXPECT_EQ(Beta->text(), Case.Beta);
+        EXPECT_TRUE(Raster() == Rendered());
+        EXPECT_TRUE(Shown() == ImageOf(Raster()));
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(ViewControlTest, TheWheelZoomsAboutThePointer)
+{
+    // The world point under the pointer, before and after.
+    const auto WorldAt = [this](QPoint At) {
+        const double X1 = Field("EditX1"), X2 = Field("EditX2"), Y1 = Field("EditY1");
+        const double PerPixel = (X2 - X1) / 500;
+        return QPointF(X1 + At.x() * PerPixel, Y1 + (505 - At.y()) * PerPixel);
+    };
+    const QPoint At(100, 200);
+    const QPointF Before = WorldAt(At);
+    Wheel(At, 1);
+    EXPECT_NEAR(Field("EditX2") - Field("EditX1"), 600 / 1.25, 1e-9);
+    EXPECT_NEAR(WorldAt(At).x(), Before.x(), 1e-9);
+    EXPECT_NEAR(WorldAt(At).y(), Before.y(), 1e-9);
+    EXPECT_EQ(Control<QLineEdit>("EditY2")->text(),
+              QString::fromStdString(FixedText(Field("EditY1") + 505 * (Field("EditX2") - Field("EditX1")) / 500)));
+    EXPECT_TRUE(Raster() == Rendered());
+    Wheel(At, -2);
+    EXPECT_NEAR(Field("EditX2") - Field("EditX1"), 600 * 1.25, 1e-9);
+    EXPECT_NEAR(WorldAt(At).x(), Before.x(), 1e-9);
+    EXPECT_TRUE(Raster() == Rendered());
+
+    // Zoomed in past where the net's points can be placed: refused quietly.
+    for (int K = 0; K < 200; ++K)
+        Wheel(At, 1);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(Raster() == Rendered());
+    EXPECT_GT(Field("EditX2") - Field("EditX1"), 0);
+}
+
+TEST_F(ViewControlTest, AMiddleDragOrShiftDragMovesTheWindow)
+{
+    DragThrough(Qt::MiddleButton, Qt::NoModifier, {Away, Away + QPoint(50, -25)});
+    EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-360");
+    EXPECT_EQ(Control<QLineEdit>("EditX2")->text(), "240");
+    EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-330");
+    EXPECT_TRUE(Raster() == Rendered());
+    DragThrough(Qt::LeftButton, Qt::ShiftModifier, {Away, Away + QPoint(-50, 25)});
+    EXPECT_EQ(Field("EditX1"), -300);
+    EXPECT_EQ(Field("EditY1"), -300);
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+}
+
+TEST_F(ViewControlTest, KeysTurnZoomAndGoHome)
+{
+    QTest::keyClick(View, Qt::Key_Right);
+    EXPECT_EQ(Alfa->text(), "19");
+    QTest::keyClick(View, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Beta->text(), "35");
+    QTest::keyClick(View, Qt::Key_Plus);
+    EXPECT_EQ(Field("EditX2") - Field("EditX1"), 480);
+    EXPECT_TRUE(Raster() == Rendered());
+    QTest::keyClick(View, Qt::Key_Home);
+    EXPECT_EQ(Alfa->text(), "20");
+    EXPECT_EQ(Beta->text(), "30");
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+}
+
+// The corner (0, 0) is drawn at pixel (175, 175) in the start-up view, and
+// its tangent along u ends at (-250, -250, -200).
+TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
+{
+    const QPoint Corner(175, 175);
+    Panel->Editor(); // its fields follow the drag
+    const TViewControl* const Control = View->findChild<TViewControl*>();
+    ASSERT_TRUE(Control);
+    const auto Handle = Control->HandleAt(Corner + QPoint(3, -4));
+    ASSERT_TRUE(Handle.has_value());
+    EXPECT_EQ(TViewControl::HandleName(*Handle), "point at (0, 0)");
+    EXPECT_FALSE(Control->HandleAt(Corner + QPoint(5, -5)).has_value()); // 7 pixels away
+    // The tip of the tangent along v at (1, 0), at (50, -250, 200).
+    TAxonometry A;
+    A.SetAxonometry(20, 30);
+    TPoint2D Tip;
+    A.Project({50, -250, 200}, Tip);
+    const auto TipHandle = Control->HandleAt(QPoint(std::lround(Tip.x * 500 / 600 + 250), std::lround(255 - Tip.y * 500 / 600)));
+    ASSERT_TRUE(TipHandle.has_value());
+    EXPECT_EQ(TViewControl::HandleName(*TipHandle), "tangent along v at (1, 0)");
+    DragThrough(Qt::LeftButton, Qt::NoModifier, {Corner, Corner + QPoint(10, 0), Corner + QPoint(30, 12)});
+    const TPatch& Now = Panel->PatchInUse().Patch();
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (!(i == 1 && j == 1))
+                EXPECT_TRUE(SameBits(Now.Table[i][j], StandardPatch.Table[i][j])) << i << j;
+    // The point stays under the pointer: it is drawn where the drag ended.
+    TPoint2D Q;
+    A.Project(Now.Table[1][1], Q);
+    EXPECT_EQ(std::lround(Q.x * 500 / 600 + 250), 205);
+    EXPECT_EQ(std::lround(255 - Q.y * 500 / 600), 187);
+    EXPECT_TRUE(Raster() == Rendered());
+    // The editor's fields follow.
+    EXPECT_EQ(TextToFloat(Panel->Editor()->Field({{0, 0}, TRole::Point, 0})->text().toStdString()),
+              Now.Table[1][1].x);
+
+    Panel->PatchInUse().Undo()->undo();
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(ViewControlTest, EscapePutsTheHandleBack)
+{
+    const QPoint Corner(175, 175);
+    QTest::mousePress(Area, Qt::LeftButton, Qt::NoModifier, Corner);
+    QTest::mouseMove(Area, Corner + QPoint(40, 40));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Panel->PatchInUse().Patch() == StandardPatch);
+    QTest::keyClick(View, Qt::Key_Escape);
+    QTest::mouseRelease(Area, Qt::LeftButton, Qt::NoModifier, Corner + QPoint(40, 40));
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+    EXPECT_FALSE(Panel->PatchInUse().Undo()->canUndo());
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+}
+
+} // namespace
