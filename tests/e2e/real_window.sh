@@ -134,6 +134,28 @@ press_start_until_shown() {
 }
 press_start_until_shown "Start"
 
+# A real drag with the pointer, away from the patch's handles: 20 pixels to
+# the left and 10 down turn the view by 10 and 5 degrees.
+shown_until() { # what, then the renderer's options for the picture expected
+  local what=$1 count=""
+  shift
+  want "$@"
+  for _ in $(seq 40); do
+    count=$(differing)
+    [ "$count" = "0" ] && break
+    sleep 0.25
+  done
+  [ "$count" = "0" ] || fail "$what: $count pixels of the view window differ from kivotel-render $*"
+  echo "$what: the view window shows kivotel-render $* pixel for pixel"
+}
+xdotool mousemove --window "$view" 471 31 mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove --window "$view" $((471 - 2 * step)) $((31 + step)); sleep 0.02
+done
+xdotool mouseup 1
+shown_until "a drag" --alfa 30 --beta 35
+want
+
 # The program must end by itself, with status 0, after what $1 names.
 expect_end() {
   for _ in $(seq 200); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
@@ -151,6 +173,7 @@ expect_end "closing the view window"
 # Exit, clicked with the pointer, ends the program at once with status 0.
 "$kivotel" >"$work/kivotel2.log" 2>&1 &
 viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window on the second start"
 panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the second start"
 check_windows "second start"
 xdotool mousemove --window "$panel" 262 $((95 + menu)) click 1
