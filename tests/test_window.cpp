@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -171,6 +172,25 @@ TEST_F(StepTest, TheWindowShowsTheRasterAfterAFailedCommand)
     EXPECT_EQ(Errors.back(), "Floating point division by zero.");
     EXPECT_EQ(Drawn(Raster()).size(), 0u);
     EXPECT_EQ(WindowMismatches(), 0);
+}
+
+// View > Palette: the picture in the colour-blind-safe colours, then the
+// default ones again.
+TEST_F(StepTest, ThePaletteChangesTheColoursOnly)
+{
+    QMenu* Colours = nullptr;
+    for (QMenu* Menu : Panel->findChildren<QMenu*>())
+        if (Menu->title() == "&Palette")
+            Colours = Menu;
+    ASSERT_TRUE(Colours);
+    Colours->actions().at(1)->trigger();
+    TPicture Safe;
+    Safe.Scene.Palette = SafePalette;
+    Safe.Draw(Startup::View);
+    EXPECT_TRUE(Raster() == Safe.Raster);
+    EXPECT_EQ(Raster().Pixel(175, 175), SafePalette.Net);
+    Colours->actions().at(0)->trigger();
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
 }
 
 // Resident memory, peak and current, after a thousand steps more than it

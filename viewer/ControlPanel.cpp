@@ -12,6 +12,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/SpinEdit.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -249,6 +250,18 @@ void TControl_Panel::MakeMenus(QMenuBar* Menus)
     Edit->addSeparator();
     Add(Edit, "&Edit Patch...", QKeySequence("Ctrl+E"), &TControl_Panel::EditPatch);
 
+    QMenu* const ViewMenu = Menus->addMenu("&View");
+    QMenu* const Colours = ViewMenu->addMenu("&Palette");
+    auto* const Palettes = new QActionGroup(this);
+    for (const auto& [Text, Palette] : {std::pair{"&Default Colours", &DefaultPalette},
+                                        std::pair{"Colour-Blind &Safe", &SafePalette}}) {
+        QAction* const Choice = Colours->addAction(Text);
+        Choice->setCheckable(true);
+        Choice->setChecked(Palette == &DefaultPalette);
+        Palettes->addAction(Choice);
+        connect(Choice, &QAction::triggered, this, [this, Palette = Palette] { UsePalette(*Palette); });
+    }
+
     QMenu* const Help = Menus->addMenu("&Help");
     Add(Help, "&Keys", QKeySequence::HelpContents, &TControl_Panel::ShowKeys);
     Add(Help, "&About", QKeySequence(), &TControl_Panel::ShowAbout);
@@ -256,7 +269,7 @@ void TControl_Panel::MakeMenus(QMenuBar* Menus)
     // The same commands in the view window's context menu, and their keys
     // there too.
     Draw3D->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (QMenu* Menu : {File, Edit, Help}) {
+    for (QMenu* Menu : {File, Edit, ViewMenu, Help}) {
         Draw3D->addActions(Menu->actions());
         QAction* const Separator = new QAction(Draw3D);
         Separator->setSeparator(true);
@@ -348,6 +361,13 @@ void TControl_Panel::UseStandardPatch()
 {
     if (MaySetAside())
         Patch.Open({StandardPatch, "The standard patch"}, QString());
+}
+
+void TControl_Panel::UsePalette(const TPalette& Palette)
+{
+    Picture.Scene.Palette = Palette;
+    if (Started)
+        ChangeView();
 }
 
 void TControl_Panel::ShowKeys()

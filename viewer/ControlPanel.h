@@ -58,6 +58,9 @@ public slots:
     void SavePatchFile(const QString& FileName);
     void UseStandardPatch();
     void EditPatch();
+    // The colours of the picture from now on; drawn at once once Start has
+    // drawn.
+    void UsePalette(const TPalette& Palette);
     void ShowKeys();
     void ShowAbout();
 
