@@ -1,6 +1,7 @@
 // kivotel-render: draws the picture that Start draws and writes it to a file,
-// with no display.
+// with no display; the patch is the standard one or one read from a file.
 #include "core/ErrorText.h"
+#include "core/PatchFile.h"
 #include "core/Picture.h"
 #include "core/TextToFloat.h"
 #include "render/RasterFile.h"
@@ -14,19 +15,22 @@ namespace {
 
 const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
+    "                      [--patch PATCH]\n"
     "Draws the Hermite patch as the viewer's Start does and writes the 500 x 505 raster\n"
     "to FILE (.png, .ppm or .bmp; default kivotel.png).\n"
-    "  --alfa A   horizontal viewing angle in degrees (default 20)\n"
-    "  --beta B   vertical viewing angle in degrees (default 30)\n"
-    "  --x1 X     left edge of the world window (default -300)\n"
-    "  --x2 X     right edge of the world window (default 300)\n"
-    "  --y1 Y     bottom edge of the world window (default -300)\n"
-    "  -o FILE    output file (default kivotel.png)\n"
-    "  --help     this text;  --version  the version\n";
+    "  --alfa A       horizontal viewing angle in degrees (default 20)\n"
+    "  --beta B       vertical viewing angle in degrees (default 30)\n"
+    "  --x1 X         left edge of the world window (default -300)\n"
+    "  --x2 X         right edge of the world window (default 300)\n"
+    "  --y1 Y         bottom edge of the world window (default -300)\n"
+    "  -o FILE        output file (default kivotel.png)\n"
+    "  --patch PATCH  the patch file to draw (default the standard patch)\n"
+    "  --help         this text;  --version  the version\n";
 
 // The options as given; a number not given keeps the start-up value.
 struct TSettings {
     std::optional<std::string> Alfa, Beta, X1, X2, Y1;
+    std::optional<std::string> Patch; // a patch file; else the standard patch
     std::string Output = "kivotel.png";
 };
 
@@ -49,18 +53,19 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             std::printf("kivotel-render %s\n", KIVOTEL_VERSION);
             return 0;
         }
-        std::optional<std::string>* Number = Option == "--alfa" ? &Settings.Alfa
-                                             : Option == "--beta" ? &Settings.Beta
-                                             : Option == "--x1"   ? &Settings.X1
-                                             : Option == "--x2"   ? &Settings.X2
-                                             : Option == "--y1"   ? &Settings.Y1
+        std::optional<std::string>* Value = Option == "--alfa"    ? &Settings.Alfa
+                                            : Option == "--beta"  ? &Settings.Beta
+                                            : Option == "--x1"    ? &Settings.X1
+                                            : Option == "--x2"    ? &Settings.X2
+                                            : Option == "--y1"    ? &Settings.Y1
+                                            : Option == "--patch" ? &Settings.Patch
                                                                   : nullptr;
-        if (!Number && Option != "-o")
+        if (!Value && Option != "-o")
             return UsageError("unknown option '" + Option + "'");
         if (I + 1 >= argc)
             return UsageError("option '" + Option + "' needs a value");
-        if (Number)
-            *Number = argv[++I];
+        if (Value)
+            *Value = argv[++I];
         else
             Settings.Output = argv[++I];
     }
@@ -94,9 +99,20 @@ int main(int argc, char* argv[])
     if (Status >= 0)
         return Status;
 
+    // The patch is read in full before anything is drawn or written.
+    TPatchDocument Patch{StandardPatch, {}};
+    if (Settings.Patch) {
+        try {
+            Patch = ReadPatchFile(*Settings.Patch);
+        } catch (const EPatchFileError& Error) {
+            std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
+            return 1;
+        }
+    }
+
     TPicture Picture;
     try {
-        Picture.Draw(ViewOf(Settings));
+        Picture.Draw(ViewOf(Settings), Patch.Patch);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "%s\n", ErrorText(Error.what()).c_str());
         return 1;

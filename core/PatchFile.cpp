@@ -1,0 +1,566 @@
+#include "PatchFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using nlohmann::json;
+
+namespace {
+
+// The keys of a file, in the order a saved file writes them.
+struct TCornerKey {
+    const char* Name;
+    TCorner Corner;
+};
+constexpr TCornerKey CornerKeys[] = {
+    {"u0v0", {0, 0}}, {"u1v0", {1, 0}}, {"u0v1", {0, 1}}, {"u1v1", {1, 1}}};
+
+struct TRoleKey {
+    const char* Name;
+    TRole Role;
+};
+constexpr TRoleKey RoleKeys[] = {{"point", TRole::Point},
+                                 {"tangent_u", TRole::TangentU},
+                                 {"tangent_v", TRole::TangentV},
+                                 {"twist", TRole::Twist}};
+
+// ---- Outside text in messages ----
+
+// Bytes as plain text: printable ASCII and well-formed UTF-8 of printable
+// characters as they are; control characters (C0, DEL, C1) and bytes that
+// are not UTF-8 as \xNN.
+std::string PlainText(const std::string& Bytes)
+{
+    std::string Out;
+    const auto Escape = [&Out](unsigned char C) {
+        static const char Hex[] = "0123456789abcdef";
+        Out += "\\x";
+        Out += Hex[C >> 4];
+        Out += Hex[C & 15];
+    };
+    for (std::size_t I = 0; I < Bytes.size();) {
+        const unsigned char C = static_cast<unsigned char>(Bytes[I]);
+        if (C < 0x80) {
+            if (C < 0x20 || C == 0x7F)
+                Escape(C);
+            else
+                Out += char(C);
+            ++I;
+            continue;
+        }
+        // The length of the sequence and the least code point it may encode.
+        const std::size_t Length = C >= 0xC2 && C <= 0xDF ? 2 : C >= 0xE0 && C <= 0xEF ? 3
+                                   : C >= 0xF0 && C <= 0xF4                          ? 4
+                                                                                     : 0;
+        const std::uint32_t Least = Length == 2 ? 0x80 : Length == 3 ? 0x800 : 0x10000;
+        std::uint32_t Code = Length == 2 ? C & 0x1F : Length == 3 ? C & 0x0F : C & 0x07;
+        bool Good = Length != 0 && I + Length <= Bytes.size();
+        for (std::size_t K = 1; Good && K < Length; ++K) {
+            const unsigned char Next = static_cast<unsigned char>(Bytes[I + K]);
+            Good = (Next & 0xC0) == 0x80;
+            Code = Code << 6 | (Next & 0x3F);
+        }
+        Good = Good && Code >= Least && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF)
+               && Code >= 0xA0;
+        if (Good) {
+            Out.append(Bytes, I, Length);
+            I += Length;
+        } else {
+            Escape(C);
+            ++I;
+        }
+    }
+    return Out;
+}
+
+// A key of the file as a message shows it: as it is when it is a plain word
+// (letters, digits, '_' and '-'), else as a JSON string in ASCII; cut after
+// 40 bytes.
+std::string ShownKey(const std::string& Key)
+{
+    constexpr std::size_t Longest = 40;
+    bool Word = !Key.empty() && Key.size() <= Longest;
+    for (const char C : Key)
+        Word = Word
+               && ((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9')
+                   || C == '_' || C == '-');
+    if (Word)
+        return Key;
+    std::size_t Cut = Key.size();
+    if (Cut > Longest) {
+        Cut = Longest;
+        while (Cut > 0 && (static_cast<unsigned char>(Key[Cut]) & 0xC0) == 0x80)
+            --Cut;
+    }
+    const std::string Quoted =
+        json(Key.substr(0, Cut)).dump(-1, ' ', true, json::error_handler_t::replace);
+    return Cut < Key.size() ? Quoted + "..." : Quoted;
+}
+
+std::string Joined(const std::string& Path, const std::string& Key)
+{
+    return Path.empty() ? ShownKey(Key) : Path + "." + ShownKey(Key);
+}
+
+[[noreturn]] void Fail(const std::string& Name, const std::string& Problem)
+{
+    throw EPatchFileError(PlainText(Name) + ": " + Problem);
+}
+
+std::string SystemError(int Error)
+{
+    return std::generic_category().message(Error);
+}
+
+const char* const TooLarge = "larger than 1 MiB, too large for a patch file";
+
+// "line L, column C" of the byte at Index (Text.size() for the end), both
+// counted from 1, the column in characters.
+std::string Position(const std::string& Text, std::size_t Index)
+{
+    if (Index > Text.size())
+        Index = Text.size();
+    std::size_t Line = 1, Column = 1;
+    for (std::size_t I = 0; I < Index; ++I) {
+        const unsigned char C = static_cast<unsigned char>(Text[I]);
+        if (C == '\n') {
+            ++Line;
+            Column = 1;
+        } else if ((C & 0xC0) != 0x80) {
+            ++Column;
+        }
+    }
+    return "line " + std::to_string(Line) + ", column " + std::to_string(Column);
+}
+
+// ---- The syntax: nlohmann's parser, watched through its SAX events ----
+
+// Follows the parser through the document to name where it stopped: the
+// path of keys and array indices down to the value being read, and the
+// first key that an object repeats. It keeps nothing of the values.
+class TWatcher : public json::json_sax_t {
+public:
+    explicit TWatcher(const std::string& Text) : Text(Text) {}
+
+    std::string Error;     // where and why the parser stopped; empty if it did not
+    std::string Duplicate; // the path of the first key given twice; empty if none
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+
+    bool start_object(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+
+    bool key(string_t& Key) override
+    {
+        if (Depth <= Frames.size() && !Frames.empty()) {
+            TFrame& Frame = Frames.back();
+            Frame.Key = Key;
+            if (!Frame.Keys.insert(Key).second && Duplicate.empty())
+                Duplicate = Path();
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t At, const std::string& Token, const json::exception& Fault) override
+    {
+        if (Fault.id == 406) { // a number beyond the 64-bit reals; At is just past it
+            const std::size_t Start = At >= Token.size() ? At - Token.size() : 0;
+            std::string Where = Path();
+            Where += Where.empty() ? "" : ": ";
+            Error = Position(Text, Start) + ": " + Where + "the number " + PlainText(Token.substr(0, 40))
+                    + (Token.size() > 40 ? "..." : "") + " is beyond the range of 64-bit reals";
+        } else {
+            // nlohmann says what it expected after "syntax error"; what it
+            // last read comes from the file and is left out.
+            const std::string What = Fault.what();
+            const std::size_t From = What.find("syntax error");
+            std::string Said = From == std::string::npos ? "syntax error" : What.substr(From);
+            const std::size_t LastRead = Said.find("; last read: '");
+            if (LastRead != std::string::npos)
+                Said.resize(LastRead);
+            if (Said.size() > 200)
+                Said.resize(200);
+            Error = Position(Text, TokenStart(At, Token, Said)) + ": " + PlainText(Said);
+        }
+        return false;
+    }
+
+private:
+    // An object or an array being read: an object's keys so far and the key
+    // of its value being read, or the index of an array's element.
+    struct TFrame {
+        bool Object;
+        std::string Key;
+        std::size_t Index = 0;
+        std::set<std::string> Keys;
+    };
+    // The levels followed by name; a patch has four, so deeper ones only
+    // count (they are wrong anyway, and a path through them says no more).
+    static constexpr std::size_t Followed = 8;
+
+    const std::string& Text;
+    std::vector<TFrame> Frames;
+    std::size_t Depth = 0;
+
+    // Where the parser's complaint points: a whole token in the wrong
+    // place at its first character, anything else (a character that starts
+    // no token, the end of the text) at the last character read, At - 1.
+    // nlohmann's last token holds just the token for a string or a number;
+    // a literal's length is known.
+    static std::size_t TokenStart(std::size_t At, const std::string& Token, const std::string& Said)
+    {
+        const auto Unexpected = [&Said](const char* Name) {
+            return Said.find(std::string("- unexpected ") + Name) != std::string::npos;
+        };
+        std::size_t Length = 1;
+        if (Unexpected("string literal") || Unexpected("number literal"))
+            Length = Token.size();
+        else if (Unexpected("true literal") || Unexpected("null literal"))
+            Length = 4;
+        else if (Unexpected("false literal"))
+            Length = 5;
+        return At >= Length ? At - Length : 0;
+    }
+
+    bool Value()
+    {
+        if (Depth <= Frames.size() && !Frames.empty() && !Frames.back().Object)
+            ++Frames.back().Index;
+        return true;
+    }
+    bool Open(bool Object)
+    {
+        if (Depth++ < Followed)
+            Frames.push_back({Object, {}, 0, {}});
+        return true;
+    }
+    bool Close()
+    {
+        if (Depth-- <= Followed)
+            Frames.pop_back();
+        return Value();
+    }
+    std::string Path() const
+    {
+        std::string Out;
+        for (const TFrame& Frame : Frames) {
+            if (Frame.Object)
+                Out = Joined(Out, Frame.Key);
+            else
+                Out += "[" + std::to_string(Frame.Index) + "]";
+        }
+        if (Depth > Frames.size())
+            Out += "...";
+        return Out;
+    }
+};
+
+// ---- The structure ----
+
+// Refuses any key of Object that is not one of Known.
+template <typename TKeys>
+void OnlyKnownKeys(const json& Object, const TKeys& Known, const std::string& Path,
+                   const std::string& Name)
+{
+    for (const auto& Item : Object.items()) {
+        bool Listed = false;
+        for (const auto& Key : Known)
+            Listed = Listed || Item.key() == Key.Name;
+        if (!Listed)
+            Fail(Name, Joined(Path, Item.key()) + ": unknown key");
+    }
+}
+
+const json& Member(const json& Object, const char* Key, const std::string& Path, const std::string& Name)
+{
+    const auto Found = Object.find(Key);
+    if (Found == Object.end())
+        Fail(Name, Joined(Path, Key) + ": missing");
+    return *Found;
+}
+
+TPoint3D Vector(const json& Value, const std::string& Path, const std::string& Name)
+{
+    if (!Value.is_array() || Value.size() != 3)
+        Fail(Name, Path + ": expected three numbers");
+    double Coordinates[3];
+    for (std::size_t I = 0; I < 3; ++I) {
+        const json& Number = Value[I];
+        if (Number.is_number_unsigned())
+            Coordinates[I] = double(Number.get<std::uint64_t>());
+        else if (Number.is_number_integer())
+            Coordinates[I] = double(Number.get<std::int64_t>());
+        else if (Number.is_number_float())
+            Coordinates[I] = Number.get<double>();
+        else
+            Fail(Name, Path + ": expected three numbers");
+        if (!std::isfinite(Coordinates[I])) // the parser refuses these already
+            Fail(Name, Path + ": expected three numbers");
+    }
+    return {Coordinates[0], Coordinates[1], Coordinates[2]};
+}
+
+struct TKeyName {
+    const char* Name;
+};
+constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"title"}, {"corners"}};
+
+TPatchDocument DocumentOf(const json& Root, const std::string& Name)
+{
+    if (!Root.is_object())
+        Fail(Name, "expected a JSON object at the top level; not a Kivotel patch file");
+    const auto Kind = Root.find("kivotel");
+    if (Kind == Root.end())
+        Fail(Name, "kivotel: missing; not a Kivotel patch file");
+    if (!Kind->is_string() || Kind->get_ref<const std::string&>() != "patch")
+        Fail(Name, "kivotel: expected \"patch\"; not a Kivotel patch file");
+    const json& Version = Member(Root, "version", "", Name);
+    // A version is a whole number: 1.0 is not one. nlohmann reads one
+    // without a sign as unsigned.
+    const bool One = Version.is_number_unsigned() ? Version.get<std::uint64_t>() == 1
+                     : Version.is_number_integer() && Version.get<std::int64_t>() == 1;
+    if (!One) {
+        // An integer is shown as nlohmann writes it: digits and a sign.
+        Fail(Name, std::string("version: expected 1")
+                       + (Version.is_number_integer() ? ", found " + Version.dump() : ""));
+    }
+    OnlyKnownKeys(Root, TopKeys, "", Name);
+
+    TPatchDocument Document;
+    if (const auto Title = Root.find("title"); Title != Root.end()) {
+        if (!Title->is_string())
+            Fail(Name, "title: expected a string");
+        Document.Title = Title->get<std::string>();
+    }
+    const json& Corners = Member(Root, "corners", "", Name);
+    if (!Corners.is_object())
+        Fail(Name, "corners: expected an object");
+    OnlyKnownKeys(Corners, CornerKeys, "corners", Name);
+    for (const TCornerKey& Corner : CornerKeys) {
+        const std::string Path = std::string("corners.") + Corner.Name;
+        const json& Vectors = Member(Corners, Corner.Name, "corners", Name);
+        if (!Vectors.is_object())
+            Fail(Name, Path + ": expected an object");
+        OnlyKnownKeys(Vectors, RoleKeys, Path, Name);
+        for (const TRoleKey& Role : RoleKeys)
+            Document.Patch(Corner.Corner, Role.Role) =
+                Vector(Member(Vectors, Role.Name, Path, Name), Path + "." + Role.Name, Name);
+    }
+    return Document;
+}
+
+// ---- Writing ----
+
+// A number that reads back to the same bits: a whole number within 2^53 as
+// an integer, minus zero as -0.0, anything else in the fewest significant
+// digits that read back the same (std::to_chars, at most 17).
+std::string NumberText(double Value)
+{
+    char Text[64];
+    if (Value == 0 && std::signbit(Value))
+        return "-0.0";
+    std::to_chars_result Result;
+    if (std::trunc(Value) == Value && std::fabs(Value) <= 9007199254740992.0)
+        Result = std::to_chars(Text, Text + sizeof Text, static_cast<std::int64_t>(Value));
+    else
+        Result = std::to_chars(Text, Text + sizeof Text, Value);
+    return std::string(Text, Result.ptr);
+}
+
+std::string VectorText(const TPoint3D& P)
+{
+    return "[" + NumberText(P.x) + ", " + NumberText(P.y) + ", " + NumberText(P.z) + "]";
+}
+
+// Removes the temporary file unless it has been renamed into place.
+class TTemporary {
+public:
+    std::string Path;
+    int File = -1;
+    ~TTemporary()
+    {
+        if (File >= 0)
+            ::close(File);
+        if (!Path.empty())
+            ::unlink(Path.c_str());
+    }
+};
+
+// The permissions of a new file: those of the file it replaces, or what a
+// newly created file would get under the umask.
+mode_t NewFileMode(const std::string& Target)
+{
+    struct stat Info;
+    if (::stat(Target.c_str(), &Info) == 0 && S_ISREG(Info.st_mode))
+        return Info.st_mode & 07777;
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    return 0666 & ~Mask;
+}
+
+} // namespace
+
+TPatchDocument ParsePatch(const std::string& Text, const std::string& Name)
+{
+    if (Text.size() > PatchFileLimit)
+        Fail(Name, TooLarge);
+    if (Text.empty())
+        Fail(Name, "the file is empty; not a Kivotel patch file");
+    // nlohmann takes a NUL for the end of the text; a patch file has none.
+    if (const std::size_t Nul = Text.find('\0'); Nul != std::string::npos)
+        Fail(Name, Position(Text, Nul) + ": a NUL byte; a patch file is text");
+
+    TWatcher Watcher(Text);
+    const bool Parsed = json::sax_parse(Text, &Watcher);
+    if (!Parsed || !Watcher.Error.empty())
+        Fail(Name, Watcher.Error.empty() ? "syntax error" : Watcher.Error);
+    if (!Watcher.Duplicate.empty())
+        Fail(Name, Watcher.Duplicate + ": given twice");
+
+    json Root;
+    try {
+        Root = json::parse(Text);
+    } catch (const json::exception&) { // the watched parse above took it
+        Fail(Name, "syntax error");
+    }
+    return DocumentOf(Root, Name);
+}
+
+TPatchDocument ReadPatchFile(const std::string& FileName)
+{
+    const int File = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (File < 0)
+        Fail(FileName, "cannot read: " + SystemError(errno));
+    std::string Text;
+    int Error = 0;
+    struct stat Info;
+    if (::fstat(File, &Info) != 0)
+        Error = errno;
+    else if (S_ISDIR(Info.st_mode))
+        Error = EISDIR;
+    else if (S_ISREG(Info.st_mode) && std::uintmax_t(Info.st_size) > PatchFileLimit) {
+        ::close(File);
+        Fail(FileName, TooLarge);
+    }
+    // One byte more than the limit tells a file too large to take in full,
+    // which one that is not a plain file, or still growing, may be.
+    while (Error == 0 && Text.size() <= PatchFileLimit) {
+        char Buffer[65536];
+        const ssize_t Got = ::read(File, Buffer, sizeof Buffer);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0)
+            Error = errno;
+        else if (Got == 0)
+            break;
+        else
+            Text.append(Buffer, std::size_t(Got));
+    }
+    ::close(File);
+    if (Error != 0)
+        Fail(FileName, "cannot read: " + SystemError(Error));
+    if (Text.size() > PatchFileLimit)
+        Fail(FileName, TooLarge);
+    return ParsePatch(Text, FileName);
+}
+
+std::string PatchText(const TPatchDocument& Document)
+{
+    std::string Text = "{\n  \"kivotel\": \"patch\",\n  \"version\": 1,\n";
+    if (!Document.Title.empty()) {
+        // Text that is not UTF-8 cannot be written as JSON: such bytes
+        // become U+FFFD.
+        Text += "  \"title\": " + json(Document.Title).dump(-1, ' ', false, json::error_handler_t::replace)
+                + ",\n";
+    }
+    Text += "  \"corners\": {\n";
+    for (std::size_t C = 0; C < std::size(CornerKeys); ++C) {
+        Text += std::string("    \"") + CornerKeys[C].Name + "\": {";
+        for (std::size_t R = 0; R < std::size(RoleKeys); ++R) {
+            Text += std::string(R == 0 ? "" : ", ") + "\"" + RoleKeys[R].Name
+                    + "\": " + VectorText(Document.Patch(CornerKeys[C].Corner, RoleKeys[R].Role));
+        }
+        Text += C + 1 < std::size(CornerKeys) ? "},\n" : "}\n";
+    }
+    Text += "  }\n}\n";
+    return Text;
+}
+
+void WritePatchFile(const std::string& FileName, const TPatchDocument& Document)
+{
+    const std::string Text = PatchText(Document);
+    if (Text.size() > PatchFileLimit)
+        Fail(FileName, std::string("cannot write: ") + TooLarge);
+
+    // A link is followed, so that the link stays and its file is replaced.
+    std::string Target = FileName;
+    struct stat Info;
+    if (::lstat(FileName.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode)) {
+        if (char* Real = ::realpath(FileName.c_str(), nullptr)) {
+            Target = Real;
+            std::free(Real);
+        }
+    }
+    const std::size_t Slash = Target.rfind('/');
+    const std::string Folder = Slash == std::string::npos ? "." : Slash == 0 ? "/" : Target.substr(0, Slash);
+
+    TTemporary Temporary;
+    std::string Template = (Folder == "/" ? "" : Folder) + "/.kivotel-patch-XXXXXX";
+    std::vector<char> Name(Template.begin(), Template.end());
+    Name.push_back('\0');
+    const auto Fault = [&FileName](int Error) { Fail(FileName, "cannot write: " + SystemError(Error)); };
+
+    Temporary.File = ::mkstemp(Name.data());
+    if (Temporary.File < 0)
+        Fault(errno);
+    Temporary.Path = Name.data();
+    if (::fchmod(Temporary.File, NewFileMode(Target)) != 0)
+        Fault(errno);
+    for (std::size_t Done = 0; Done < Text.size();) {
+        const ssize_t Wrote = ::write(Temporary.File, Text.data() + Done, Text.size() - Done);
+        if (Wrote < 0 && errno == EINTR)
+            continue;
+        if (Wrote < 0)
+            Fault(errno);
+        Done += std::size_t(Wrote);
+    }
+    if (::fsync(Temporary.File) != 0)
+        Fault(errno);
+    const int Closed = ::close(Temporary.File);
+    Temporary.File = -1;
+    if (Closed != 0)
+        Fault(errno);
+    if (::rename(Temporary.Path.c_str(), Target.c_str()) != 0)
+        Fault(errno);
+    Temporary.Path.clear();
+
+    // The rename itself made lasting; a folder that cannot be synced leaves
+    // the file written all the same.
+    const int Directory = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Directory >= 0) {
+        ::fsync(Directory);
+        ::close(Directory);
+    }
+}

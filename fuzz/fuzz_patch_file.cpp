@@ -1,0 +1,89 @@
+// Fuzz target: patch files, ParsePatch.
+//
+// Any text either is a patch, and then the document's own text (PatchText)
+// reads back to the same sixteen vectors, bit for bit, and the same title,
+// and is written the same again; or it raises EPatchFileError, whose message
+// starts with the file's name and is plain text: no control character (C0,
+// DEL or C1) and nothing that is not UTF-8. Nothing else may escape.
+#include "FuzzSupport.h"
+
+#include "core/PatchFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+const char* const Name = "fuzz.json";
+
+// Is Text UTF-8 with no control character?
+bool IsPlainText(const std::string& Text)
+{
+    for (std::size_t I = 0; I < Text.size();) {
+        const unsigned char C = static_cast<unsigned char>(Text[I]);
+        if (C < 0x80) {
+            if (C < 0x20 || C == 0x7F)
+                return false;
+            ++I;
+            continue;
+        }
+        const std::size_t Length = C >= 0xC2 && C <= 0xDF ? 2 : C >= 0xE0 && C <= 0xEF ? 3
+                                   : C >= 0xF0 && C <= 0xF4                          ? 4
+                                                                                     : 0;
+        if (Length == 0 || I + Length > Text.size())
+            return false;
+        std::uint32_t Code = C & (0x7F >> Length);
+        for (std::size_t K = 1; K < Length; ++K) {
+            const unsigned char Next = static_cast<unsigned char>(Text[I + K]);
+            if ((Next & 0xC0) != 0x80)
+                return false;
+            Code = Code << 6 | (Next & 0x3F);
+        }
+        const std::uint32_t Least = Length == 2 ? 0xA0 : Length == 3 ? 0x800 : 0x10000;
+        if (Code < Least || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+            return false;
+        I += Length;
+    }
+    return true;
+}
+
+std::string Case(const std::string& Text)
+{
+    return "'" + Shown(Text.substr(0, 300)) + (Text.size() > 300 ? "...'" : "'");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+    const std::string Text(reinterpret_cast<const char*>(Data), Size);
+    TPatchDocument Document;
+    try {
+        Document = ParsePatch(Text, Name);
+    } catch (const EPatchFileError& Error) {
+        const std::string Message = Error.what();
+        Check(Message.rfind(std::string(Name) + ": ", 0) == 0 && Message.size() > std::string(Name).size() + 2,
+              Case(Text) + " gave the message '" + Shown(Message) + "'");
+        Check(IsPlainText(Message), Case(Text) + " gave a message that is not plain text: '" + Shown(Message) + "'");
+        return 0;
+    } catch (const std::exception& Error) {
+        Fail(Case(Text) + " raised '" + Shown(Error.what()) + "'");
+    }
+
+    for (const auto& Row : Document.Patch.Table)
+        for (const TPoint3D& P : Row)
+            Check(std::isfinite(P.x) && std::isfinite(P.y) && std::isfinite(P.z),
+                  Case(Text) + " gave a vector that is not finite");
+    const std::string Written = PatchText(Document);
+    TPatchDocument Back;
+    try {
+        Back = ParsePatch(Written, Name);
+    } catch (const std::exception& Error) {
+        Fail(Case(Text) + " was read, but its text '" + Shown(Written) + "' raised '" + Shown(Error.what()) + "'");
+    }
+    Check(Back.Patch == Document.Patch, Case(Text) + " reads back from '" + Shown(Written) + "' to other bits");
+    Check(Back.Title == Document.Title, Case(Text) + " reads back with the title '" + Shown(Back.Title) + "'");
+    Check(PatchText(Back) == Written, Case(Text) + " is written differently the second time");
+    return 0;
+}
