@@ -264,7 +264,7 @@ TEST_F(EditorTest, UndoByKeysInEveryWindow)
     Commands[6] = "&Redo";
     EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
                                      "S&tandard Patch", "E&xit", "&Undo", "&Redo",
-                                     "&Edit Patch...", "&Palette", "&Keys", "&About"}));
+                                     "&Copy Picture", "&Edit Patch...", "&Palette", "&Keys", "&About"}));
 }
 
 // Before the first Start nothing is drawn: the patch in use changes, and

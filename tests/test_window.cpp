@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -191,6 +192,16 @@ TEST_F(StepTest, ThePaletteChangesTheColoursOnly)
     EXPECT_EQ(Raster().Pixel(175, 175), SafePalette.Net);
     Colours->actions().at(0)->trigger();
     EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+}
+
+TEST_F(StepTest, CopyPicturePutsTheRasterOnTheClipboard)
+{
+    QApplication::clipboard()->clear();
+    for (QAction* Action : View->actions())
+        if (Action->text() == "&Copy Picture")
+            Action->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32)
+                == ImageOf(Raster()));
 }
 
 // Resident memory, peak and current, after a thousand steps more than it

@@ -13,6 +13,8 @@
 #include "toolkit/SpinEdit.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -248,6 +250,7 @@ void TControl_Panel::MakeMenus(QMenuBar* Menus)
     Edit->addAction(Undo);
     Edit->addAction(Redo);
     Edit->addSeparator();
+    Add(Edit, "&Copy Picture", QKeySequence::Copy, &TControl_Panel::CopyPicture);
     Add(Edit, "&Edit Patch...", QKeySequence("Ctrl+E"), &TControl_Panel::EditPatch);
 
     QMenu* const ViewMenu = Menus->addMenu("&View");
@@ -361,6 +364,14 @@ void TControl_Panel::UseStandardPatch()
 {
     if (MaySetAside())
         Patch.Open({StandardPatch, "The standard patch"}, QString());
+}
+
+void TControl_Panel::CopyPicture()
+{
+    const TRaster& Shown = Picture.Raster;
+    QApplication::clipboard()->setImage(
+        QImage(Shown.ScanLine(0), Shown.Width(), Shown.Height(), Shown.Stride(), QImage::Format_BGR888)
+            .convertToFormat(QImage::Format_RGB32));
 }
 
 void TControl_Panel::UsePalette(const TPalette& Palette)

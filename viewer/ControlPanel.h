@@ -58,6 +58,8 @@ public slots:
     void SavePatchFile(const QString& FileName);
     void UseStandardPatch();
     void EditPatch();
+    // The raster, as it is shown, to the clipboard.
+    void CopyPicture();
     // The colours of the picture from now on; drawn at once once Start has
     // drawn.
     void UsePalette(const TPalette& Palette);
