@@ -19,10 +19,12 @@ test: setup
 	$(MAKE) --no-print-directory sanitizer-tests short-fuzz
 
 # The benchmarks of a redraw against the floor of writing the raster, with
-# the ratios and the viewer's resident memory over many angle steps.
+# the ratios and the viewer's resident memory over many angle steps; then
+# kivotel-render against gnuplot drawing the same net into a PNG.
 .PHONY: bench
 bench: setup
 	./build/bench/kivotel-bench
+	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 
 # The Debian package, build/kivotel_VERSION_ARCH.deb; install it with
 # `sudo apt install ./build/kivotel_*.deb`.

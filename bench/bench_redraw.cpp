@@ -1,25 +1,28 @@
 // kivotel-bench: what one redraw costs, measured against the cost of merely
 // writing the raster, and the viewer's resident memory over many angle steps.
 //
-// Raster figures use a view that is never shown, as kivotel-render does, so
-// the repaint that closes DrawSurface does nothing there; the step and the
-// repaint use the two windows created as the program creates them, on Qt's
-// offscreen platform. Each figure is shown as the median and as the best of
-// its repetitions, and the ratios at the end come from the same run.
-#include "panel/ControlPanel.h"
+// Raster figures use a picture of their own that is never shown, as
+// kivotel-render draws; the step and the repaint use the two windows created
+// as the program creates them, on Qt's offscreen platform. Each figure is
+// shown as the median and as the best of its repetitions, and the ratios at
+// the end come from the same run.
+#include "core/Picture.h"
+#include "core/PixelLine.h"
 #include "tests/Headless.h"
-#include "platform/Application.h"
+#include "toolkit/Application.h"
+#include "toolkit/SpinEdit.h"
+#include "viewer/ControlPanel.h"
+#include "viewer/ViewWindow.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,31 +30,27 @@
 
 namespace {
 
-TDraw3D* Shown = nullptr;  // the view window, created as the program does
-TDraw3D* Hidden = nullptr; // a view never shown: the raster work alone
+TControl_Panel* Panel = nullptr; // the viewer, as the program makes it
+TSpinEdit* AngleBox = nullptr;   // its horizontal angle box
+TPicture* Hidden = nullptr;      // a picture never shown: the raster work alone
 
-// The raster as the renderer sets it up, with the start-up world window and
-// the patch's table.
-void UseHidden(double X1 = -300, double X2 = 300, double Y1 = -300)
+// The hidden picture as the renderer draws it, with the start-up world window
+// unless another is given.
+void DrawHidden(TViewSettings View = Startup::View)
 {
-    Draw3D = Hidden;
-    Hidden->X1 = X1;
-    Hidden->X2 = X2;
-    Hidden->Y1 = Y1;
-    FillCoefficients();
-    Hidden->FillImage(255, 255, 255);
+    Hidden->Draw(View);
 }
 
 // ---- Raster work ----
 
 void BM_Floor_MemsetRows(benchmark::State& State)
 {
-    UseHidden();
-    TBitmap& Bitmap = Hidden->Image->Bitmap;
+    DrawHidden();
+    TRaster& Raster = Hidden->Raster;
     std::vector<std::uint8_t*> Rows;
-    for (int Row = 0; Row < Bitmap.Height(); ++Row)
-        Rows.push_back(Bitmap.ScanLine(Row));
-    const std::size_t Bytes = 3 * std::size_t(Bitmap.Width());
+    for (int Row = 0; Row < Raster.Height(); ++Row)
+        Rows.push_back(Raster.ScanLine(Row));
+    const std::size_t Bytes = 3 * std::size_t(Raster.Width());
     for (auto _ : State) {
         for (std::uint8_t* Row : Rows)
             std::memset(Row, 255, Bytes);
@@ -61,18 +60,18 @@ void BM_Floor_MemsetRows(benchmark::State& State)
 
 void BM_FillImage(benchmark::State& State)
 {
-    UseHidden();
+    DrawHidden();
     for (auto _ : State) {
-        Hidden->FillImage(255, 255, 255);
+        Hidden->Raster.FillImage(255, 255, 255);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_DrawSurface_StartUpView(benchmark::State& State)
 {
-    UseHidden();
+    DrawHidden();
     for (auto _ : State) {
-        TControl_Panel::DrawSurface(20, 30);
+        Hidden->Scene.DrawSurface(Startup::View.Alfa, Startup::View.Beta);
         benchmark::ClobberMemory();
     }
 }
@@ -80,55 +79,59 @@ void BM_DrawSurface_StartUpView(benchmark::State& State)
 // A small world window: most of the net and the tangents lie off the raster.
 void BM_DrawSurface_CurvesLeaveRaster(benchmark::State& State)
 {
-    UseHidden(-60, 60, -60);
+    TViewSettings Small = Startup::View;
+    Small.X1 = -60;
+    Small.X2 = 60;
+    Small.Y1 = -60;
+    DrawHidden(Small);
     for (auto _ : State) {
-        TControl_Panel::DrawSurface(20, 30);
+        Hidden->Scene.DrawSurface(Small.Alfa, Small.Beta);
         benchmark::ClobberMemory();
     }
 }
 
+// The raster cleared and the whole picture drawn, as every angle step does.
 void BM_FullRedraw(benchmark::State& State)
 {
-    UseHidden();
+    DrawHidden();
     for (auto _ : State) {
-        Hidden->FillImage(255, 255, 255);
-        TControl_Panel::DrawSurface(20, 30);
+        Hidden->Scene.Redraw();
         benchmark::ClobberMemory();
     }
 }
 
 void BM_SurfacePoint(benchmark::State& State)
 {
-    FillCoefficients();
     TPoint3D P;
     double u = 0.25, v = 0.75;
     for (auto _ : State) {
         benchmark::DoNotOptimize(u);
         benchmark::DoNotOptimize(v);
-        SurfacePoint(u, v, P);
+        SurfacePoint(StandardPatch, u, v, P);
         benchmark::DoNotOptimize(P);
     }
 }
 
 void BM_PixelLine_LongDiagonal(benchmark::State& State)
 {
-    UseHidden();
+    DrawHidden();
+    const TScreenPoint From{0, 0}, To{Startup::Width - 1, Startup::Height - 1};
     for (auto _ : State) {
-        Hidden->PixelLine({0, 0}, {499, 504}, 0, 0, 200);
+        PixelLine(Hidden->Raster, From, To, DefaultPalette.Net);
         benchmark::ClobberMemory();
     }
 }
 
-// One curve of the net as a polyline of 21 points, copied on entry.
+// One curve of the net, u = 0.5, as a polyline of 21 points in the start-up
+// view.
 void BM_Polyline3D_21Points(benchmark::State& State)
 {
-    UseHidden();
-    Hidden->SetWindow(-300, 300, -300, 306);
-    Hidden->SetAxonometry(20, 30);
+    DrawHidden();
+    TDraw3D& View = Hidden->Scene.View;
     for (int k = 0; k < 21; ++k)
-        SurfacePoint(0.5, 0.05 * k, Hidden->PolyPoints[k]);
+        SurfacePoint(StandardPatch, 0.5, 0.05 * k, View.PolyPoints[k]);
     for (auto _ : State) {
-        Hidden->Polyline3D(Hidden->PolyPoints, 21, 0, 0, 200);
+        View.Polyline3D(View.PolyPoints, 21, DefaultPalette.Net);
         benchmark::ClobberMemory();
     }
 }
@@ -136,32 +139,30 @@ void BM_Polyline3D_21Points(benchmark::State& State)
 // ---- The windows ----
 
 // One angle step as a person makes it: the spin button (up, then down the
-// next time) changes the text, ChangeView refills the raster, draws the
-// scene and repaints the view; then the pending events, the panel's own
-// repaint among them, are processed.
+// next time) changes the text, ChangeView redraws the picture and repaints
+// the view; then the pending events, the panel's own repaint among them, are
+// processed.
 void Step()
 {
     static bool Up = true;
     if (Up)
-        Control_Panel->SpinEditAlfa->UpClick();
+        AngleBox->UpClick();
     else
-        Control_Panel->SpinEditAlfa->DownClick();
+        AngleBox->DownClick();
     Up = !Up;
     QCoreApplication::processEvents();
 }
 
 void BM_Step_ChangeViewAndRepaint(benchmark::State& State)
 {
-    Draw3D = Shown;
     for (auto _ : State)
         Step();
 }
 
 void BM_Repaint(benchmark::State& State)
 {
-    Draw3D = Shown;
     for (auto _ : State)
-        Shown->Image->Repaint();
+        Panel->ViewWindow()->ShowRaster();
 }
 
 constexpr int Repetitions = 5;
@@ -237,38 +238,47 @@ int main(int argc, char* argv[])
     Application.ReportError = [](const QString& Text) {
         std::fprintf(stderr, "error box: %s\n", Text.toUtf8().constData());
     };
-    Application.CreateForm(Control_Panel, &TControl_Panel::SetDraw3D);
-    Shown = Draw3D;
-    Control_Panel->Start_Button->click();
+    Panel = Application.CreateForm<TControl_Panel>();
+    QPushButton* const Start = Panel->findChild<QPushButton*>("Start_Button");
+    AngleBox = Panel->findChild<TSpinEdit*>("SpinEditAlfa");
+    if (!Start || !AngleBox) {
+        std::fprintf(stderr, "kivotel-bench: the control panel has no Start_Button or SpinEditAlfa\n");
+        return 1;
+    }
+    Start->click();
     QCoreApplication::processEvents();
     std::printf("Resident memory of the viewer (offscreen platform):\n");
     ReportMemory("after start-up and Start");
-    for (int Steps : {1000, 2000}) {
+    for (const char* After : {"after 1,000 angle steps", "after 2,000 angle steps"}) {
         for (int K = 0; K < 1000; ++K)
             Step();
-        ReportMemory(Steps == 1000 ? "after 1,000 angle steps" : "after 2,000 angle steps");
+        ReportMemory(After);
     }
     std::printf("\n");
     std::fflush(stdout);
 
-    Hidden = new TDraw3D;
-    Hidden->SetImageSize(500, 505);
-    Hidden->Image->Canvas.Pen.Width = 2;
+    const auto Picture = std::make_unique<TPicture>();
+    Hidden = Picture.get();
 
     TRatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
 
-    const auto Ratio = [&](const char* Name, const char* Of, const char* Label) {
+    const auto Ratio = [&](const char* Name, const char* Of, const char* Label, double Target = 0) {
         const auto In = [&](const std::map<std::string, double>& Times) {
             const auto A = Times.find(Name), B = Times.find(Of);
             return A != Times.end() && B != Times.end() && B->second > 0 ? A->second / B->second
                                                                          : 0.0;
         };
-        if (In(Reporter.Median) > 0) // both were run
-            std::printf("  %-40s %8.2f x %8.2f x\n", Label, In(Reporter.Median), In(Reporter.Best));
+        if (In(Reporter.Median) <= 0) // not both were run
+            return;
+        std::printf("  %-40s %8.2f x %8.2f x", Label, In(Reporter.Median), In(Reporter.Best));
+        if (Target > 0)
+            std::printf("   target at most %g x: %s", Target,
+                        In(Reporter.Median) <= Target ? "met" : "MISSED");
+        std::printf("\n");
     };
     std::printf("\n%-42s %8s   %8s\n", "Ratios from this run", "median", "best");
-    Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor");
+    Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor", 8);
     Ratio("BM_FillImage", "BM_Floor_MemsetRows", "FillImage / floor");
     Ratio("BM_DrawSurface_StartUpView", "BM_Floor_MemsetRows", "DrawSurface (start-up view) / floor");
     Ratio("BM_Repaint", "BM_Floor_MemsetRows", "repaint of the view / floor");
@@ -276,7 +286,6 @@ int main(int argc, char* argv[])
     Ratio("BM_Step_ChangeViewAndRepaint", "BM_FullRedraw", "angle step, seen / full redraw");
 
     benchmark::Shutdown();
-    delete Hidden;
-    Draw3D = Shown;
+    Hidden = nullptr;
     return 0;
 }

@@ -1,11 +1,7 @@
 // What the fuzz targets share: a failed check ends the run with a message
-// (libFuzzer then saves the input), and a QApplication on Qt's offscreen
-// platform for the targets that need widgets.
+// (libFuzzer then saves the input). No Qt here: the targets of the core link
+// the core alone, and those that need widgets include FuzzWidgets.h too.
 #pragma once
-
-#include "tests/Headless.h"
-
-#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,19 +34,4 @@ inline std::string Shown(const std::string& Text)
         }
     }
     return Out;
-}
-
-// The application object, made once for the whole run. Qt sees none of
-// libFuzzer's options.
-inline void StartOffscreenApplication()
-{
-    static int Argc = 1;
-    static char Name[] = "kivotel-fuzz";
-    static char* Argv[] = {Name, nullptr};
-    UseOffscreenPlatform();
-    // Qt's notes, such as a font without the tables for some script, are
-    // no finding; a fuzz run would print them by the thousand.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static QApplication* App = new QApplication(Argc, Argv);
-    (void)App;
 }

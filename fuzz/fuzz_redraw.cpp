@@ -9,8 +9,8 @@
 // (AddressSanitizer watches the raster's buffer and everything around it).
 #include "FuzzSupport.h"
 
-#include "panel/ControlPanel.h"
-#include "platform/FloatMath.h"
+#include "core/FloatMath.h"
+#include "core/Picture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint8_t WholeAngles = 1; // angles as the angle boxes give them
 constexpr std::uint8_t EqualEdges = 2;  // the right edge equal to the left
 
-TDraw3D* View = nullptr;
+TPicture* Picture = nullptr; // the start-up picture, its table filled once
 
 double Real(const std::uint8_t* Bytes)
 {
@@ -42,12 +42,8 @@ std::string Shown(double Value)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartOffscreenApplication();
-    View = new TDraw3D;
-    View->SetImageSize(500, 505);
-    View->Image->Canvas.Pen.Width = 2;
-    Draw3D = View;
-    FillCoefficients();
+    Picture = new TPicture;
+    Picture->Scene.FillCoefficients(StandardPatch);
     return 0;
 }
 
@@ -69,18 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     for (const double Number : Numbers)
         if (!std::isfinite(Number))
             return -1;
-    const double Alfa = Numbers[0], Beta = Numbers[1];
-    View->X1 = Numbers[2];
-    View->X2 = Choices & EqualEdges ? Numbers[2] : Numbers[3];
-    View->Y1 = Numbers[4];
-    const std::string Case = "angles " + Shown(Alfa) + ", " + Shown(Beta) + "; window " +
-                             Shown(View->X1) + ", " + Shown(View->X2) + ", " + Shown(View->Y1);
+    TScene& Scene = Picture->Scene;
+    Scene.Alfa = Numbers[0];
+    Scene.Beta = Numbers[1];
+    Scene.View.X1 = Numbers[2];
+    Scene.View.X2 = Choices & EqualEdges ? Numbers[2] : Numbers[3];
+    Scene.View.Y1 = Numbers[4];
+    const std::string Case = "angles " + Shown(Scene.Alfa) + ", " + Shown(Scene.Beta) + "; window " +
+                             Shown(Scene.View.X1) + ", " + Shown(Scene.View.X2) + ", " +
+                             Shown(Scene.View.Y1);
 
-    const QImage& Raster = View->Image->Bitmap.Picture();
-    const std::uint8_t* Bits = Raster.constBits();
+    const TRaster& Raster = Picture->Raster;
+    const std::uint8_t* const Bits = Raster.ScanLine(0);
     try {
-        View->FillImage(255, 255, 255);
-        TControl_Panel::DrawSurface(Alfa, Beta);
+        Scene.Redraw();
     } catch (const EFloatError& Error) {
         const std::string Message = Error.what();
         Check(Message == FloatFault::ZeroDivide || Message == FloatFault::InvalidOp ||
@@ -89,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     } catch (const std::exception& Error) {
         Fail(Case + ": raised '" + Error.what() + "'");
     }
-    Check(Raster.constBits() == Bits && Raster.width() == 500 && Raster.height() == 505,
+    Check(Raster.ScanLine(0) == Bits && Raster.Width() == Startup::Width &&
+              Raster.Height() == Startup::Height,
           Case + ": the raster was replaced");
     return 0;
 }

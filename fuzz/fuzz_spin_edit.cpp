@@ -5,9 +5,9 @@
 // must agree with a reading of its own here; every unit is then typed into
 // a real angle box, one key each, and the box must hold exactly the accepted
 // printable characters typed so far.
-#include "FuzzSupport.h"
+#include "FuzzWidgets.h"
 
-#include "platform/SpinEdit.h"
+#include "toolkit/SpinEdit.h"
 
 #include <QKeyEvent>
 #include <QLocale>

@@ -2,13 +2,14 @@
 //
 // Any text either gives the 64-bit real nearest to the extended value of the
 // trimmed text (strtold in the C locale, rounded once to a double), or raises
-// EConvertError naming the text as typed, or, for a number beyond the 64-bit
-// reals, the overflow fault. Whether a text is a number is decided here by a
+// EConvertError naming the text as typed (a text of more than 60 characters
+// by its first and last 28, an ellipsis between them), or, for a number
+// beyond the 64-bit reals, the overflow fault. Whether a text is a number is decided here by a
 // state machine of its own.
 #include "FuzzSupport.h"
 
-#include "platform/FloatMath.h"
-#include "platform/TextToFloat.h"
+#include "core/FloatMath.h"
+#include "core/TextToFloat.h"
 
 #include <cmath>
 #include <cstdint>
@@ -53,6 +54,28 @@ bool IsNumber(const std::string& Text)
     return State == Whole || State == Fraction || State == Exponent;
 }
 
+// The text in single quotes, cut in the middle when it has more than 60
+// characters. A character is a byte that does not continue a UTF-8 sequence
+// (10xxxxxx) with the bytes that continue it.
+std::string Quoted(const std::string& Text)
+{
+    const auto Continues = [&](std::size_t I) { return (static_cast<unsigned char>(Text[I]) >> 6) == 2; };
+    std::size_t Characters = 0;
+    for (std::size_t I = 0; I < Text.size(); ++I)
+        Characters += !Continues(I);
+    if (Characters <= 60)
+        return "'" + Text + "'";
+    // The byte where character number Wanted (from 0) starts.
+    const auto Start = [&](std::size_t Wanted) {
+        std::size_t Seen = 0;
+        for (std::size_t I = 0; I < Text.size(); ++I)
+            if (!Continues(I) && Seen++ == Wanted)
+                return I;
+        return Text.size();
+    };
+    return "'" + Text.substr(0, Start(28)) + "\u2026" + Text.substr(Start(Characters - 28)) + "'";
+}
+
 bool SameBits(double A, double B)
 {
     return std::memcmp(&A, &B, sizeof A) == 0;
@@ -85,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Check(!Valid, Case + " is a number but was rejected");
         // The message is a C string, as every message shown in an error box
         // is: a NUL in the text (only a paste can put one there) ends it.
-        const std::string Message = "'" + Text + "' is not a valid number";
+        const std::string Message = Quoted(Text) + " is not a valid number";
         Check(Error.what() == Message.substr(0, Message.find('\0')),
               Case + " gave the message '" + Shown(Error.what()) + "'");
     } catch (const EFloatError& Error) {

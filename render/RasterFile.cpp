@@ -1,6 +1,7 @@
 #include "RasterFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,42 +31,87 @@ TRasterFormat RasterFileFormat(const std::string& FileName)
 
 namespace {
 
-// The raster's pixels as indices into a palette of its colours (red, green,
-// blue), or false if it has more than 256 of them.
-bool Indexed(const TRaster& Raster, std::vector<png_color>& Palette, std::vector<png_byte>& Indices)
+// The first pixel of the row at or after From (at least 1) whose colour is not
+// that of the pixel before it, or Width if there is none. A pixel's colour is
+// its predecessor's when each of its bytes equals the byte three before it,
+// which is compared in blocks of 64 bytes, then 8, then one by one.
+int RunEnd(const std::uint8_t* Row, int From, int Width)
 {
-    Indices.resize(std::size_t(Raster.Width()) * std::size_t(Raster.Height()));
-    std::size_t At = 0;
-    int Last = -1;
+    std::size_t At = 3 * std::size_t(From);
+    const std::size_t End = 3 * std::size_t(Width);
+    while (At + 64 <= End && std::memcmp(Row + At, Row + At - 3, 64) == 0)
+        At += 64;
+    for (; At + 8 <= End; At += 8) {
+        std::uint64_t Here, Before;
+        std::memcpy(&Here, Row + At, 8);
+        std::memcpy(&Before, Row + At - 3, 8);
+        if (Here != Before)
+            break;
+    }
+    while (At < End && Row[At] == Row[At - 3])
+        ++At;
+    return int(At / 3);
+}
+
+TColour ColourAt(const std::uint8_t* Row, int X)
+{
+    return {Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]};
+}
+
+// Where Colour is in Palette, or Palette.size() if it is not there.
+std::size_t Find(const std::vector<png_color>& Palette, TColour Colour)
+{
+    std::size_t I = 0;
+    while (I < Palette.size()
+           && !(Palette[I].red == Colour.Red && Palette[I].green == Colour.Green
+                && Palette[I].blue == Colour.Blue))
+        ++I;
+    return I;
+}
+
+// The raster's colours (red, green, blue) in the order they first appear, or
+// false if it has more than 256 of them. A picture is mostly long runs of one
+// colour, and each run is looked up once.
+bool PaletteOf(const TRaster& Raster, std::vector<png_color>& Palette)
+{
     for (int Y = 0; Y < Raster.Height(); ++Y) {
-        const std::uint8_t* Row = Raster.ScanLine(Y);
-        for (int X = 0; X < Raster.Width(); ++X, Row += 3) {
-            const png_color Colour{Row[2], Row[1], Row[0]};
-            const auto Same = [&](int I) {
-                return Palette[I].red == Colour.red && Palette[I].green == Colour.green
-                       && Palette[I].blue == Colour.blue;
-            };
-            if (Last < 0 || !Same(Last)) {
-                Last = 0;
-                while (Last < int(Palette.size()) && !Same(Last))
-                    ++Last;
-                if (Last == int(Palette.size())) {
-                    if (Palette.size() == 256)
-                        return false;
-                    Palette.push_back(Colour);
-                }
-            }
-            Indices[At++] = png_byte(Last);
+        const std::uint8_t* const Row = Raster.ScanLine(Y);
+        for (int X = 0; X < Raster.Width(); X = RunEnd(Row, X + 1, Raster.Width())) {
+            const TColour Colour = ColourAt(Row, X);
+            if (Find(Palette, Colour) < Palette.size())
+                continue;
+            if (Palette.size() == 256)
+                return false;
+            Palette.push_back({Colour.Red, Colour.Green, Colour.Blue});
         }
     }
     return true;
 }
 
-// The PNG of rows already in their final form: palette indices when Palette
-// is given, else red, green, blue. Nothing with a destructor lives here, as
-// libpng reports errors by a long jump back to the setjmp.
-bool WritePngRows(std::FILE* File, png_uint_32 Width, png_uint_32 Height,
-                  const std::vector<png_color>* Palette, png_bytep* Rows, std::string& Problem)
+// Row Y of the raster as indices into Palette, which holds all its colours.
+void IndexRow(const TRaster& Raster, const std::vector<png_color>& Palette, int Y, png_bytep Indices)
+{
+    const std::uint8_t* const Row = Raster.ScanLine(Y);
+    for (int X = 0; X < Raster.Width();) {
+        const png_byte Index = png_byte(Find(Palette, ColourAt(Row, X)));
+        const int End = RunEnd(Row, X + 1, Raster.Width());
+        std::memset(Indices + X, Index, std::size_t(End - X));
+        X = End;
+    }
+}
+
+// The PNG of the raster, written row by row: palette indices when Palette is
+// given (through Indices, a row's worth of bytes), else the raster's own rows
+// with blue and red swapped by libpng. Nothing with a destructor lives here,
+// as libpng reports errors by a long jump back to the setjmp.
+//
+// Written for speed, as pictures are written often, one to a process: what
+// costs most there is memory touched for the first time, so there is no copy
+// of the whole picture, and deflate works with a 4 KiB window, small hash
+// tables and its run-length strategy, which packs rows of long runs smaller
+// than its fastest full search and in less time.
+bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_color>* Palette,
+                  png_bytep Indices, std::string& Problem)
 {
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &Problem,
         [](png_structp Png, png_const_charp Message) {
@@ -86,44 +132,40 @@ bool WritePngRows(std::FILE* File, png_uint_32 Width, png_uint_32 Height,
         png_error(Png, "out of memory");
     png_init_io(Png, File);
     png_set_compression_level(Png, 1);
+    png_set_compression_strategy(Png, Z_RLE);
+    png_set_compression_window_bits(Png, 12);
+    png_set_compression_mem_level(Png, 4);
     png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(Png, Info, Width, Height, 8, Palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_check_for_invalid_index(Png, 0); // every index is in the palette
+    png_set_IHDR(Png, Info, png_uint_32(Raster.Width()), png_uint_32(Raster.Height()), 8,
+                 Palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     if (Palette)
         png_set_PLTE(Png, Info, Palette->data(), int(Palette->size()));
-    png_set_rows(Png, Info, Rows);
-    png_write_png(Png, Info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_write_info(Png, Info);
+    if (!Palette)
+        png_set_bgr(Png);
+    for (int Y = 0; Y < Raster.Height(); ++Y) {
+        if (Palette) {
+            IndexRow(Raster, *Palette, Y, Indices);
+            png_write_row(Png, Indices);
+        } else {
+            png_write_row(Png, Raster.ScanLine(Y));
+        }
+    }
+    png_write_end(Png, Info);
     png_destroy_write_struct(&Png, &Info);
     return true;
 }
 
 // A PNG of the raster: indexed when it has at most 256 colours (a drawing has
-// four), else 24-bit; compressed for speed, as pictures are written often.
+// four), else 24-bit.
 bool WritePng(const TRaster& Raster, std::FILE* File, std::string& Problem)
 {
-    const std::size_t Width = std::size_t(Raster.Width()), Height = std::size_t(Raster.Height());
     std::vector<png_color> Palette;
-    std::vector<png_byte> Bytes;
-    std::vector<png_bytep> Rows(Height);
-    const bool IsIndexed = Indexed(Raster, Palette, Bytes);
-    if (IsIndexed) {
-        for (std::size_t Y = 0; Y < Height; ++Y)
-            Rows[Y] = Bytes.data() + Y * Width;
-    } else {
-        Bytes.resize(3 * Width * Height);
-        for (std::size_t Y = 0; Y < Height; ++Y) {
-            const std::uint8_t* From = Raster.ScanLine(int(Y));
-            png_bytep To = Bytes.data() + 3 * Y * Width;
-            for (std::size_t X = 0; X < Width; ++X) {
-                To[3 * X] = From[3 * X + 2];
-                To[3 * X + 1] = From[3 * X + 1];
-                To[3 * X + 2] = From[3 * X];
-            }
-            Rows[Y] = To;
-        }
-    }
-    return WritePngRows(File, png_uint_32(Width), png_uint_32(Height),
-                        IsIndexed ? &Palette : nullptr, Rows.data(), Problem);
+    std::vector<png_byte> Indices(std::size_t(Raster.Width()));
+    const bool IsIndexed = PaletteOf(Raster, Palette);
+    return WritePngRows(File, Raster, IsIndexed ? &Palette : nullptr, Indices.data(), Problem);
 }
 
 bool WritePpm(const TRaster& Raster, std::FILE* File)

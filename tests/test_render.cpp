@@ -1,61 +1,249 @@
 // kivotel-render as a user runs it: its files, exit statuses and messages.
-#include <QFile>
-#include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "CoreSupport.h"
+#include "render/RasterFile.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
 struct TRun {
-    int Status;
-    QString Out, Err;
+    int Status; // the exit status, or -1 when the program did not exit by itself
+    std::string Out, Err;
 };
 
-TRun Render(const QStringList& Arguments)
+std::string Contents(const std::string& Path)
 {
-    QProcess Process;
-    Process.start(KIVOTEL_RENDER, Arguments);
-    Process.waitForFinished(60000);
-    return {Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1,
-            QString::fromUtf8(Process.readAllStandardOutput()),
-            QString::fromUtf8(Process.readAllStandardError())};
+    std::ifstream File(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
 }
+
+bool Exists(const std::string& Path)
+{
+    struct stat Info;
+    return lstat(Path.c_str(), &Info) == 0;
+}
+
+// A scratch folder, removed with everything in it at the end of each test.
+class TScratch {
+public:
+    TScratch()
+    {
+        char Template[] = "/tmp/kivotel-render-test-XXXXXX";
+        if (mkdtemp(Template))
+            Path = Template;
+    }
+    ~TScratch()
+    {
+        if (!Path.empty())
+            std::system(("rm -rf '" + Path + "'").c_str());
+    }
+    std::string Path;
+};
 
 class RenderTest : public ::testing::Test {
 protected:
-    QTemporaryDir Dir;
-    QString File(const QString& Name) { return Dir.filePath(Name); }
-    QImage Golden() { return QImage(QString(KIVOTEL_TEST_DATA) + "/startup.png"); }
-    static QImage Rgb(const QImage& Image) { return Image.convertToFormat(QImage::Format_RGB32); }
+    TScratch Dir;
+
+    void SetUp() override { ASSERT_FALSE(Dir.Path.empty()) << "no scratch folder"; }
+
+    std::string File(const std::string& Name) const { return Dir.Path + "/" + Name; }
+
+    // Runs the renderer with these arguments, its output and errors caught in
+    // files of the scratch folder.
+    TRun Render(const std::vector<std::string>& Arguments) const
+    {
+        const std::string Out = File(".stdout"), Err = File(".stderr");
+        std::vector<char*> Argv{const_cast<char*>(KIVOTEL_RENDER)};
+        for (const std::string& Argument : Arguments)
+            Argv.push_back(const_cast<char*>(Argument.c_str()));
+        Argv.push_back(nullptr);
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&Actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t Child = 0;
+        const int Spawned = posix_spawn(&Child, KIVOTEL_RENDER, &Actions, nullptr, Argv.data(), environ);
+        posix_spawn_file_actions_destroy(&Actions);
+        TRun Run{-1, "", ""};
+        int Wait = 0;
+        if (Spawned == 0 && waitpid(Child, &Wait, 0) == Child && WIFEXITED(Wait))
+            Run.Status = WEXITSTATUS(Wait);
+        Run.Out = Contents(Out);
+        Run.Err = Contents(Err);
+        std::remove(Out.c_str());
+        std::remove(Err.c_str());
+        return Run;
+    }
 };
+
+TRaster Golden()
+{
+    return ReadPng(TestData("startup.png"));
+}
+
+// Skips blanks and comments between the fields of a PPM header.
+bool PpmNumber(const std::string& Bytes, std::size_t& At, long& Number)
+{
+    while (At < Bytes.size() && (std::isspace(static_cast<unsigned char>(Bytes[At])) || Bytes[At] == '#')) {
+        if (Bytes[At] == '#')
+            while (At < Bytes.size() && Bytes[At] != '\n')
+                ++At;
+        else
+            ++At;
+    }
+    const std::size_t Start = At;
+    Number = 0;
+    while (At < Bytes.size() && Bytes[At] >= '0' && Bytes[At] <= '9' && At - Start < 9)
+        Number = Number * 10 + (Bytes[At++] - '0');
+    return At > Start;
+}
+
+// A binary PPM of 8-bit samples (red, green, blue); an empty raster if the
+// file is not one, is cut short or has bytes after its pixels.
+TRaster ReadPpm(const std::string& Path)
+{
+    const std::string Bytes = Contents(Path);
+    TRaster Raster;
+    std::size_t At = 2;
+    long Width, Height, Maximum;
+    if (Bytes.compare(0, 2, "P6") != 0 || !PpmNumber(Bytes, At, Width) || !PpmNumber(Bytes, At, Height)
+        || !PpmNumber(Bytes, At, Maximum) || Maximum != 255 || At >= Bytes.size()
+        || !std::isspace(static_cast<unsigned char>(Bytes[At])))
+        return Raster;
+    ++At;
+    if (Width < 1 || Height < 1 || Bytes.size() - At != std::size_t(3 * Width * Height))
+        return Raster;
+    Raster.SetImageSize(std::int32_t(Width), std::int32_t(Height));
+    for (std::int32_t Y = 0; Y < Height; ++Y)
+        for (std::int32_t X = 0; X < Width; ++X, At += 3) {
+            std::uint8_t* const Pixel = Raster.ScanLine(Y) + 3 * X;
+            Pixel[0] = std::uint8_t(Bytes[At + 2]);
+            Pixel[1] = std::uint8_t(Bytes[At + 1]);
+            Pixel[2] = std::uint8_t(Bytes[At]);
+        }
+    return Raster;
+}
+
+std::uint32_t Little(const std::string& Bytes, std::size_t At, int Size)
+{
+    std::uint32_t Value = 0;
+    for (int I = Size - 1; I >= 0; --I)
+        Value = Value << 8 | std::uint8_t(Bytes[At + std::size_t(I)]);
+    return Value;
+}
+
+// An uncompressed 24-bit BMP with a BITMAPINFOHEADER, rows from the bottom
+// up; an empty raster if the file is anything else or its sizes disagree.
+TRaster ReadBmp(const std::string& Path)
+{
+    const std::string Bytes = Contents(Path);
+    TRaster Raster;
+    if (Bytes.size() < 54 || Bytes.compare(0, 2, "BM") != 0 || Little(Bytes, 2, 4) != Bytes.size()
+        || Little(Bytes, 14, 4) != 40 || Little(Bytes, 26, 2) != 1 || Little(Bytes, 28, 2) != 24
+        || Little(Bytes, 30, 4) != 0)
+        return Raster;
+    const std::uint32_t Start = Little(Bytes, 10, 4);
+    const std::int32_t Width = std::int32_t(Little(Bytes, 18, 4)), Height = std::int32_t(Little(Bytes, 22, 4));
+    if (Width < 1 || Height < 1 || Width > 65536 || Height > 65536)
+        return Raster;
+    const std::size_t RowBytes = (3 * std::size_t(Width) + 3) / 4 * 4;
+    if (Start < 54 || Bytes.size() != Start + RowBytes * std::size_t(Height)
+        || Little(Bytes, 34, 4) != RowBytes * std::size_t(Height))
+        return Raster;
+    Raster.SetImageSize(Width, Height);
+    for (std::int32_t Y = 0; Y < Height; ++Y)
+        std::copy_n(Bytes.data() + Start + RowBytes * std::size_t(Height - 1 - Y), 3 * std::size_t(Width),
+                    reinterpret_cast<char*>(Raster.ScanLine(Y)));
+    return Raster;
+}
+
+TRaster ReadPicture(const std::string& Path)
+{
+    const std::string Suffix = Path.substr(Path.size() - 3);
+    return Suffix == "png" ? ReadPng(Path) : Suffix == "PPM" ? ReadPpm(Path) : ReadBmp(Path);
+}
 
 TEST_F(RenderTest, DefaultsDrawTheStartUpPictureInEveryFormat)
 {
-    for (const QString Name : {"a.png", "b.PPM", "c.bmp"}) {
+    const TRaster Expected = Golden();
+    ASSERT_EQ(Expected.Width(), 500);
+    ASSERT_EQ(Expected.Height(), 505);
+    for (const std::string Name : {"a.png", "b.PPM", "c.bmp"}) {
         const TRun Run = Render({"-o", File(Name)});
-        EXPECT_EQ(Run.Status, 0) << Run.Err.toStdString();
-        EXPECT_TRUE(Run.Err.isEmpty()) << Run.Err.toStdString();
-        EXPECT_EQ(Rgb(QImage(File(Name))), Rgb(Golden())) << Name.toStdString();
+        EXPECT_EQ(Run.Status, 0) << Run.Err;
+        EXPECT_EQ(Run.Err, "");
+        EXPECT_TRUE(ReadPicture(File(Name)) == Expected) << Name << " is not the start-up picture";
     }
-    QFile Ppm(File("b.PPM"));
-    ASSERT_TRUE(Ppm.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(Ppm.readAll().startsWith("P6\n500 505\n255\n"));
+    EXPECT_EQ(Contents(File("b.PPM")).compare(0, 15, "P6\n500 505\n255\n"), 0);
+}
+
+// The default file name is kivotel.png in the working folder: the same
+// picture with no option at all.
+TEST_F(RenderTest, NoOptionsWriteKivotelPngHere)
+{
+    const std::string Script = "cd '" + Dir.Path + "' && exec '" + KIVOTEL_RENDER + "'";
+    ASSERT_EQ(std::system(Script.c_str()), 0);
+    EXPECT_TRUE(ReadPng(File("kivotel.png")) == Golden());
 }
 
 TEST_F(RenderTest, OptionsReachTheDrawing)
 {
     const TRun Run = Render({"--alfa", "200", "--beta", "-45.5", "--x1", " -400", "--x2", "4e2",
                              "--y1", "-350", "-o", File("v.png")});
-    EXPECT_EQ(Run.Status, 0) << Run.Err.toStdString();
-    const QImage Picture = QImage(File("v.png"));
-    EXPECT_EQ(Picture.size(), QSize(500, 505));
-    EXPECT_NE(Rgb(Picture), Rgb(Golden()));
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    const TRaster Picture = ReadPng(File("v.png"));
+    EXPECT_EQ(Picture.Width(), 500);
+    EXPECT_EQ(Picture.Height(), 505);
+    EXPECT_FALSE(Drawn(Picture).empty());
+    EXPECT_TRUE(Picture != Golden());
+}
+
+// Each number on its own, a little off its default: another picture.
+TEST_F(RenderTest, EachOptionChangesThePicture)
+{
+    const TRaster Expected = Golden();
+    const std::vector<std::string> Cases[] = {
+        {"--alfa", "25"}, {"--beta", "35"}, {"--x1", "-320"}, {"--x2", "280"}, {"--y1", "-280"},
+    };
+    for (const auto& Arguments : Cases) {
+        const TRun Run = Render({Arguments[0], Arguments[1], "-o", File("one.png")});
+        EXPECT_EQ(Run.Status, 0) << Arguments[0] << ": " << Run.Err;
+        const TRaster Picture = ReadPng(File("one.png"));
+        EXPECT_EQ(Picture.Width(), 500) << Arguments[0];
+        EXPECT_TRUE(Picture != Expected) << Arguments[0] << " " << Arguments[1] << " drew the start-up picture";
+    }
+    // The defaults given as options: the start-up picture itself.
+    const TRun Defaults = Render({"--alfa", "20", "--beta", "30", "--x1", "-300", "--x2", "300", "--y1", "-300",
+                                  "-o", File("defaults.png")});
+    EXPECT_EQ(Defaults.Status, 0) << Defaults.Err;
+    EXPECT_TRUE(ReadPng(File("defaults.png")) == Expected);
 }
 
 TEST_F(RenderTest, FaultsAndBadNumbersWriteNoFile)
 {
-    const struct { QStringList Arguments; const char* Message; } Cases[] = {
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Message;
+    } Cases[] = {
         {{"--alfa", "0"}, "Floating point division by zero.\n"},
         {{"--x1", "300"}, "Floating point division by zero.\n"},
         {{"--x1", "1.5x"}, "'1.5x' is not a valid number.\n"},
@@ -64,28 +252,109 @@ TEST_F(RenderTest, FaultsAndBadNumbersWriteNoFile)
         {{"--x1", "-1e-300", "--x2", "1e-300", "--y1", "-1e-300"}, "Invalid floating point operation.\n"},
     };
     for (const auto& Case : Cases) {
-        const TRun Run = Render(Case.Arguments + QStringList{"-o", File("f.png")});
+        std::vector<std::string> Arguments = Case.Arguments;
+        for (const char* Tail : {"-o", "f.png"})
+            Arguments.push_back(Tail);
+        Arguments.back() = File("f.png");
+        const TRun Run = Render(Arguments);
         EXPECT_EQ(Run.Status, 1) << Case.Message;
-        EXPECT_EQ(Run.Err.toStdString(), Case.Message);
-        EXPECT_FALSE(QFile::exists(File("f.png"))) << Case.Message;
+        EXPECT_EQ(Run.Err, Case.Message);
+        EXPECT_FALSE(Exists(File("f.png"))) << Case.Message;
     }
 }
 
-TEST_F(RenderTest, UnwritableOutputIsAClearErrorAndUsageErrorsAreTwo)
+// A folder that is not there, and a device that takes no byte: a clear
+// message, status 1, and in the second case no file left where it was named.
+TEST_F(RenderTest, UnwritableOutputIsAClearErrorAndLeavesNoFile)
 {
-    const TRun Unwritable = Render({"-o", File("missing/dir/k.png")});
-    EXPECT_EQ(Unwritable.Status, 1);
-    EXPECT_TRUE(Unwritable.Err.startsWith("kivotel-render: cannot write")) << Unwritable.Err.toStdString();
+    const TRun Missing = Render({"-o", File("missing/dir/k.png")});
+    EXPECT_EQ(Missing.Status, 1);
+    EXPECT_EQ(Missing.Err.rfind("kivotel-render: cannot write", 0), 0u) << Missing.Err;
 
-    for (const QStringList& Arguments : {QStringList{"--gamma", "3"}, QStringList{"--alfa"},
-                                         QStringList{"-o", File("k.jpg")}, QStringList{"20"}}) {
-        const TRun Run = Render(Arguments);
-        EXPECT_EQ(Run.Status, 2) << Arguments.join(' ').toStdString();
-        EXPECT_TRUE(Run.Err.contains("usage: kivotel-render")) << Run.Err.toStdString();
+    for (const std::string Name : {"full.png", "full.ppm", "full.bmp"}) {
+        ASSERT_EQ(symlink("/dev/full", File(Name).c_str()), 0);
+        const TRun Run = Render({"-o", File(Name)});
+        EXPECT_EQ(Run.Status, 1) << Name;
+        EXPECT_EQ(Run.Err.rfind("kivotel-render: cannot write '" + File(Name) + "': ", 0), 0u) << Run.Err;
+        EXPECT_FALSE(Exists(File(Name))) << Name;
     }
+}
+
+TEST_F(RenderTest, UsageErrorsAreStatusTwo)
+{
+    const std::vector<std::string> Cases[] = {
+        {"--gamma", "3"}, {"--alfa"}, {"-o", File("k.jpg")}, {"20"}, {"-o", File("k")},
+    };
+    for (const auto& Arguments : Cases) {
+        const TRun Run = Render(Arguments);
+        EXPECT_EQ(Run.Status, 2) << Arguments[0];
+        EXPECT_NE(Run.Err.find("usage: kivotel-render"), std::string::npos) << Run.Err;
+        EXPECT_EQ(Run.Out, "");
+    }
+    EXPECT_FALSE(Exists(File("k.jpg")));
+
     const TRun Help = Render({"--help"});
     EXPECT_EQ(Help.Status, 0);
-    EXPECT_TRUE(Help.Out.startsWith("usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]"));
+    EXPECT_EQ(Help.Out.rfind("usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]", 0),
+              0u);
+    EXPECT_EQ(Help.Err, "");
+}
+
+// ---- The writer itself, on rasters the renderer does not draw ----
+
+// Row padding (widths that are not a multiple of four bytes), runs of every
+// length ending anywhere in a row, colours apart in one byte only, and the
+// limit of 256 colours for an indexed PNG.
+struct TRasterCase {
+    const char* Name;
+    std::int32_t Width, Height;
+    TColour (*Colour)(int X, int Y);
+    bool Indexed; // 256 colours or fewer: the PNG has a palette
+};
+
+const TRasterCase RasterCases[] = {
+    {"one pixel", 1, 1, [](int, int) { return TColour{1, 2, 3}; }, true},
+    {"dots in grey, apart in green by one", 203, 67,
+     [](int X, int Y) { return (X * 7 + Y * 13) % 29 == 0 ? TColour{90, 91, 90} : TColour{90, 90, 90}; },
+     true},
+    {"runs of every length", 301, 25,
+     [](int X, int Y) {
+         int Run = 1 + Y, Start = 0; // runs 1 + Y, 2 + Y, ... long
+         while (Start + Run <= X)
+             Start += Run++;
+         return Run % 2 ? TColour{255, 0, std::uint8_t(Y % 2)} : TColour{255, 0, 0};
+     },
+     true},
+    {"256 colours", 50, 31, [](int X, int Y) { return TColour{std::uint8_t((X + 50 * Y) % 256), 7, 0}; }, true},
+    {"257 colours", 257, 1, [](int X, int Y) { return TColour{std::uint8_t(X), std::uint8_t(X / 256), std::uint8_t(Y)}; },
+     false},
+    {"every colour different", 37, 9,
+     [](int X, int Y) { return TColour{std::uint8_t(X * Y), std::uint8_t(X), std::uint8_t(Y)}; }, false},
+};
+
+TEST_F(RenderTest, WriterKeepsEveryPixelInEveryFormat)
+{
+    for (const TRasterCase& Case : RasterCases) {
+        TRaster Raster;
+        Raster.SetImageSize(Case.Width, Case.Height);
+        for (int Y = 0; Y < Case.Height; ++Y)
+            for (int X = 0; X < Case.Width; ++X) {
+                const TColour Colour = Case.Colour(X, Y);
+                std::uint8_t* const Pixel = Raster.ScanLine(Y) + 3 * X;
+                Pixel[0] = Colour.Blue;
+                Pixel[1] = Colour.Green;
+                Pixel[2] = Colour.Red;
+            }
+        for (const std::string Name : {"w.png", "w.PPM", "w.bmp"}) {
+            std::string Problem;
+            ASSERT_TRUE(WriteRasterFile(Raster, File(Name), Problem)) << Case.Name << ": " << Problem;
+            EXPECT_TRUE(ReadPicture(File(Name)) == Raster) << Case.Name << ", " << Name;
+        }
+        // The colour type in the PNG header: 3 with a palette, 2 for RGB.
+        const std::string Png = Contents(File("w.png"));
+        ASSERT_GT(Png.size(), 25u);
+        EXPECT_EQ(int(Png[25]), Case.Indexed ? 3 : 2) << Case.Name;
+    }
 }
 
 } // namespace

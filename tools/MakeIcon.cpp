@@ -5,6 +5,8 @@
 // smaller sizes, so that the net's lines stay visible when scaled down.
 //
 // Usage: kivotel-icon PICTURE SIZE ICON.png
+#include "core/Palette.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +20,7 @@
 namespace {
 
 // The colour the scene draws the net of isoparametric curves in.
-const QRgb NetColour = qRgb(0, 0, 200);
+const QRgb NetColour = qRgb(DefaultPalette.Net.Red, DefaultPalette.Net.Green, DefaultPalette.Net.Blue);
 // Space left around the net on each side, as a share of the net's extent.
 constexpr double Margin = 0.04;
 

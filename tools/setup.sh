@@ -11,6 +11,10 @@ packages=(
   fonts-dejavu-core
   clang libclang-rt-14-dev llvm                      # sanitizer and fuzzing builds
   dpkg-dev file desktop-file-utils man-db groff-base  # the package, its checks
+  libpng-dev                                         # the renderer's PNG files
+  hyperfine gnuplot-nox                              # the renderer against gnuplot
+  openbox                                            # window manager of the real-window test
+  nlohmann-json3-dev libcairo2-dev poppler-utils     # JSON, cairo drawing, PDF tools
 )
 missing=()
 for package in "${packages[@]}"; do
