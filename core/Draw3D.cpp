@@ -12,27 +12,36 @@ void TDraw3D::Line3D(TPoint3D A, TPoint3D B, TColour Colour)
     TPoint2D QA, QB;
     Project(A, QA);
     Project(B, QB);
-    Target.StartPolyline(QA, Colour);
-    Target.PolylineTo(QB);
+    Target.StartPolyline(QA, NoKey, Colour);
+    Target.PolylineTo(QB, NoKey);
     Target.EndPolyline();
+}
+
+TPoint2D TDraw3D::ProjectOnce(const TPoint3D& P, TPointKey Key)
+{
+    TPoint2D Q;
+    if (!Projected.Find(Key, Q)) {
+        Project(P, Q);
+        Projected.Keep(Key, Q);
+    }
+    return Q;
 }
 
 // As Line3D for each segment in turn: a point is projected and mapped when
 // its segment first needs it, so a point that cannot be placed stops the
 // drawing at the same segment, with the same fault.
-void TDraw3D::Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour Colour)
+void TDraw3D::Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour Colour,
+                         const TPointKey* Keys)
 {
     if (Count < 2 || Count > PolyCapacity)
         return;
-    TPoint2D First, Next;
-    Project(Points[0], First);
-    Project(Points[1], Next);
-    Target.StartPolyline(First, Colour);
-    Target.PolylineTo(Next);
-    for (int k = 2; k < Count; ++k) {
-        Project(Points[k], Next);
-        Target.PolylineTo(Next);
-    }
+    const auto Key = [Keys](int k) { return Keys ? Keys[k] : NoKey; };
+    const TPoint2D First = ProjectOnce(Points[0], Key(0));
+    const TPoint2D Second = ProjectOnce(Points[1], Key(1));
+    Target.StartPolyline(First, Key(0), Colour);
+    Target.PolylineTo(Second, Key(1));
+    for (int k = 2; k < Count; ++k)
+        Target.PolylineTo(ProjectOnce(Points[k], Key(k)), Key(k));
     Target.EndPolyline();
 }
 

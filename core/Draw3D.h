@@ -5,6 +5,7 @@
 #include "Axonometry.h"
 #include "DrawTarget.h"
 #include "Geometry.h"
+#include "Keyed.h"
 #include "WorldWindow.h"
 
 #include <cstdint>
@@ -32,7 +33,11 @@ public:
     std::int32_t ScreenX(double x) const { return Window.ScreenX(x); }
     std::int32_t ScreenY(double y) const { return Window.ScreenY(y); }
 
-    void SetAxonometry(double Alfa, double Beta) { Axonometry.SetAxonometry(Alfa, Beta); }
+    void SetAxonometry(double Alfa, double Beta)
+    {
+        Projected.Clear();
+        Axonometry.SetAxonometry(Alfa, Beta);
+    }
     void Project(TPoint3D P, TPoint2D& Q) const { Axonometry.Project(P, Q); }
 
     // The projected segment A-B in one-pixel lines: nothing at all when
@@ -40,8 +45,15 @@ public:
     void Line3D(TPoint3D A, TPoint3D B, TColour Colour);
     // Count - 1 segments from Points[0] through Points[Count - 1], each drawn
     // or left out on its own; nothing for a Count below 2 or above the
-    // buffer's capacity. Reads no entry at or beyond Count.
-    void Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour Colour);
+    // buffer's capacity. Reads no entry at or beyond Count. Keys, if given,
+    // name the points: within one picture the same key is the same point,
+    // projected once.
+    void Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour Colour,
+                    const TPointKey* Keys = nullptr);
     // The projected segment A-B with the pen, clipped to the picture.
     void PenLine3D(TPoint3D A, TPoint3D B, TColour Colour);
+
+private:
+    TPoint2D ProjectOnce(const TPoint3D& P, TPointKey Key);
+    TKeyed<TPoint2D> Projected;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Geometry.h"
+#include "Keyed.h"
 #include "WorldWindow.h"
 
 #include <cstdint>
@@ -27,8 +28,10 @@ public:
     virtual void PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t PenWidth) = 0;
 
     // A polyline of straight one-pixel segments: its first point, then each
-    // further point, which closes a segment, then the end.
-    virtual void StartPolyline(TPoint2D First, TColour Colour) = 0;
-    virtual void PolylineTo(TPoint2D Next) = 0;
+    // further point, which closes a segment, then the end. A point may carry
+    // a key (NoKey if not): within one picture, the same key is the same
+    // point, whose pixel a target may keep.
+    virtual void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) = 0;
+    virtual void PolylineTo(TPoint2D Next, TPointKey Key) = 0;
     virtual void EndPolyline() = 0;
 };

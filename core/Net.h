@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Geometry.h"
+#include "Keyed.h"
 #include "Patch.h"
 
 #include <bitset>
@@ -18,7 +19,7 @@ public:
     void Point(const TPatch& Table, int I, int K, double u, double v, TPoint3D& P)
     {
         const int At = I * Size + K;
-        if (I < Size && K < Size && Known[At]) {
+        if (I < Size && K < Size && (Complete || Known[At])) {
             P = Points[At];
             return;
         }
@@ -26,12 +27,22 @@ public:
         if (I < Size && K < Size) {
             Points[At] = P;
             Known[At] = true;
+            Complete = Known.all();
         }
     }
 
-    void Invalidate() { Known.reset(); }
+    // The point's name within one picture: its place in the net, or NoKey
+    // for a point outside it.
+    static TPointKey Key(int I, int K) { return I < Size && K < Size ? I * Size + K : NoKey; }
+
+    void Invalidate()
+    {
+        Known.reset();
+        Complete = false;
+    }
 
 private:
     TPoint3D Points[Size * Size];
     std::bitset<Size * Size> Known;
+    bool Complete = false; // every point known
 };

@@ -32,8 +32,8 @@ void PixelLine(TRaster& Raster, TScreenPoint P1, TScreenPoint P2, TColour Colour
     const std::ptrdiff_t Stride = Raster.Stride();
     std::uint8_t* Row = First + y * Stride;
     const TPixelBytes Bytes(Colour);
-    auto Put = [&] { Bytes.Put(Row + 3 * std::ptrdiff_t(x)); };
-    auto PutOnRow = [&] { // a pixel on another row than the last
+    auto Put = [&]() __attribute__((always_inline)) { Bytes.Put(Row + 3 * std::ptrdiff_t(x)); };
+    auto PutOnRow = [&]() __attribute__((always_inline)) { // a pixel on another row than the last
         Row = First + y * Stride;
         Put();
     };

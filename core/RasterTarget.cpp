@@ -23,20 +23,29 @@ void TRasterTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t
     ::PenLine(Raster, PA, PB, PenWidth, Colour);
 }
 
-void TRasterTarget::StartPolyline(TPoint2D First, TColour Colour)
+TScreenPoint TRasterTarget::MapOnce(TPoint2D P, TPointKey Key)
 {
-    const std::int32_t X = Window.ScreenX(First.x);
-    Last = {X, Window.ScreenY(First.y)};
+    TScreenPoint Pixel;
+    if (Mapped.Find(Key, Pixel))
+        return Pixel;
+    Pixel.X = Window.ScreenX(P.x);
+    Pixel.Y = Window.ScreenY(P.y);
+    Mapped.Keep(Key, Pixel);
+    return Pixel;
+}
+
+void TRasterTarget::StartPolyline(TPoint2D First, TPointKey Key, TColour Colour)
+{
+    Last = MapOnce(First, Key);
     PolylineColour = Colour;
 }
 
 // Each point is mapped once, when its segment first needs it; the segment
 // before it has been drawn by then, so a point that cannot be placed stops
 // the polyline right there.
-void TRasterTarget::PolylineTo(TPoint2D Next)
+void TRasterTarget::PolylineTo(TPoint2D Next, TPointKey Key)
 {
-    const std::int32_t X = Window.ScreenX(Next.x);
-    const TScreenPoint Far{X, Window.ScreenY(Next.y)};
+    const TScreenPoint Far = MapOnce(Next, Key);
     PixelLine(Raster, Last, Far, PolylineColour);
     Last = Far;
 }

@@ -13,16 +13,23 @@ public:
     std::int32_t Width() const override { return Raster.Width(); }
     std::int32_t Height() const override { return Raster.Height(); }
     void Clear(TColour Background) override;
-    void SetWindow(const TWorldWindow& NewWindow) override { Window = NewWindow; }
+    void SetWindow(const TWorldWindow& NewWindow) override
+    {
+        Window = NewWindow;
+        Mapped.Clear();
+    }
     void PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t PenWidth) override;
-    void StartPolyline(TPoint2D First, TColour Colour) override;
-    void PolylineTo(TPoint2D Next) override;
+    void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) override;
+    void PolylineTo(TPoint2D Next, TPointKey Key) override;
     void EndPolyline() override {}
 
     // A's column, A's row, B's column, B's row, in this order.
     void Map(TPoint2D A, TPoint2D B, TScreenPoint& PA, TScreenPoint& PB) const;
 
 private:
+    // A's column, then its row; kept by its key for this picture.
+    TScreenPoint MapOnce(TPoint2D P, TPointKey Key);
+    TKeyed<TScreenPoint> Mapped;
     TRaster& Raster;
     TWorldWindow Window;
     TScreenPoint Last{}; // the pixel of the polyline's last point

@@ -2,18 +2,36 @@
 
 #include "FloatMath.h"
 
+#include <cstring>
+
 namespace {
 
-// Does a parameter stepped from 0 still lie within 1 + Step? The bound is
-// formed in extended precision.
-bool WithinSweep(double Parameter, double Step)
-{
-    return 1 + Extended(Step) >= Parameter;
-}
+// The values a sweep steps through: 0, then each the one before plus the
+// step, the sum stored, while within 1 + step, the bound formed in extended
+// precision (21 values at a step of 0.05, the last 2^-52 above 1); and the
+// first value beyond. They are the same for every picture, so they are
+// worked out once for the step in use.
+struct TSweep {
+    double Step = 0;
+    int Count = -1; // none worked out yet
+    double Values[PolyCapacity];
+    double Beyond = 0;
+};
 
-double NextParameter(double Parameter, double Step)
+const TSweep& SweepOf(double Step)
 {
-    return Stored(Extended(Parameter) + Step);
+    static TSweep Sweep;
+    if (Sweep.Count >= 0 && std::memcmp(&Sweep.Step, &Step, sizeof Step) == 0)
+        return Sweep;
+    Sweep.Step = Step;
+    Sweep.Count = 0;
+    double Parameter = 0;
+    while (1 + Extended(Step) >= Parameter && Sweep.Count < PolyCapacity) {
+        Sweep.Values[Sweep.Count++] = Parameter;
+        Parameter = Stored(Extended(Parameter) + Step);
+    }
+    Sweep.Beyond = Parameter;
+    return Sweep;
 }
 
 } // namespace
@@ -70,18 +88,31 @@ void TScene::DrawSurface(double Alfa, double Beta)
     // 2^-52 above 1), each curve's points passing through PolyPoints.
     View.DU = 0.05;
     View.DV = 0.05;
-    int i = 0;
-    for (View.U = 0; WithinSweep(View.U, View.DU); View.U = NextParameter(View.U, View.DU), ++i) {
-        int k = 0;
-        for (View.V = 0; WithinSweep(View.V, View.DV); View.V = NextParameter(View.V, View.DV), ++k)
+    // The net's point (i, k) has the key i * 21 + k in both families, so the
+    // view projects it and the target maps it once per picture.
+    const TSweep& Us = SweepOf(View.DU);
+    const TSweep& Vs = SweepOf(View.DV);
+    TPointKey Keys[PolyCapacity];
+    for (int i = 0; i < Us.Count; ++i) {
+        View.U = Us.Values[i];
+        for (int k = 0; k < Vs.Count; ++k) {
+            View.V = Vs.Values[k];
             Net.Point(Table, i, k, View.U, View.V, View.PolyPoints[k]);
-        View.Polyline3D(View.PolyPoints, std::uint16_t(k), Palette.Net);
+            Keys[k] = TNet::Key(i, k);
+        }
+        View.V = Vs.Beyond;
+        View.Polyline3D(View.PolyPoints, std::uint16_t(Vs.Count), Palette.Net, Keys);
     }
-    int j = 0;
-    for (View.V = 0; WithinSweep(View.V, View.DV); View.V = NextParameter(View.V, View.DV), ++j) {
-        int k = 0;
-        for (View.U = 0; WithinSweep(View.U, View.DU); View.U = NextParameter(View.U, View.DU), ++k)
+    View.U = Us.Beyond;
+    for (int j = 0; j < Vs.Count; ++j) {
+        View.V = Vs.Values[j];
+        for (int k = 0; k < Us.Count; ++k) {
+            View.U = Us.Values[k];
             Net.Point(Table, k, j, View.U, View.V, View.PolyPoints[k]);
-        View.Polyline3D(View.PolyPoints, std::uint16_t(k), Palette.Net);
+            Keys[k] = TNet::Key(k, j);
+        }
+        View.U = Us.Beyond;
+        View.Polyline3D(View.PolyPoints, std::uint16_t(Us.Count), Palette.Net, Keys);
     }
+    View.V = Vs.Beyond;
 }

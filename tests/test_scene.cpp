@@ -322,15 +322,15 @@ public:
         Calls.push_back({TCall::Pen, A, B, Colour, Width});
         TRasterTarget::PenLine(A, B, Colour, Width);
     }
-    void StartPolyline(TPoint2D First, TColour Colour) override
+    void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) override
     {
         Calls.push_back({TCall::Start, First, {}, Colour});
-        TRasterTarget::StartPolyline(First, Colour);
+        TRasterTarget::StartPolyline(First, Key, Colour);
     }
-    void PolylineTo(TPoint2D Next) override
+    void PolylineTo(TPoint2D Next, TPointKey Key) override
     {
         Calls.push_back({TCall::To, Next});
-        TRasterTarget::PolylineTo(Next);
+        TRasterTarget::PolylineTo(Next, Key);
     }
     void EndPolyline() override
     {
