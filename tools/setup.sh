@@ -13,8 +13,9 @@ packages=(
   dpkg-dev file desktop-file-utils man-db groff-base  # the package, its checks
   libpng-dev                                         # the renderer's PNG files
   hyperfine gnuplot-nox                              # the renderer against gnuplot
-  openbox                                            # window manager of the real-window test
+  openbox x11-xserver-utils                          # window manager, X resources (xrdb, xsetroot)
   nlohmann-json3-dev libcairo2-dev poppler-utils     # JSON, cairo drawing, PDF tools
+  libxml2-utils                                      # xmllint, for the SVG figures
 )
 missing=()
 for package in "${packages[@]}"; do
