@@ -12,9 +12,11 @@
 #include "toolkit/Application.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
+#include "viewer/RasterView.h"
 #include "viewer/ViewWindow.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
@@ -159,6 +161,34 @@ void BM_Step_ChangeViewAndRepaint(benchmark::State& State)
         Step();
 }
 
+// One step of a drag that turns the view, as the pointer makes it: a move
+// of the pressed left button two pixels further on the view window's raster
+// area (one degree), the new angles written into the panel, the picture
+// redrawn and repainted; then the pending events, among them the coalesced
+// move itself, are processed. The drag goes back and forth.
+void BM_DragStep(benchmark::State& State)
+{
+    QWidget* const Area = Panel->ViewWindow()->Image();
+    const QPoint Start(470, 30);
+    QMouseEvent Press(QEvent::MouseButtonPress, Start, Area->mapToGlobal(Start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Area, &Press);
+    int Offset = 0, Direction = 2;
+    for (auto _ : State) {
+        Offset += Direction;
+        if (Offset >= 40 || Offset <= -40)
+            Direction = -Direction;
+        const QPoint At = Start + QPoint(Offset, 0);
+        QMouseEvent Move(QEvent::MouseMove, At, Area->mapToGlobal(At), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Area, &Move);
+        QCoreApplication::processEvents();
+    }
+    QMouseEvent Release(QEvent::MouseButtonRelease, Start, Area->mapToGlobal(Start), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Area, &Release);
+}
+
 void BM_Repaint(benchmark::State& State)
 {
     for (auto _ : State)
@@ -184,6 +214,7 @@ KIVOTEL_BENCHMARK(BM_DrawSurface_CurvesLeaveRaster);
 KIVOTEL_BENCHMARK(BM_FullRedraw);
 KIVOTEL_BENCHMARK(BM_Repaint);
 KIVOTEL_BENCHMARK(BM_Step_ChangeViewAndRepaint);
+KIVOTEL_BENCHMARK(BM_DragStep);
 KIVOTEL_BENCHMARK(BM_SurfacePoint)->Unit(benchmark::kNanosecond);
 KIVOTEL_BENCHMARK(BM_PixelLine_LongDiagonal);
 KIVOTEL_BENCHMARK(BM_Polyline3D_21Points);
@@ -284,6 +315,7 @@ int main(int argc, char* argv[])
     Ratio("BM_Repaint", "BM_Floor_MemsetRows", "repaint of the view / floor");
     Ratio("BM_Step_ChangeViewAndRepaint", "BM_Floor_MemsetRows", "angle step, seen / floor");
     Ratio("BM_Step_ChangeViewAndRepaint", "BM_FullRedraw", "angle step, seen / full redraw");
+    Ratio("BM_DragStep", "BM_Floor_MemsetRows", "drag step, seen / floor", 20);
 
     benchmark::Shutdown();
     Hidden = nullptr;

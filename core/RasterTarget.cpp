@@ -3,9 +3,34 @@
 #include "Pen.h"
 #include "PixelLine.h"
 
-void TRasterTarget::Clear(TColour Background)
+// A clear in the colour of the last one changes only what was drawn since.
+void TRasterTarget::Clear(TColour NewBackground)
 {
-    Raster.FillImage(Background.Red, Background.Green, Background.Blue);
+    Raster.FillImage(NewBackground.Red, NewBackground.Green, NewBackground.Blue);
+    if (Cleared && NewBackground == Background)
+        Changed.Add(Drawn);
+    else
+        Changed = {0, 0, Raster.Width() - 1, Raster.Height() - 1};
+    Drawn = {};
+    Cleared = true;
+    Background = NewBackground;
+}
+
+void TRasterTarget::Touched(TArea Area)
+{
+    Area.Left = std::max(Area.Left, 0);
+    Area.Top = std::max(Area.Top, 0);
+    Area.Right = std::min(Area.Right, Raster.Width() - 1);
+    Area.Bottom = std::min(Area.Bottom, Raster.Height() - 1);
+    Drawn.Add(Area);
+    Changed.Add(Area);
+}
+
+TArea TRasterTarget::TakeChanged()
+{
+    const TArea Taken = Changed;
+    Changed = {};
+    return Taken;
 }
 
 void TRasterTarget::Map(TPoint2D A, TPoint2D B, TScreenPoint& PA, TScreenPoint& PB) const
@@ -21,6 +46,15 @@ void TRasterTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t
     TScreenPoint PA, PB;
     Map(A, B, PA, PB);
     ::PenLine(Raster, PA, PB, PenWidth, Colour);
+    // The pen reaches at most its width beyond the ends' pixels.
+    const std::int64_t Reach = std::max(PenWidth, 1);
+    const auto Within = [this](std::int64_t Value, std::int32_t Size) {
+        return std::int32_t(std::clamp<std::int64_t>(Value, -1, Size));
+    };
+    Touched({Within(std::min<std::int64_t>(PA.X, PB.X) - Reach, Raster.Width()),
+             Within(std::min<std::int64_t>(PA.Y, PB.Y) - Reach, Raster.Height()),
+             Within(std::max<std::int64_t>(PA.X, PB.X) + Reach, Raster.Width()),
+             Within(std::max<std::int64_t>(PA.Y, PB.Y) + Reach, Raster.Height())});
 }
 
 TScreenPoint TRasterTarget::MapOnce(TPoint2D P, TPointKey Key)
@@ -47,5 +81,7 @@ void TRasterTarget::PolylineTo(TPoint2D Next, TPointKey Key)
 {
     const TScreenPoint Far = MapOnce(Next, Key);
     PixelLine(Raster, Last, Far, PolylineColour);
+    Touched({std::min(Last.X, Far.X), std::min(Last.Y, Far.Y), std::max(Last.X, Far.X),
+             std::max(Last.Y, Far.Y)});
     Last = Far;
 }

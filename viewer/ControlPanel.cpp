@@ -160,7 +160,9 @@ void TControl_Panel::LoadParameters()
 void TControl_Panel::Draw(const std::function<void()>& Command)
 {
     Application.Call(Command);
-    Draw3D->ShowRaster();
+    const TArea Changed = Picture.Target.TakeChanged();
+    if (!Changed.Empty())
+        Draw3D->ShowRaster(QRect(QPoint(Changed.Left, Changed.Top), QPoint(Changed.Right, Changed.Bottom)));
 }
 
 void TControl_Panel::Construction()

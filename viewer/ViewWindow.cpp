@@ -29,3 +29,8 @@ void TViewWindow::ShowRaster()
 {
     RasterView->repaint();
 }
+
+void TViewWindow::ShowRaster(const QRect& Area)
+{
+    RasterView->repaint(Area);
+}

@@ -18,8 +18,10 @@ public:
     TRasterView* Image() const { return RasterView; }
 
 public slots:
-    // Paints the raster as it is now, before returning.
+    // Paints the raster as it is now, before returning: the whole of it, or
+    // only the pixels within Area (raster coordinates).
     void ShowRaster();
+    void ShowRaster(const QRect& Area);
 
 private:
     QFrame* Panel;
