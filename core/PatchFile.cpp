@@ -1,4 +1,5 @@
 #include "PatchFile.h"
+#include "PatchJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using nlohmann::json;
-
+namespace PatchJson {
 namespace {
 
 // The keys of a file, in the order a saved file writes them.
@@ -38,54 +38,11 @@ constexpr TRoleKey RoleKeys[] = {{"point", TRole::Point},
                                  {"tangent_v", TRole::TangentV},
                                  {"twist", TRole::Twist}};
 
+} // namespace
+
 // ---- Outside text in messages ----
 
-// Bytes as plain text: printable ASCII and well-formed UTF-8 of printable
-// characters as they are; control characters (C0, DEL, C1) and bytes that
-// are not UTF-8 as \xNN.
-std::string PlainText(const std::string& Bytes)
-{
-    std::string Out;
-    const auto Escape = [&Out](unsigned char C) {
-        static const char Hex[] = "0123456789abcdef";
-        Out += "\\x";
-        Out += Hex[C >> 4];
-        Out += Hex[C & 15];
-    };
-    for (std::size_t I = 0; I < Bytes.size();) {
-        const unsigned char C = static_cast<unsigned char>(Bytes[I]);
-        if (C < 0x80) {
-            if (C < 0x20 || C == 0x7F)
-                Escape(C);
-            else
-                Out += char(C);
-            ++I;
-            continue;
-        }
-        // The length of the sequence and the least code point it may encode.
-        const std::size_t Length = C >= 0xC2 && C <= 0xDF ? 2 : C >= 0xE0 && C <= 0xEF ? 3
-                                   : C >= 0xF0 && C <= 0xF4                          ? 4
-                                                                                     : 0;
-        const std::uint32_t Least = Length == 2 ? 0x80 : Length == 3 ? 0x800 : 0x10000;
-        std::uint32_t Code = Length == 2 ? C & 0x1F : Length == 3 ? C & 0x0F : C & 0x07;
-        bool Good = Length != 0 && I + Length <= Bytes.size();
-        for (std::size_t K = 1; Good && K < Length; ++K) {
-            const unsigned char Next = static_cast<unsigned char>(Bytes[I + K]);
-            Good = (Next & 0xC0) == 0x80;
-            Code = Code << 6 | (Next & 0x3F);
-        }
-        Good = Good && Code >= Least && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF)
-               && Code >= 0xA0;
-        if (Good) {
-            Out.append(Bytes, I, Length);
-            I += Length;
-        } else {
-            Escape(C);
-            ++I;
-        }
-    }
-    return Out;
-}
+namespace {
 
 // A key of the file as a message shows it: as it is when it is a plain word
 // (letters, digits, '_' and '-'), else as a JSON string in ASCII; cut after
@@ -111,6 +68,8 @@ std::string ShownKey(const std::string& Key)
     return Cut < Key.size() ? Quoted + "..." : Quoted;
 }
 
+} // namespace
+
 std::string Joined(const std::string& Path, const std::string& Key)
 {
     return Path.empty() ? ShownKey(Key) : Path + "." + ShownKey(Key);
@@ -120,6 +79,8 @@ std::string Joined(const std::string& Path, const std::string& Key)
 {
     throw EPatchFileError(PlainText(Name) + ": " + Problem);
 }
+
+namespace {
 
 std::string SystemError(int Error)
 {
@@ -279,19 +240,7 @@ private:
 
 // ---- The structure ----
 
-// Refuses any key of Object that is not one of Known.
-template <typename TKeys>
-void OnlyKnownKeys(const json& Object, const TKeys& Known, const std::string& Path,
-                   const std::string& Name)
-{
-    for (const auto& Item : Object.items()) {
-        bool Listed = false;
-        for (const auto& Key : Known)
-            Listed = Listed || Item.key() == Key.Name;
-        if (!Listed)
-            Fail(Name, Joined(Path, Item.key()) + ": unknown key");
-    }
-}
+} // namespace
 
 const json& Member(const json& Object, const char* Key, const std::string& Path, const std::string& Name)
 {
@@ -301,24 +250,32 @@ const json& Member(const json& Object, const char* Key, const std::string& Path,
     return *Found;
 }
 
+double RealOf(const json& Value, const std::string& Path, const std::string& Name,
+              const char* Expected)
+{
+    double Real = 0;
+    if (Value.is_number_unsigned())
+        Real = double(Value.get<std::uint64_t>());
+    else if (Value.is_number_integer())
+        Real = double(Value.get<std::int64_t>());
+    else if (Value.is_number_float())
+        Real = Value.get<double>();
+    else
+        Fail(Name, Path + ": " + Expected);
+    if (!std::isfinite(Real)) // the parser refuses these already
+        Fail(Name, Path + ": " + Expected);
+    return Real;
+}
+
+namespace {
+
 TPoint3D Vector(const json& Value, const std::string& Path, const std::string& Name)
 {
     if (!Value.is_array() || Value.size() != 3)
         Fail(Name, Path + ": expected three numbers");
     double Coordinates[3];
-    for (std::size_t I = 0; I < 3; ++I) {
-        const json& Number = Value[I];
-        if (Number.is_number_unsigned())
-            Coordinates[I] = double(Number.get<std::uint64_t>());
-        else if (Number.is_number_integer())
-            Coordinates[I] = double(Number.get<std::int64_t>());
-        else if (Number.is_number_float())
-            Coordinates[I] = Number.get<double>();
-        else
-            Fail(Name, Path + ": expected three numbers");
-        if (!std::isfinite(Coordinates[I])) // the parser refuses these already
-            Fail(Name, Path + ": expected three numbers");
-    }
+    for (std::size_t I = 0; I < 3; ++I)
+        Coordinates[I] = RealOf(Value[I], Path, Name, "expected three numbers");
     return {Coordinates[0], Coordinates[1], Coordinates[2]};
 }
 
@@ -327,40 +284,57 @@ struct TKeyName {
 };
 constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"title"}, {"corners"}};
 
-TPatchDocument DocumentOf(const json& Root, const std::string& Name)
+std::string VectorText(const TPoint3D& P)
 {
-    if (!Root.is_object())
-        Fail(Name, "expected a JSON object at the top level; not a Kivotel patch file");
-    const auto Kind = Root.find("kivotel");
-    if (Kind == Root.end())
-        Fail(Name, "kivotel: missing; not a Kivotel patch file");
-    if (!Kind->is_string() || Kind->get_ref<const std::string&>() != "patch")
-        Fail(Name, "kivotel: expected \"patch\"; not a Kivotel patch file");
-    const json& Version = Member(Root, "version", "", Name);
+    return "[" + NumberText(P.x) + ", " + NumberText(P.y) + ", " + NumberText(P.z) + "]";
+}
+
+} // namespace
+
+void CheckHeader(const json& Object, const char* Kind, const std::string& Where,
+                 const std::string& Name, const std::string& NotThis)
+{
+    const auto Found = Object.find("kivotel");
+    if (Found == Object.end())
+        Fail(Name, Joined(Where, "kivotel") + ": missing" + NotThis);
+    if (!Found->is_string() || Found->get_ref<const std::string&>() != Kind)
+        Fail(Name, Joined(Where, "kivotel") + ": expected \"" + Kind + "\"" + NotThis);
+    const json& Version = Member(Object, "version", Where, Name);
     // A version is a whole number: 1.0 is not one. nlohmann reads one
     // without a sign as unsigned.
     const bool One = Version.is_number_unsigned() ? Version.get<std::uint64_t>() == 1
                      : Version.is_number_integer() && Version.get<std::int64_t>() == 1;
     if (!One) {
         // An integer is shown as nlohmann writes it: digits and a sign.
-        Fail(Name, std::string("version: expected 1")
+        Fail(Name, Joined(Where, "version") + ": expected 1"
                        + (Version.is_number_integer() ? ", found " + Version.dump() : ""));
     }
-    OnlyKnownKeys(Root, TopKeys, "", Name);
+}
+
+// A patch file's messages name the key alone; a patch inside another
+// document is named by its path there, and is not a file of its own.
+TPatchDocument DocumentOf(const json& Root, const std::string& Name, const std::string& Where)
+{
+    if (!Root.is_object())
+        Fail(Name, Where.empty() ? "expected a JSON object at the top level; not a Kivotel patch file"
+                                 : Where + ": expected an object");
+    CheckHeader(Root, "patch", Where, Name, Where.empty() ? "; not a Kivotel patch file" : "");
+    OnlyKnownKeys(Root, TopKeys, Where, Name);
 
     TPatchDocument Document;
     if (const auto Title = Root.find("title"); Title != Root.end()) {
         if (!Title->is_string())
-            Fail(Name, "title: expected a string");
+            Fail(Name, Joined(Where, "title") + ": expected a string");
         Document.Title = Title->get<std::string>();
     }
-    const json& Corners = Member(Root, "corners", "", Name);
+    const std::string CornersPath = Joined(Where, "corners");
+    const json& Corners = Member(Root, "corners", Where, Name);
     if (!Corners.is_object())
-        Fail(Name, "corners: expected an object");
-    OnlyKnownKeys(Corners, CornerKeys, "corners", Name);
+        Fail(Name, CornersPath + ": expected an object");
+    OnlyKnownKeys(Corners, CornerKeys, CornersPath, Name);
     for (const TCornerKey& Corner : CornerKeys) {
-        const std::string Path = std::string("corners.") + Corner.Name;
-        const json& Vectors = Member(Corners, Corner.Name, "corners", Name);
+        const std::string Path = CornersPath + "." + Corner.Name;
+        const json& Vectors = Member(Corners, Corner.Name, CornersPath, Name);
         if (!Vectors.is_object())
             Fail(Name, Path + ": expected an object");
         OnlyKnownKeys(Vectors, RoleKeys, Path, Name);
@@ -373,9 +347,8 @@ TPatchDocument DocumentOf(const json& Root, const std::string& Name)
 
 // ---- Writing ----
 
-// A number that reads back to the same bits: a whole number within 2^53 as
-// an integer, minus zero as -0.0, anything else in the fewest significant
-// digits that read back the same (std::to_chars, at most 17).
+// std::to_chars gives the fewest significant digits that read back the
+// same, at most 17.
 std::string NumberText(double Value)
 {
     char Text[64];
@@ -389,10 +362,62 @@ std::string NumberText(double Value)
     return std::string(Text, Result.ptr);
 }
 
-std::string VectorText(const TPoint3D& P)
+std::string StringText(const std::string& Text, bool Ascii)
 {
-    return "[" + NumberText(P.x) + ", " + NumberText(P.y) + ", " + NumberText(P.z) + "]";
+    return json(Text).dump(-1, ' ', Ascii, json::error_handler_t::replace);
 }
+
+std::string PatchText(const TPatchDocument& Document, const TLayout& Layout)
+{
+    // Line breaks and indents, or single spaces on one line.
+    const std::string Break = Layout.OneLine ? "" : "\n" + Layout.Indent;
+    const std::string Open = Layout.OneLine ? "" : Break + "  ";
+    const std::string Inner = Layout.OneLine ? "" : Break + "    ";
+    const std::string Next = Layout.OneLine ? " " : "";
+    std::string Text = "{" + Open + "\"kivotel\": \"patch\"," + Next + Open + "\"version\": 1," + Next;
+    if (!Document.Title.empty())
+        Text += Open + "\"title\": " + StringText(Document.Title, Layout.Ascii) + "," + Next;
+    Text += Open + "\"corners\": {";
+    for (std::size_t C = 0; C < std::size(CornerKeys); ++C) {
+        Text += Inner + "\"" + CornerKeys[C].Name + "\": {";
+        for (std::size_t R = 0; R < std::size(RoleKeys); ++R) {
+            Text += std::string(R == 0 ? "" : ", ") + "\"" + RoleKeys[R].Name
+                    + "\": " + VectorText(Document.Patch(CornerKeys[C].Corner, RoleKeys[R].Role));
+        }
+        Text += C + 1 < std::size(CornerKeys) ? "}," + Next : "}";
+    }
+    Text += Open.empty() ? "}" : Break + "  }";
+    Text += Break + "}";
+    return Text;
+}
+
+json ParseText(const std::string& Text, const std::string& Name, const char* Kind)
+{
+    // nlohmann takes a NUL for the end of the text.
+    if (const std::size_t Nul = Text.find('\0'); Nul != std::string::npos)
+        Fail(Name, Position(Text, Nul) + ": a NUL byte; " + Kind + " is text");
+
+    TWatcher Watcher(Text);
+    const bool Parsed = json::sax_parse(Text, &Watcher);
+    if (!Parsed || !Watcher.Error.empty())
+        Fail(Name, Watcher.Error.empty() ? "syntax error" : Watcher.Error);
+    if (!Watcher.Duplicate.empty())
+        Fail(Name, Watcher.Duplicate + ": given twice");
+
+    json Root;
+    try {
+        Root = json::parse(Text);
+    } catch (const json::exception&) { // the watched parse above took it
+        Fail(Name, "syntax error");
+    }
+    return Root;
+}
+
+} // namespace PatchJson
+
+namespace {
+
+using namespace PatchJson;
 
 // Removes the temporary file unless it has been renamed into place.
 class TTemporary {
@@ -428,24 +453,7 @@ TPatchDocument ParsePatch(const std::string& Text, const std::string& Name)
         Fail(Name, TooLarge);
     if (Text.empty())
         Fail(Name, "the file is empty; not a Kivotel patch file");
-    // nlohmann takes a NUL for the end of the text; a patch file has none.
-    if (const std::size_t Nul = Text.find('\0'); Nul != std::string::npos)
-        Fail(Name, Position(Text, Nul) + ": a NUL byte; a patch file is text");
-
-    TWatcher Watcher(Text);
-    const bool Parsed = json::sax_parse(Text, &Watcher);
-    if (!Parsed || !Watcher.Error.empty())
-        Fail(Name, Watcher.Error.empty() ? "syntax error" : Watcher.Error);
-    if (!Watcher.Duplicate.empty())
-        Fail(Name, Watcher.Duplicate + ": given twice");
-
-    json Root;
-    try {
-        Root = json::parse(Text);
-    } catch (const json::exception&) { // the watched parse above took it
-        Fail(Name, "syntax error");
-    }
-    return DocumentOf(Root, Name);
+    return DocumentOf(ParseText(Text, Name, "a patch file"), Name, "");
 }
 
 TPatchDocument ReadPatchFile(const std::string& FileName)
@@ -488,24 +496,7 @@ TPatchDocument ReadPatchFile(const std::string& FileName)
 
 std::string PatchText(const TPatchDocument& Document)
 {
-    std::string Text = "{\n  \"kivotel\": \"patch\",\n  \"version\": 1,\n";
-    if (!Document.Title.empty()) {
-        // Text that is not UTF-8 cannot be written as JSON: such bytes
-        // become U+FFFD.
-        Text += "  \"title\": " + json(Document.Title).dump(-1, ' ', false, json::error_handler_t::replace)
-                + ",\n";
-    }
-    Text += "  \"corners\": {\n";
-    for (std::size_t C = 0; C < std::size(CornerKeys); ++C) {
-        Text += std::string("    \"") + CornerKeys[C].Name + "\": {";
-        for (std::size_t R = 0; R < std::size(RoleKeys); ++R) {
-            Text += std::string(R == 0 ? "" : ", ") + "\"" + RoleKeys[R].Name
-                    + "\": " + VectorText(Document.Patch(CornerKeys[C].Corner, RoleKeys[R].Role));
-        }
-        Text += C + 1 < std::size(CornerKeys) ? "},\n" : "}\n";
-    }
-    Text += "  }\n}\n";
-    return Text;
+    return PatchJson::PatchText(Document, {}) + "\n";
 }
 
 void WritePatchFile(const std::string& FileName, const TPatchDocument& Document)

@@ -7,7 +7,7 @@ TPicture::TPicture()
     Scene.View.PenWidth = Startup::PenWidth;
 }
 
-void TPicture::Draw(const TViewSettings& Settings, const TPatch& Patch)
+void DrawView(TScene& Scene, const TViewSettings& Settings, const TPatch& Patch)
 {
     Scene.View.X1 = Settings.X1;
     Scene.View.X2 = Settings.X2;
@@ -16,4 +16,9 @@ void TPicture::Draw(const TViewSettings& Settings, const TPatch& Patch)
     Scene.Beta = Settings.Beta;
     Scene.FillCoefficients(Patch);
     Scene.Redraw();
+}
+
+void TPicture::Draw(const TViewSettings& Settings, const TPatch& Patch)
+{
+    DrawView(Scene, Settings, Patch);
 }

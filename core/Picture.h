@@ -27,6 +27,10 @@ constexpr std::int32_t PenWidth = 2;
 inline constexpr TViewSettings View{};
 } // namespace Startup
 
+// What Start does, on any scene: the world window and the angles stored, the
+// table filled from Patch, the target cleared and the whole picture drawn.
+void DrawView(TScene& Scene, const TViewSettings& Settings, const TPatch& Patch);
+
 // The view window's raster and the scene that draws onto it, as the program
 // starts: the raster white, every number of the scene zero.
 class TPicture {
@@ -39,7 +43,6 @@ public:
     TRasterTarget Target{Raster};
     TScene Scene{Target};
 
-    // What Start does: the world window and the angles stored, the table
-    // filled from Patch, the raster cleared and the whole picture drawn.
+    // What Start does, onto the raster: DrawView.
     void Draw(const TViewSettings& Settings, const TPatch& Patch = StandardPatch);
 };

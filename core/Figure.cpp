@@ -1,0 +1,123 @@
+#include "Figure.h"
+
+#include "Palette.h"
+#include "PatchJson.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace PatchJson;
+
+namespace {
+
+// The view's numbers by their keys, in the order the description writes them.
+struct TViewKey {
+    const char* Name;
+    double TViewSettings::*Member;
+};
+constexpr TViewKey ViewKeys[] = {{"alfa", &TViewSettings::Alfa},
+                                 {"beta", &TViewSettings::Beta},
+                                 {"x1", &TViewSettings::X1},
+                                 {"x2", &TViewSettings::X2},
+                                 {"y1", &TViewSettings::Y1}};
+
+struct TKeyName {
+    const char* Name;
+};
+constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"}, {"palette"}, {"patch"}};
+
+bool SameBits(double A, double B)
+{
+    return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+// A figure whose description could not be read back: a number that is not
+// finite, or a palette without a name.
+void CheckWritable(const TFigure& Figure)
+{
+    for (const TViewKey& Key : ViewKeys)
+        if (!std::isfinite(Figure.View.*Key.Member))
+            throw EFigureError(std::string("cannot describe the figure: view.") + Key.Name
+                               + " is not a finite number");
+    for (const auto& Row : Figure.Patch.Patch.Table)
+        for (const TPoint3D& P : Row)
+            if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z))
+                throw EFigureError("cannot describe the figure: a vector of the patch is not finite");
+    if (!PaletteNamed(Figure.Palette))
+        throw EFigureError("cannot describe the figure: unknown palette " + StringText(Figure.Palette, true));
+}
+
+} // namespace
+
+bool operator==(const TFigure& A, const TFigure& B)
+{
+    for (const TViewKey& Key : ViewKeys)
+        if (!SameBits(A.View.*Key.Member, B.View.*Key.Member))
+            return false;
+    return A.Patch.Patch == B.Patch.Patch && A.Patch.Title == B.Patch.Title && A.Palette == B.Palette;
+}
+
+std::string FigureText(const TFigure& Figure, TFigureLayout Layout)
+{
+    CheckWritable(Figure);
+    const bool OneLine = Layout == TFigureLayout::AsciiLine;
+    const bool Ascii = Layout != TFigureLayout::Lines;
+    const std::string Open = OneLine ? "" : "\n  ";
+    const std::string Next = OneLine ? " " : "";
+    std::string Text = "{" + Open + "\"kivotel\": \"figure\"," + Next + Open + "\"version\": 1," + Next;
+    Text += Open + "\"view\": {";
+    for (std::size_t K = 0; K < std::size(ViewKeys); ++K)
+        Text += std::string(K == 0 ? "" : ", ") + "\"" + ViewKeys[K].Name
+                + "\": " + NumberText(Figure.View.*ViewKeys[K].Member);
+    Text += "}," + Next;
+    Text += Open + "\"palette\": " + StringText(Figure.Palette, Ascii) + "," + Next;
+    Text += Open + "\"patch\": " + PatchText(Figure.Patch, {OneLine, Ascii, OneLine ? "" : "  "});
+    Text += OneLine ? "}" : "\n}\n";
+    if (Text.size() > FigureTextLimit)
+        throw EFigureError("cannot describe the figure: its description would be larger than 4 MiB");
+    return Text;
+}
+
+TFigure ParseFigure(const std::string& Text, const std::string& Name)
+{
+    try {
+        if (Text.size() > FigureTextLimit)
+            Fail(Name, "larger than 4 MiB, too large for a figure description");
+        if (Text.empty())
+            Fail(Name, "the figure description is empty");
+        const json Root = ParseText(Text, Name, "a figure description");
+        if (!Root.is_object())
+            Fail(Name, "expected a JSON object at the top level; not a Kivotel figure description");
+        CheckHeader(Root, "figure", "", Name, "; not a Kivotel figure description");
+        OnlyKnownKeys(Root, TopKeys, "", Name);
+
+        TFigure Figure;
+        const json& View = Member(Root, "view", "", Name);
+        if (!View.is_object())
+            Fail(Name, "view: expected an object");
+        OnlyKnownKeys(View, ViewKeys, "view", Name);
+        for (const TViewKey& Key : ViewKeys)
+            Figure.View.*Key.Member = RealOf(Member(View, Key.Name, "view", Name),
+                                             std::string("view.") + Key.Name, Name, "expected a number");
+
+        const json& Palette = Member(Root, "palette", "", Name);
+        if (!Palette.is_string() || !PaletteNamed(Palette.get<std::string>()))
+            Fail(Name, "palette: expected \"default\" or \"safe\"");
+        Figure.Palette = Palette.get<std::string>();
+
+        Figure.Patch = DocumentOf(Member(Root, "patch", "", Name), Name, "patch");
+        return Figure;
+    } catch (const EPatchFileError& Error) {
+        throw EFigureError(Error.what());
+    }
+}
+
+void DrawFigure(TScene& Scene, const TFigure& Figure)
+{
+    const TPalette* const Palette = PaletteNamed(Figure.Palette);
+    if (!Palette)
+        throw EFigureError("unknown palette " + StringText(Figure.Palette, true));
+    Scene.Palette = *Palette;
+    Scene.View.PenWidth = Startup::PenWidth;
+    DrawView(Scene, Figure.View, Figure.Patch.Patch);
+}

@@ -1,0 +1,67 @@
+// A figure: everything a picture is drawn from, the patch, the viewing
+// angles, the world window and the palette, and its description, the JSON
+// text that picture files carry so that they can be drawn again:
+//
+//   {"kivotel": "figure", "version": 1,
+//    "view": {"alfa": A, "beta": B, "x1": X1, "x2": X2, "y1": Y1},
+//    "palette": "default" or "safe",
+//    "patch": {...}}
+//
+// where the patch is a patch file's document (PatchFile.h), title and all.
+// Every key is required and no other key is allowed; the numbers are finite
+// 64-bit reals, written so that they read back to the same bits.
+#pragma once
+
+#include "PatchFile.h"
+#include "Picture.h"
+#include "Scene.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+struct TFigure {
+    TViewSettings View;
+    TPatchDocument Patch;
+    std::string Palette = "default"; // a name PaletteNamed knows
+};
+
+// Equal when every number has the same bits and the titles and palette
+// names are the same.
+bool operator==(const TFigure& A, const TFigure& B);
+inline bool operator!=(const TFigure& A, const TFigure& B)
+{
+    return !(A == B);
+}
+
+// A description that cannot be read or written, or a picture file that has
+// none. The message names where the description came from and what is wrong,
+// as plain text: for a syntax error the line and column, for a wrong
+// structure the path of the key ("view.x2: expected a number").
+class EFigureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Descriptions longer than this are neither written nor read: room for the
+// largest patch file's title with every character escaped.
+constexpr std::size_t FigureTextLimit = 4 << 20;
+
+// How a description is laid out: one key a line in UTF-8, as a file would
+// be; one key a line with everything beyond ASCII as \u escapes; all on one
+// line of ASCII.
+enum class TFigureLayout { Lines, AsciiLines, AsciiLine };
+
+// The figure's description. A number that is not finite, an unknown palette
+// or a text beyond the limit cannot be written and raises EFigureError.
+std::string FigureText(const TFigure& Figure, TFigureLayout Layout = TFigureLayout::Lines);
+
+// The figure that Text describes, which came from Name; all or nothing.
+TFigure ParseFigure(const std::string& Text, const std::string& Name);
+
+// Draws the figure with Scene onto its target as Start does: the palette of
+// the figure's name, the start-up pen, then the world window, the angles and
+// the patch, the target cleared and the whole picture drawn. An unknown
+// palette raises EFigureError; a drawing fault EFloatError, from where it
+// happens.
+void DrawFigure(TScene& Scene, const TFigure& Figure);
