@@ -1,10 +1,13 @@
 // kivotel-render: draws the picture that Start draws and writes it to a file,
-// with no display; the patch is the standard one or one read from a file.
+// with no display: a raster (PNG, PPM, BMP) or a vector figure (SVG, PDF).
+// The patch is the standard one or one read from a file; or the whole figure
+// is read back from a picture this program wrote.
 #include "core/ErrorText.h"
+#include "core/Figure.h"
+#include "core/Palette.h"
 #include "core/PatchFile.h"
-#include "core/Picture.h"
 #include "core/TextToFloat.h"
-#include "render/RasterFile.h"
+#include "render/Figure.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,28 +18,35 @@ namespace {
 
 const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
-    "                      [--patch PATCH]\n"
-    "Draws the Hermite patch as the viewer's Start does and writes the 500 x 505 raster\n"
-    "to FILE (.png, .ppm or .bmp; default kivotel.png).\n"
-    "  --alfa A       horizontal viewing angle in degrees (default 20)\n"
-    "  --beta B       vertical viewing angle in degrees (default 30)\n"
-    "  --x1 X         left edge of the world window (default -300)\n"
-    "  --x2 X         right edge of the world window (default 300)\n"
-    "  --y1 Y         bottom edge of the world window (default -300)\n"
-    "  -o FILE        output file (default kivotel.png)\n"
-    "  --patch PATCH  the patch file to draw (default the standard patch)\n"
-    "  --help         this text;  --version  the version\n";
+    "                      [--patch PATCH] [--palette NAME]\n"
+    "       kivotel-render --from FIGURE [-o FILE]\n"
+    "Draws the Hermite patch as the viewer's Start does and writes the 500 x 505 picture\n"
+    "to FILE: a raster (.png, .ppm, .bmp) or a vector figure (.svg, .pdf). PNG, SVG and\n"
+    "PDF files carry the figure's description, from which --from draws it again.\n"
+    "  --alfa A        horizontal viewing angle in degrees (default 20)\n"
+    "  --beta B        vertical viewing angle in degrees (default 30)\n"
+    "  --x1 X          left edge of the world window (default -300)\n"
+    "  --x2 X          right edge of the world window (default 300)\n"
+    "  --y1 Y          bottom edge of the world window (default -300)\n"
+    "  -o FILE         output file (default kivotel.png)\n"
+    "  --patch PATCH   the patch file to draw (default the standard patch)\n"
+    "  --palette NAME  the colours: default, or safe for every eye (default default)\n"
+    "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
+    "                  options above\n"
+    "  --help          this text;  --version  the version\n";
 
 // The options as given; a number not given keeps the start-up value.
 struct TSettings {
     std::optional<std::string> Alfa, Beta, X1, X2, Y1;
-    std::optional<std::string> Patch; // a patch file; else the standard patch
+    std::optional<std::string> Patch;   // a patch file; else the standard patch
+    std::optional<std::string> Palette; // a palette's name; else the default
+    std::optional<std::string> From;    // a figure file, instead of all the above
     std::string Output = "kivotel.png";
 };
 
 int UsageError(const std::string& Problem)
 {
-    std::fprintf(stderr, "kivotel-render: %s\n%s", Problem.c_str(), Usage);
+    std::fprintf(stderr, "kivotel-render: %s\n%s", PlainText(Problem).c_str(), Usage);
     return 2;
 }
 
@@ -53,13 +63,15 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             std::printf("kivotel-render %s\n", KIVOTEL_VERSION);
             return 0;
         }
-        std::optional<std::string>* Value = Option == "--alfa"    ? &Settings.Alfa
-                                            : Option == "--beta"  ? &Settings.Beta
-                                            : Option == "--x1"    ? &Settings.X1
-                                            : Option == "--x2"    ? &Settings.X2
-                                            : Option == "--y1"    ? &Settings.Y1
-                                            : Option == "--patch" ? &Settings.Patch
-                                                                  : nullptr;
+        std::optional<std::string>* Value = Option == "--alfa"      ? &Settings.Alfa
+                                            : Option == "--beta"    ? &Settings.Beta
+                                            : Option == "--x1"      ? &Settings.X1
+                                            : Option == "--x2"      ? &Settings.X2
+                                            : Option == "--y1"      ? &Settings.Y1
+                                            : Option == "--patch"   ? &Settings.Patch
+                                            : Option == "--palette" ? &Settings.Palette
+                                            : Option == "--from"    ? &Settings.From
+                                                                    : nullptr;
         if (!Value && Option != "-o")
             return UsageError("unknown option '" + Option + "'");
         if (I + 1 >= argc)
@@ -69,8 +81,13 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
         else
             Settings.Output = argv[++I];
     }
-    if (RasterFileFormat(Settings.Output) == TRasterFormat::Unknown)
-        return UsageError("the output file must end in .png, .ppm or .bmp");
+    if (FigureFormat(Settings.Output) == TFigureFormat::Unknown)
+        return UsageError("the output file must end in .png, .ppm, .bmp, .svg or .pdf");
+    if (Settings.Palette && !PaletteNamed(*Settings.Palette))
+        return UsageError("unknown palette '" + *Settings.Palette + "': it is default or safe");
+    if (Settings.From && (Settings.Alfa || Settings.Beta || Settings.X1 || Settings.X2 || Settings.Y1
+                          || Settings.Patch || Settings.Palette))
+        return UsageError("--from draws the figure the file describes; it takes no other drawing option");
     return -1;
 }
 
@@ -99,28 +116,32 @@ int main(int argc, char* argv[])
     if (Status >= 0)
         return Status;
 
-    // The patch is read in full before anything is drawn or written.
-    TPatchDocument Patch{StandardPatch, {}};
-    if (Settings.Patch) {
-        try {
-            Patch = ReadPatchFile(*Settings.Patch);
-        } catch (const EPatchFileError& Error) {
-            std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
-            return 1;
-        }
-    }
-
-    TPicture Picture;
+    // What is drawn is read in full before anything is drawn or written.
+    TFigure Figure;
     try {
-        Picture.Draw(ViewOf(Settings), Patch.Patch);
-    } catch (const std::exception& Error) {
-        std::fprintf(stderr, "%s\n", ErrorText(Error.what()).c_str());
+        if (Settings.From) {
+            Figure = ReadFigureFile(*Settings.From);
+        } else {
+            Figure.Patch = {StandardPatch, {}};
+            if (Settings.Patch)
+                Figure.Patch = ReadPatchFile(*Settings.Patch);
+            if (Settings.Palette)
+                Figure.Palette = *Settings.Palette;
+        }
+    } catch (const std::runtime_error& Error) { // EPatchFileError, EFigureError
+        std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
         return 1;
     }
-    std::string Problem;
-    if (!WriteRasterFile(Picture.Raster, Settings.Output, Problem)) {
-        std::fprintf(stderr, "kivotel-render: cannot write '%s': %s\n", Settings.Output.c_str(),
-                     Problem.c_str());
+
+    try {
+        if (!Settings.From)
+            Figure.View = ViewOf(Settings);
+        WriteFigureFile(Settings.Output, Figure);
+    } catch (const EFigureError& Error) {
+        std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
+        return 1;
+    } catch (const std::exception& Error) { // a fault, or a number that is none
+        std::fprintf(stderr, "%s\n", ErrorText(Error.what()).c_str());
         return 1;
     }
     return 0;

@@ -20,11 +20,13 @@ test: setup
 
 # The benchmarks of a redraw against the floor of writing the raster, with
 # the ratios and the viewer's resident memory over many angle steps; then
-# kivotel-render against gnuplot drawing the same net into a PNG.
+# kivotel-render against gnuplot drawing the same net into a PNG, and its SVG
+# and PDF figures against its PNG.
 .PHONY: bench
 bench: setup
 	./build/bench/kivotel-bench
 	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
+	bench/figures_vs_png.sh build/kivotel-render
 
 # The Debian package, build/kivotel_VERSION_ARCH.deb; install it with
 # `sudo apt install ./build/kivotel_*.deb`.

@@ -3,6 +3,7 @@
 // the core alone, and those that need widgets include FuzzWidgets.h too.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,4 +35,35 @@ inline std::string Shown(const std::string& Text)
         }
     }
     return Out;
+}
+
+// Is Text UTF-8 with no control character?
+inline bool IsPlainText(const std::string& Text)
+{
+    for (std::size_t I = 0; I < Text.size();) {
+        const unsigned char C = static_cast<unsigned char>(Text[I]);
+        if (C < 0x80) {
+            if (C < 0x20 || C == 0x7F)
+                return false;
+            ++I;
+            continue;
+        }
+        const std::size_t Length = C >= 0xC2 && C <= 0xDF ? 2 : C >= 0xE0 && C <= 0xEF ? 3
+                                   : C >= 0xF0 && C <= 0xF4                          ? 4
+                                                                                     : 0;
+        if (Length == 0 || I + Length > Text.size())
+            return false;
+        std::uint32_t Code = C & (0x7F >> Length);
+        for (std::size_t K = 1; K < Length; ++K) {
+            const unsigned char Next = static_cast<unsigned char>(Text[I + K]);
+            if ((Next & 0xC0) != 0x80)
+                return false;
+            Code = Code << 6 | (Next & 0x3F);
+        }
+        const std::uint32_t Least = Length == 2 ? 0xA0 : Length == 3 ? 0x800 : 0x10000;
+        if (Code < Least || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+            return false;
+        I += Length;
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 """Writes the seed corpora in seeds/: a few inputs per fuzz target, each a
 case the tests name. Run it again after changing an input format; the files
 it writes are kept in the repository."""
+import json
 import os
 import shutil
 import struct
@@ -63,4 +64,45 @@ write("fuzz_redraw", [
     redraw(0, 20, 30, -300, 300, 1e15),
     redraw(0, 20, 30, -1e15, 1e15, 0),  # everything on the row just below the raster
     redraw(0, 45.5, 89.999, -3, 3, -3),
+])
+
+# Figure descriptions: the start-up figure as the writer lays it out and on
+# one line, odd numbers and titles, and broken ones the tests name.
+CORNERS = {
+    "u0v0": {"point": [-150, -150, 0], "tangent_u": [100, 100, 200], "tangent_v": [-100, 100, 200], "twist": [0, 0, 0]},
+    "u1v0": {"point": [150, -150, 0], "tangent_u": [100, -100, 200], "tangent_v": [100, 100, -200], "twist": [0, 0, 0]},
+    "u0v1": {"point": [-150, 150, 0], "tangent_u": [50, -100, 200], "tangent_v": [-100, 50, -200], "twist": [0, 0, 0]},
+    "u1v1": {"point": [150, 150, 0], "tangent_u": [50, 100, 200], "tangent_v": [100, 50, 200], "twist": [0, 0, 0]},
+}
+
+
+def figure(view=(20, 30, -300, 300, -300), palette="default", title=None, indent=2, **replace):
+    patch = {"kivotel": "patch", "version": 1}
+    if title is not None:
+        patch["title"] = title
+    patch["corners"] = CORNERS
+    document = {"kivotel": "figure", "version": 1,
+                "view": dict(zip(["alfa", "beta", "x1", "x2", "y1"], view)),
+                "palette": palette, "patch": patch}
+    document.update(replace)
+    return json.dumps(document, indent=indent, ensure_ascii=False).encode()
+
+
+startup = figure()
+write("fuzz_figure", [
+    startup,
+    figure(indent=None),
+    figure(view=(33.3, -12.25, -280.5, 310.125, -290), palette="safe",
+           title="Tr\u00e4ger (gebogen) \"x\" \\ y \u2013 5\u00b0"),
+    figure(view=(-0.0, TINY, -DBL_MAX, 9007199254740993, 0.30000000000000004)),
+    figure(title="a\tb\nc\x01\x7f"),
+    startup[:40],
+    figure(palette="sepia"),
+    figure(version=2),
+    figure(kivotel="patch"),
+    figure(view={"alfa": "20", "beta": 30, "x1": -300, "x2": 300, "y1": -300}),
+    startup.replace(b'"palette"', b'"palette": "safe", "palette"'),
+    startup.replace(b'"beta": 30', b'"beta": 1e999'),
+    startup.replace(b'"u1v1"', b'"u1v2"'),
+    b"[" * 200 + b"]" * 200,
 ])

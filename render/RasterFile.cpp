@@ -102,7 +102,7 @@ void IndexRow(const TRaster& Raster, const std::vector<png_color>& Palette, int 
 
 // The PNG of the raster, written row by row: palette indices when Palette is
 // given (through Indices, a row's worth of bytes), else the raster's own rows
-// with blue and red swapped by libpng. Nothing with a destructor lives here,
+// with blue and red swapped by libpng; Texts before the pixels. Nothing with a destructor lives here,
 // as libpng reports errors by a long jump back to the setjmp.
 //
 // Written for speed, as pictures are written often, one to a process: what
@@ -111,7 +111,7 @@ void IndexRow(const TRaster& Raster, const std::vector<png_color>& Palette, int 
 // tables and its run-length strategy, which packs rows of long runs smaller
 // than its fastest full search and in less time.
 bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_color>* Palette,
-                  png_bytep Indices, std::string& Problem)
+                  png_bytep Indices, std::vector<png_text>& Texts, std::string& Problem)
 {
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &Problem,
         [](png_structp Png, png_const_charp Message) {
@@ -142,6 +142,8 @@ bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     if (Palette)
         png_set_PLTE(Png, Info, Palette->data(), int(Palette->size()));
+    if (!Texts.empty())
+        png_set_text(Png, Info, Texts.data(), int(Texts.size()));
     png_write_info(Png, Info);
     if (!Palette)
         png_set_bgr(Png);
@@ -160,12 +162,20 @@ bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_
 
 // A PNG of the raster: indexed when it has at most 256 colours (a drawing has
 // four), else 24-bit.
-bool WritePng(const TRaster& Raster, std::FILE* File, std::string& Problem)
+bool WritePng(const TRaster& Raster, std::FILE* File, const std::vector<TPngText>& Texts,
+              std::string& Problem)
 {
     std::vector<png_color> Palette;
     std::vector<png_byte> Indices(std::size_t(Raster.Width()));
     const bool IsIndexed = PaletteOf(Raster, Palette);
-    return WritePngRows(File, Raster, IsIndexed ? &Palette : nullptr, Indices.data(), Problem);
+    std::vector<png_text> Chunks(Texts.size());
+    for (std::size_t I = 0; I < Texts.size(); ++I) {
+        Chunks[I].compression = PNG_ITXT_COMPRESSION_zTXt;
+        Chunks[I].key = const_cast<char*>(Texts[I].Keyword.c_str());
+        Chunks[I].text = const_cast<char*>(Texts[I].Text.c_str());
+        Chunks[I].itxt_length = Texts[I].Text.size();
+    }
+    return WritePngRows(File, Raster, IsIndexed ? &Palette : nullptr, Indices.data(), Chunks, Problem);
 }
 
 bool WritePpm(const TRaster& Raster, std::FILE* File)
@@ -224,7 +234,8 @@ bool WriteBmp(const TRaster& Raster, std::FILE* File)
 
 } // namespace
 
-bool WriteRasterFile(const TRaster& Raster, const std::string& FileName, std::string& Problem)
+bool WriteRasterFile(const TRaster& Raster, const std::string& FileName, std::string& Problem,
+                     const std::vector<TPngText>& Texts)
 {
     const TRasterFormat Format = RasterFileFormat(FileName);
     if (Format == TRasterFormat::Unknown) {
@@ -236,7 +247,7 @@ bool WriteRasterFile(const TRaster& Raster, const std::string& FileName, std::st
         Problem = std::strerror(errno);
         return false;
     }
-    bool Written = Format == TRasterFormat::Png   ? WritePng(Raster, File, Problem)
+    bool Written = Format == TRasterFormat::Png   ? WritePng(Raster, File, Texts, Problem)
                    : Format == TRasterFormat::Ppm ? WritePpm(Raster, File)
                                                   : WriteBmp(Raster, File);
     if (Written && std::fflush(File) != 0)

@@ -5,9 +5,20 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 std::string TestData(const std::string& Name)
 {
@@ -87,4 +98,50 @@ std::string PointText(const TPoint3D& P)
     char Buffer[96];
     std::snprintf(Buffer, sizeof Buffer, "(%.17g, %.17g, %.17g)", P.x, P.y, P.z);
     return Buffer;
+}
+
+std::string FileBytes(const std::string& Path)
+{
+    std::ifstream File(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}
+
+TScratchFolder::TScratchFolder()
+{
+    char Template[] = "/tmp/kivotel-test-XXXXXX";
+    if (mkdtemp(Template))
+        Path = Template;
+}
+
+TScratchFolder::~TScratchFolder()
+{
+    std::error_code Ignored;
+    if (!Path.empty())
+        std::filesystem::remove_all(Path, Ignored);
+}
+
+TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
+                       const std::string& Folder)
+{
+    const std::string Out = Folder + "/.stdout", Err = Folder + "/.stderr";
+    std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
+    for (const std::string& Argument : Arguments)
+        Argv.push_back(const_cast<char*>(Argument.c_str()));
+    Argv.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&Actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t Child = 0;
+    const int Spawned = posix_spawn(&Child, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    TProgramRun Run{-1, "", ""};
+    int Wait = 0;
+    if (Spawned == 0 && waitpid(Child, &Wait, 0) == Child && WIFEXITED(Wait))
+        Run.Status = WEXITSTATUS(Wait);
+    Run.Out = FileBytes(Out);
+    Run.Err = FileBytes(Err);
+    std::remove(Out.c_str());
+    std::remove(Err.c_str());
+    return Run;
 }

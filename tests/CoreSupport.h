@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A file of tests/data.
 std::string TestData(const std::string& Name);
@@ -35,3 +36,30 @@ bool SameBits(const TPoint3D& A, const TPoint3D& B);
 // A point's coordinates with all their digits, for failure messages.
 std::string PointText(const TPoint2D& P);
 std::string PointText(const TPoint3D& P);
+
+// A file's bytes; empty if it cannot be read.
+std::string FileBytes(const std::string& Path);
+
+// A scratch folder under /tmp, removed with everything in it when it goes;
+// Path is empty if it could not be made.
+class TScratchFolder {
+public:
+    TScratchFolder();
+    ~TScratchFolder();
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    std::string Path;
+    std::string File(const std::string& Name) const { return Path + "/" + Name; }
+};
+
+// A program's run: its exit status (-1 when it did not exit by itself), and
+// what it wrote to standard output and standard error.
+struct TProgramRun {
+    int Status;
+    std::string Out, Err;
+};
+
+// Runs Program with Arguments, with no shell between; its output and errors
+// go through files in Folder, which are removed after.
+TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
+                       const std::string& Folder);

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Vector figures against the raster: the time kivotel-render takes to draw
+# the start-up view into an SVG and a PDF file, against the time it takes to
+# draw it into a PNG. One hyperfine run times all three; the SVG/PNG and
+# PDF/PNG ratios of the means are printed at the end.
+# Usage: figures_vs_png.sh KIVOTEL-RENDER
+set -euo pipefail
+render=$1
+target=2 # a vector figure at most this many times the PNG's time
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v hyperfine >/dev/null || fail "hyperfine is not installed (make setup installs it)"
+
+# Each once first, so that a failure shows here and not as a timing.
+for format in png svg pdf; do
+  "$render" -o "$work/figure.$format" || fail "kivotel-render -o figure.$format failed"
+  [ -s "$work/figure.$format" ] || fail "kivotel-render wrote no figure.$format"
+done
+hyperfine --version
+
+hyperfine --shell=none --warmup 5 --min-runs 40 --export-csv "$work/times.csv" \
+  --command-name png "$render -o $work/figure.png" \
+  --command-name svg "$render -o $work/figure.svg" \
+  --command-name pdf "$render -o $work/figure.pdf"
+
+# times.csv: command,mean,stddev,median,user,system,min,max (seconds).
+awk -F, -v target="$target" '
+  NR > 1 { mean[$1] = $2 }
+  END {
+    if (!("png" in mean) || !("svg" in mean) || !("pdf" in mean) || mean["png"] <= 0) {
+      print "no timings from hyperfine" > "/dev/stderr"; exit 1
+    }
+    printf "\nmeans: PNG %.2f ms, SVG %.2f ms, PDF %.2f ms\n", \
+      1000 * mean["png"], 1000 * mean["svg"], 1000 * mean["pdf"]
+    split("svg pdf", formats, " ")
+    for (i = 1; i <= 2; ++i) {
+      format = formats[i]
+      ratio = mean[format] / mean["png"]
+      printf "%s / PNG = %.3f   target at most %s: %s\n", toupper(format), ratio, target, \
+        ratio <= target ? "met" : "MISSED"
+    }
+  }' "$work/times.csv"

@@ -1,0 +1,44 @@
+// cairo, loaded when the first vector figure is drawn. A renderer that
+// writes a raster never loads it: cairo and the twenty libraries it brings
+// would add about half again to the start of every run.
+#pragma once
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+// The cairo functions Kivotel calls.
+#define KIVOTEL_CAIRO_FUNCTIONS(F)                                                                  \
+    F(cairo_create)                                                                                \
+    F(cairo_destroy)                                                                               \
+    F(cairo_status)                                                                                \
+    F(cairo_status_to_string)                                                                      \
+    F(cairo_set_source_rgb)                                                                        \
+    F(cairo_set_line_width)                                                                        \
+    F(cairo_set_line_cap)                                                                          \
+    F(cairo_set_line_join)                                                                         \
+    F(cairo_move_to)                                                                               \
+    F(cairo_line_to)                                                                               \
+    F(cairo_rectangle)                                                                             \
+    F(cairo_stroke)                                                                                \
+    F(cairo_fill)                                                                                  \
+    F(cairo_surface_destroy)                                                                       \
+    F(cairo_surface_finish)                                                                        \
+    F(cairo_surface_status)                                                                        \
+    F(cairo_svg_surface_create_for_stream)                                                         \
+    F(cairo_svg_surface_restrict_to_version)                                                       \
+    F(cairo_svg_surface_set_document_unit)                                                         \
+    F(cairo_pdf_surface_create_for_stream)                                                         \
+    F(cairo_pdf_surface_set_metadata)
+
+// The functions, each a pointer of the type its declaration in cairo's
+// headers gives it.
+struct TCairoLibrary {
+#define KIVOTEL_CAIRO_MEMBER(Name) decltype(&::Name) Name = nullptr;
+    KIVOTEL_CAIRO_FUNCTIONS(KIVOTEL_CAIRO_MEMBER)
+#undef KIVOTEL_CAIRO_MEMBER
+};
+
+// cairo's functions, the library loaded on the first call. A library that
+// cannot be loaded, or lacks one of them, raises EFigureError.
+const TCairoLibrary& CairoLibrary();

@@ -1,0 +1,45 @@
+// Figure files: a figure drawn into a picture file that carries its
+// description (core/Figure.h), and the description read back from one.
+//
+//   PNG  the raster, the description in a compressed iTXt chunk with the
+//        keyword "kivotel";
+//   SVG  the vector picture, the description (ASCII, XML-escaped) in a
+//        <metadata id="kivotel-figure"> element right after the <svg> tag;
+//   PDF  the vector picture, the description (one line of ASCII) as the
+//        Subject of the document information;
+//   PPM, BMP  the raster alone.
+#pragma once
+
+#include "core/Figure.h"
+
+#include <string>
+
+enum class TFigureFormat { Png, Ppm, Bmp, Svg, Pdf, Unknown };
+
+// The format named by the file's extension (case ignored).
+TFigureFormat FigureFormat(const std::string& FileName);
+
+// Draws the figure anew into FileName, in the format of its extension. A
+// drawing fault, a figure that cannot be described or a file that cannot be
+// written gives false with Problem saying why (a sentence of plain text),
+// and leaves no file behind.
+bool WriteFigure(const std::string& FileName, const TFigure& Figure, std::string& Problem);
+
+// The same, raising EFloatError for a drawing fault and EFigureError for the
+// rest ("cannot write 'FILE': why").
+void WriteFigureFile(const std::string& FileName, const TFigure& Figure);
+
+// The vector picture of the figure, an SVG or PDF file's bytes, description
+// included; raises as WriteFigureFile does.
+std::string VectorFigure(const TFigure& Figure, TFigureFormat Format);
+
+// The figure that a PNG, SVG or PDF file describes. A file that cannot be
+// read, carries no description or a broken one raises EFigureError, whose
+// message names the file.
+TFigure ReadFigureFile(const std::string& FileName);
+
+// The same for the bytes of a file named FileName.
+TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName);
+
+// Picture files larger than this are refused unread.
+constexpr std::size_t FigureFileLimit = 64 << 20;
