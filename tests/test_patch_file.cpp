@@ -22,7 +22,6 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,7 +29,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -568,42 +566,17 @@ TEST(ShippedPatches, EachIsWhatItsNameSays)
 
 // ---- kivotel-render --patch ----
 
-struct TRun {
-    int Status; // the exit status, or -1 when the program did not exit by itself
-    std::string Out, Err;
-};
-
 class RenderPatchTest : public PatchFileTest {
 protected:
-    TRun Render(const std::vector<std::string>& Arguments) const
+    TProgramRun Render(const std::vector<std::string>& Arguments) const
     {
-        const std::string Out = File(".stdout"), Err = File(".stderr");
-        std::vector<char*> Argv{const_cast<char*>(KIVOTEL_RENDER)};
-        for (const std::string& Argument : Arguments)
-            Argv.push_back(const_cast<char*>(Argument.c_str()));
-        Argv.push_back(nullptr);
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&Actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t Child = 0;
-        const int Spawned = posix_spawn(&Child, KIVOTEL_RENDER, &Actions, nullptr, Argv.data(), environ);
-        posix_spawn_file_actions_destroy(&Actions);
-        TRun Run{-1, "", ""};
-        int Wait = 0;
-        if (Spawned == 0 && waitpid(Child, &Wait, 0) == Child && WIFEXITED(Wait))
-            Run.Status = WEXITSTATUS(Wait);
-        Run.Out = Contents(Out);
-        Run.Err = Contents(Err);
-        std::remove(Out.c_str());
-        std::remove(Err.c_str());
-        return Run;
+        return RunProgram(KIVOTEL_RENDER, Arguments, Dir);
     }
 };
 
 TEST_F(RenderPatchTest, TheStandardFileDrawsTheStartUpPicture)
 {
-    const TRun Run = Render({"--patch", std::string(KIVOTEL_PATCHES) + "/standard.json", "-o", File("s.png")});
+    const TProgramRun Run = Render({"--patch", std::string(KIVOTEL_PATCHES) + "/standard.json", "-o", File("s.png")});
     EXPECT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Err, "");
     const TRaster Golden = ReadPng(TestData("startup.png"));
@@ -630,7 +603,7 @@ TEST_F(RenderPatchTest, ABadFileWritesNoPicture)
     for (const auto& Case : Cases) {
         const std::string Message = FaultOf([&] { ReadPatchFile(Case.Patch); });
         ASSERT_EQ(Message.rfind(Case.Patch + ": ", 0), 0u) << Message;
-        const TRun Run = Render({"--patch", Case.Patch, "-o", Case.Output});
+        const TProgramRun Run = Render({"--patch", Case.Patch, "-o", Case.Output});
         EXPECT_EQ(Run.Status, 1) << Case.Patch;
         EXPECT_EQ(Run.Err, "kivotel-render: " + Message + "\n");
         EXPECT_EQ(Run.Out, "");
@@ -641,7 +614,7 @@ TEST_F(RenderPatchTest, ABadFileWritesNoPicture)
               File("syntax.json") + ": line 2, column 16: syntax error while parsing object - unexpected number "
                                     "literal; expected '}'");
     // An option without its file is a usage error.
-    const TRun Bare = Render({"--patch"});
+    const TProgramRun Bare = Render({"--patch"});
     EXPECT_EQ(Bare.Status, 2);
     EXPECT_NE(Bare.Err.find("option '--patch' needs a value"), std::string::npos) << Bare.Err;
 }
@@ -675,7 +648,7 @@ TEST_F(RenderPatchTest, APlaneGridIsDrawnWhereItsPixelsMustBe)
         Grid.Patch(C, TRole::TangentV) = {0, 300, 0};
     }
     WritePatchFile(File("grid.json"), Grid);
-    const TRun Run = Render({"--patch", File("grid.json"), "--alfa", "270", "--beta", "90", "--x1", "-250",
+    const TProgramRun Run = Render({"--patch", File("grid.json"), "--alfa", "270", "--beta", "90", "--x1", "-250",
                              "--x2", "250", "--y1", "-252", "-o", File("grid.png")});
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     const TRaster Picture = ReadPng(File("grid.png"));

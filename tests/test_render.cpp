@@ -15,26 +15,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
-
-struct TRun {
-    int Status; // the exit status, or -1 when the program did not exit by itself
-    std::string Out, Err;
-};
-
-std::string Contents(const std::string& Path)
-{
-    std::ifstream File(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
 
 bool Exists(const std::string& Path)
 {
@@ -42,26 +27,9 @@ bool Exists(const std::string& Path)
     return lstat(Path.c_str(), &Info) == 0;
 }
 
-// A scratch folder, removed with everything in it at the end of each test.
-class TScratch {
-public:
-    TScratch()
-    {
-        char Template[] = "/tmp/kivotel-render-test-XXXXXX";
-        if (mkdtemp(Template))
-            Path = Template;
-    }
-    ~TScratch()
-    {
-        if (!Path.empty())
-            std::system(("rm -rf '" + Path + "'").c_str());
-    }
-    std::string Path;
-};
-
 class RenderTest : public ::testing::Test {
 protected:
-    TScratch Dir;
+    TScratchFolder Dir;
 
     void SetUp() override { ASSERT_FALSE(Dir.Path.empty()) << "no scratch folder"; }
 
@@ -69,29 +37,9 @@ protected:
 
     // Runs the renderer with these arguments, its output and errors caught in
     // files of the scratch folder.
-    TRun Render(const std::vector<std::string>& Arguments) const
+    TProgramRun Render(const std::vector<std::string>& Arguments) const
     {
-        const std::string Out = File(".stdout"), Err = File(".stderr");
-        std::vector<char*> Argv{const_cast<char*>(KIVOTEL_RENDER)};
-        for (const std::string& Argument : Arguments)
-            Argv.push_back(const_cast<char*>(Argument.c_str()));
-        Argv.push_back(nullptr);
-        posix_spawn_file_actions_t Actions;
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&Actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t Child = 0;
-        const int Spawned = posix_spawn(&Child, KIVOTEL_RENDER, &Actions, nullptr, Argv.data(), environ);
-        posix_spawn_file_actions_destroy(&Actions);
-        TRun Run{-1, "", ""};
-        int Wait = 0;
-        if (Spawned == 0 && waitpid(Child, &Wait, 0) == Child && WIFEXITED(Wait))
-            Run.Status = WEXITSTATUS(Wait);
-        Run.Out = Contents(Out);
-        Run.Err = Contents(Err);
-        std::remove(Out.c_str());
-        std::remove(Err.c_str());
-        return Run;
+        return RunProgram(KIVOTEL_RENDER, Arguments, Dir.Path);
     }
 };
 
@@ -121,7 +69,7 @@ bool PpmNumber(const std::string& Bytes, std::size_t& At, long& Number)
 // file is not one, is cut short or has bytes after its pixels.
 TRaster ReadPpm(const std::string& Path)
 {
-    const std::string Bytes = Contents(Path);
+    const std::string Bytes = FileBytes(Path);
     TRaster Raster;
     std::size_t At = 2;
     long Width, Height, Maximum;
@@ -155,7 +103,7 @@ std::uint32_t Little(const std::string& Bytes, std::size_t At, int Size)
 // up; an empty raster if the file is anything else or its sizes disagree.
 TRaster ReadBmp(const std::string& Path)
 {
-    const std::string Bytes = Contents(Path);
+    const std::string Bytes = FileBytes(Path);
     TRaster Raster;
     if (Bytes.size() < 54 || Bytes.compare(0, 2, "BM") != 0 || Little(Bytes, 2, 4) != Bytes.size()
         || Little(Bytes, 14, 4) != 40 || Little(Bytes, 26, 2) != 1 || Little(Bytes, 28, 2) != 24
@@ -188,12 +136,12 @@ TEST_F(RenderTest, DefaultsDrawTheStartUpPictureInEveryFormat)
     ASSERT_EQ(Expected.Width(), 500);
     ASSERT_EQ(Expected.Height(), 505);
     for (const std::string Name : {"a.png", "b.PPM", "c.bmp"}) {
-        const TRun Run = Render({"-o", File(Name)});
+        const TProgramRun Run = Render({"-o", File(Name)});
         EXPECT_EQ(Run.Status, 0) << Run.Err;
         EXPECT_EQ(Run.Err, "");
         EXPECT_TRUE(ReadPicture(File(Name)) == Expected) << Name << " is not the start-up picture";
     }
-    EXPECT_EQ(Contents(File("b.PPM")).compare(0, 15, "P6\n500 505\n255\n"), 0);
+    EXPECT_EQ(FileBytes(File("b.PPM")).compare(0, 15, "P6\n500 505\n255\n"), 0);
 }
 
 // The default file name is kivotel.png in the working folder: the same
@@ -207,7 +155,7 @@ TEST_F(RenderTest, NoOptionsWriteKivotelPngHere)
 
 TEST_F(RenderTest, OptionsReachTheDrawing)
 {
-    const TRun Run = Render({"--alfa", "200", "--beta", "-45.5", "--x1", " -400", "--x2", "4e2",
+    const TProgramRun Run = Render({"--alfa", "200", "--beta", "-45.5", "--x1", " -400", "--x2", "4e2",
                              "--y1", "-350", "-o", File("v.png")});
     EXPECT_EQ(Run.Status, 0) << Run.Err;
     const TRaster Picture = ReadPng(File("v.png"));
@@ -225,14 +173,14 @@ TEST_F(RenderTest, EachOptionChangesThePicture)
         {"--alfa", "25"}, {"--beta", "35"}, {"--x1", "-320"}, {"--x2", "280"}, {"--y1", "-280"},
     };
     for (const auto& Arguments : Cases) {
-        const TRun Run = Render({Arguments[0], Arguments[1], "-o", File("one.png")});
+        const TProgramRun Run = Render({Arguments[0], Arguments[1], "-o", File("one.png")});
         EXPECT_EQ(Run.Status, 0) << Arguments[0] << ": " << Run.Err;
         const TRaster Picture = ReadPng(File("one.png"));
         EXPECT_EQ(Picture.Width(), 500) << Arguments[0];
         EXPECT_TRUE(Picture != Expected) << Arguments[0] << " " << Arguments[1] << " drew the start-up picture";
     }
     // The defaults given as options: the start-up picture itself.
-    const TRun Defaults = Render({"--alfa", "20", "--beta", "30", "--x1", "-300", "--x2", "300", "--y1", "-300",
+    const TProgramRun Defaults = Render({"--alfa", "20", "--beta", "30", "--x1", "-300", "--x2", "300", "--y1", "-300",
                                   "-o", File("defaults.png")});
     EXPECT_EQ(Defaults.Status, 0) << Defaults.Err;
     EXPECT_TRUE(ReadPng(File("defaults.png")) == Expected);
@@ -256,7 +204,7 @@ TEST_F(RenderTest, FaultsAndBadNumbersWriteNoFile)
         for (const char* Tail : {"-o", "f.png"})
             Arguments.push_back(Tail);
         Arguments.back() = File("f.png");
-        const TRun Run = Render(Arguments);
+        const TProgramRun Run = Render(Arguments);
         EXPECT_EQ(Run.Status, 1) << Case.Message;
         EXPECT_EQ(Run.Err, Case.Message);
         EXPECT_FALSE(Exists(File("f.png"))) << Case.Message;
@@ -267,13 +215,13 @@ TEST_F(RenderTest, FaultsAndBadNumbersWriteNoFile)
 // message, status 1, and in the second case no file left where it was named.
 TEST_F(RenderTest, UnwritableOutputIsAClearErrorAndLeavesNoFile)
 {
-    const TRun Missing = Render({"-o", File("missing/dir/k.png")});
+    const TProgramRun Missing = Render({"-o", File("missing/dir/k.png")});
     EXPECT_EQ(Missing.Status, 1);
     EXPECT_EQ(Missing.Err.rfind("kivotel-render: cannot write", 0), 0u) << Missing.Err;
 
     for (const std::string Name : {"full.png", "full.ppm", "full.bmp"}) {
         ASSERT_EQ(symlink("/dev/full", File(Name).c_str()), 0);
-        const TRun Run = Render({"-o", File(Name)});
+        const TProgramRun Run = Render({"-o", File(Name)});
         EXPECT_EQ(Run.Status, 1) << Name;
         EXPECT_EQ(Run.Err.rfind("kivotel-render: cannot write '" + File(Name) + "': ", 0), 0u) << Run.Err;
         EXPECT_FALSE(Exists(File(Name))) << Name;
@@ -286,14 +234,14 @@ TEST_F(RenderTest, UsageErrorsAreStatusTwo)
         {"--gamma", "3"}, {"--alfa"}, {"-o", File("k.jpg")}, {"20"}, {"-o", File("k")},
     };
     for (const auto& Arguments : Cases) {
-        const TRun Run = Render(Arguments);
+        const TProgramRun Run = Render(Arguments);
         EXPECT_EQ(Run.Status, 2) << Arguments[0];
         EXPECT_NE(Run.Err.find("usage: kivotel-render"), std::string::npos) << Run.Err;
         EXPECT_EQ(Run.Out, "");
     }
     EXPECT_FALSE(Exists(File("k.jpg")));
 
-    const TRun Help = Render({"--help"});
+    const TProgramRun Help = Render({"--help"});
     EXPECT_EQ(Help.Status, 0);
     EXPECT_EQ(Help.Out.rfind("usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]", 0),
               0u);
@@ -351,7 +299,7 @@ TEST_F(RenderTest, WriterKeepsEveryPixelInEveryFormat)
             EXPECT_TRUE(ReadPicture(File(Name)) == Raster) << Case.Name << ", " << Name;
         }
         // The colour type in the PNG header: 3 with a palette, 2 for RGB.
-        const std::string Png = Contents(File("w.png"));
+        const std::string Png = FileBytes(File("w.png"));
         ASSERT_GT(Png.size(), 25u);
         EXPECT_EQ(int(Png[25]), Case.Indexed ? 3 : 2) << Case.Name;
     }
