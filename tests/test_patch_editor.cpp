@@ -5,9 +5,11 @@
 #include "ProgramFixture.h"
 
 #include "core/PatchFile.h"
+#include "render/Figure.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -260,10 +262,10 @@ TEST_F(EditorTest, UndoByKeysInEveryWindow)
     for (QAction* Action : View->actions())
         if (!Action->isSeparator())
             Commands << Action->text();
-    EXPECT_EQ(Commands[6], "&Redo twist z at (1, 1)");
-    Commands[6] = "&Redo";
+    EXPECT_EQ(Commands[7], "&Redo twist z at (1, 1)");
+    Commands[7] = "&Redo";
     EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
-                                     "S&tandard Patch", "E&xit", "&Undo", "&Redo",
+                                     "S&tandard Patch", "E&xport Picture...", "E&xit", "&Undo", "&Redo",
                                      "&Copy Picture", "&Edit Patch...", "&Palette", "&Keys", "&About"}));
 }
 
@@ -282,6 +284,64 @@ TEST(PatchBeforeStart, StartDrawsThePatchInUse)
     Program.Control<QPushButton>("Start_Button")->click();
     EXPECT_TRUE(Program.Raster() == PictureOf(With(TwistZ, 90)));
     EXPECT_TRUE(Program.Errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Figures: File > Export Picture writes what is drawn with its description;
+// File > Open Patch takes a figure back, patch, view and palette.
+class FigureTest : public EditorTest {};
+
+TEST_F(FigureTest, AnExportedPictureDescribesWhatIsDrawn)
+{
+    Type(TwistZ, "80");
+    for (const char* Name : {"drawn.png", "drawn.svg", "drawn.pdf"}) {
+        const QString File = Folder.filePath(Name);
+        Panel->ExportPictureFile(File);
+        const TFigure Figure = ReadFigureFile(File.toStdString());
+        EXPECT_TRUE(Figure.Patch.Patch == With(TwistZ, 80)) << Name;
+        EXPECT_EQ(Figure.View.Alfa, 20);
+        EXPECT_EQ(Figure.View.X1, -300);
+        EXPECT_EQ(Figure.Palette, "default");
+    }
+    EXPECT_TRUE(ReadPng(Folder.filePath("drawn.png").toStdString()) == Raster());
+    Panel->ExportPictureFile(Folder.filePath("drawn.bmp"));
+    Panel->ExportPictureFile(Folder.filePath("drawn.gif"));
+    EXPECT_EQ(Errors.size(), 1u); // the unknown format
+    EXPECT_TRUE(QFileInfo::exists(Folder.filePath("drawn.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(Folder.filePath("drawn.gif")));
+}
+
+TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
+{
+    TFigure Figure;
+    Figure.View = {35, 55, -250, 350, -280};
+    Figure.Patch = {With(TwistZ, -120), "bent"};
+    Figure.Palette = "safe";
+    const QString File = Folder.filePath("lecture.svg");
+    std::string Problem;
+    ASSERT_TRUE(WriteFigure(File.toStdString(), Figure, Problem)) << Problem;
+
+    Panel->OpenPatchFile(File);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, -120));
+    EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-250");
+    EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-280");
+    EXPECT_EQ(Control<QLineEdit>("SpinEditBeta")->text(), "55");
+    TPicture Again;
+    Again.Scene.Palette = SafePalette;
+    Again.Draw(Figure.View, Figure.Patch.Patch);
+    EXPECT_TRUE(Raster() == Again.Raster);
+
+    // A picture without a description changes nothing.
+    Panel->ExportPictureFile(Folder.filePath("plain.bmp"));
+    std::ofstream(Folder.filePath("plain.png").toStdString()) << "not a picture";
+    Panel->OpenPatchFile(Folder.filePath("plain.png"));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith(Folder.filePath("plain.png"))) << Errors[0].toStdString();
+    EXPECT_TRUE(Raster() == Again.Raster);
 }
 
 } // namespace

@@ -8,11 +8,14 @@
 #include "core/FixedText.h"
 #include "core/FloatMath.h"
 #include "core/TextToFloat.h"
+#include "render/Figure.h"
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
 #include "toolkit/SpinEdit.h"
 
 #include <QActionGroup>
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -242,6 +245,8 @@ void TControl_Panel::MakeMenus(QMenuBar* Menus)
     Add(File, "Save Patch &As...", QKeySequence("Ctrl+Shift+S"), &TControl_Panel::SavePatchAs);
     Add(File, "S&tandard Patch", QKeySequence(), &TControl_Panel::UseStandardPatch);
     File->addSeparator();
+    Add(File, "E&xport Picture...", QKeySequence("Ctrl+Shift+E"), &TControl_Panel::ExportPicture);
+    File->addSeparator();
     Add(File, "E&xit", QKeySequence("Ctrl+Q"), &TControl_Panel::Exit);
 
     QMenu* const Edit = Menus->addMenu("&Edit");
@@ -257,7 +262,7 @@ void TControl_Panel::MakeMenus(QMenuBar* Menus)
 
     QMenu* const ViewMenu = Menus->addMenu("&View");
     QMenu* const Colours = ViewMenu->addMenu("&Palette");
-    auto* const Palettes = new QActionGroup(this);
+    Palettes = new QActionGroup(this);
     for (const auto& [Text, Palette] : {std::pair{"&Default Colours", &DefaultPalette},
                                         std::pair{"Colour-Blind &Safe", &SafePalette}}) {
         QAction* const Choice = Colours->addAction(Text);
@@ -318,8 +323,10 @@ bool TControl_Panel::MaySetAside()
 
 void TControl_Panel::OpenPatch()
 {
-    const QString FileName = QFileDialog::getOpenFileName(this, "Open Patch", QString(),
-                                                          "Patch files (*.json);;All files (*)");
+    const QString FileName = QFileDialog::getOpenFileName(
+        this, "Open Patch", QString(),
+        "Patch files and figures (*.json *.png *.svg *.pdf);;Patch files (*.json);;"
+        "Figures (*.png *.svg *.pdf);;All files (*)");
     if (!FileName.isEmpty())
         OpenPatchFile(FileName);
 }
@@ -328,6 +335,11 @@ void TControl_Panel::OpenPatch()
 // that cannot be read costs nothing.
 void TControl_Panel::OpenPatchFile(const QString& FileName)
 {
+    const TFigureFormat Format = FigureFormat(FileName.toStdString());
+    if (Format == TFigureFormat::Png || Format == TFigureFormat::Svg || Format == TFigureFormat::Pdf) {
+        OpenFigureFile(FileName);
+        return;
+    }
     TPatchDocument Document;
     bool Read = false;
     Application.Call([&] {
@@ -336,6 +348,59 @@ void TControl_Panel::OpenPatchFile(const QString& FileName)
     });
     if (Read && MaySetAside())
         Patch.Open(Document, FileName);
+}
+
+// The figure is read whole first; then its patch becomes the patch in use
+// (one with no file of its own), its view goes into the panel's fields, and
+// Start draws it.
+void TControl_Panel::OpenFigureFile(const QString& FileName)
+{
+    TFigure Figure;
+    bool Read = false;
+    Application.Call([&] {
+        Figure = ReadFigureFile(FileName.toStdString());
+        Read = true;
+    });
+    if (!Read || !MaySetAside())
+        return;
+    Patch.Open(Figure.Patch, QString());
+    SetPaletteChoice(*PaletteNamed(Figure.Palette));
+    const TViewSettings& View = Figure.View;
+    for (auto [Edit, Value] : {std::pair{EditX1, View.X1}, std::pair{EditX2, View.X2}, std::pair{EditY1, View.Y1}}) {
+        Edit->setText(NumberText(Value));
+        Edit->setCursorPosition(0);
+    }
+    // The angle boxes hold whole degrees: a figure drawn at other angles by
+    // the renderer comes back at the nearest ones.
+    for (auto [Spin, Value] : {std::pair{SpinEditAlfa, View.Alfa}, std::pair{SpinEditBeta, View.Beta}}) {
+        const QSignalBlocker Quiet(Spin);
+        Spin->setText(QString::number(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0))));
+    }
+    SetY2();
+    Construction();
+}
+
+void TControl_Panel::ExportPicture()
+{
+    QString FileName = QFileDialog::getSaveFileName(
+        this, "Export Picture", QString(),
+        "PNG pictures (*.png);;SVG figures (*.svg);;PDF figures (*.pdf);;BMP pictures (*.bmp);;"
+        "PPM pictures (*.ppm)");
+    if (!FileName.isEmpty())
+        ExportPictureFile(FileName);
+}
+
+// The figure as the scene last drew it: its table, angles and window.
+void TControl_Panel::ExportPictureFile(const QString& FileName)
+{
+    const TScene& Scene = Picture.Scene;
+    TFigure Figure;
+    Figure.View = {Scene.Alfa, Scene.Beta, Scene.View.X1, Scene.View.X2, Scene.View.Y1};
+    Figure.Patch = {Scene.Coefficients(), Patch.Contents().Title};
+    Figure.Palette = PaletteName(Scene.Palette);
+    std::string Problem;
+    if (!WriteFigure(FileName.toStdString(), Figure, Problem))
+        Application.ShowException(std::runtime_error(Problem));
 }
 
 void TControl_Panel::SavePatch()
@@ -381,6 +446,14 @@ void TControl_Panel::UsePalette(const TPalette& Palette)
     Picture.Scene.Palette = Palette;
     if (Started)
         ChangeView();
+}
+
+// The palette, and the View menu's choice showing it.
+void TControl_Panel::SetPaletteChoice(const TPalette& Palette)
+{
+    Picture.Scene.Palette = Palette;
+    const QList<QAction*> Choices = Palettes->actions();
+    Choices.at(&Palette == &SafePalette ? 1 : 0)->setChecked(true);
 }
 
 void TControl_Panel::ShowKeys()

@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QActionGroup;
 class QMenuBar;
 class TExitEdit;
 class TPatchEditor;
@@ -51,8 +52,16 @@ public slots:
     // what goes wrong in the error box, and the patch in use stays as it
     // was; each command that sets the patch in use aside asks first when it
     // has unsaved changes.
+    // Open takes a patch file, or a figure (PNG, SVG, PDF) that carries its
+    // description: its patch, angles, world window and palette are restored
+    // and the figure drawn again.
     void OpenPatch();
     void OpenPatchFile(const QString& FileName);
+    // The picture as it is drawn, in the format of the file's extension
+    // (PNG, SVG, PDF, BMP, PPM), with its description where the format can
+    // carry one.
+    void ExportPicture();
+    void ExportPictureFile(const QString& FileName);
     void SavePatch();
     void SavePatchAs();
     void SavePatchFile(const QString& FileName);
@@ -96,6 +105,8 @@ private:
     // The patch in use changed: once a picture has been drawn, it is drawn
     // again as a change of angle draws it, with the new table.
     void PatchChanged();
+    void OpenFigureFile(const QString& FileName);
+    void SetPaletteChoice(const TPalette& Palette);
     void MakeMenus(QMenuBar* Menus);
     // Makes the view window: it completes first, so it is the main window.
     void SetDraw3D();
@@ -110,6 +121,7 @@ private:
     bool Started = false; // Start has been pressed
     TViewWindow* Draw3D = nullptr;
     TPatchEditor* PatchEditor = nullptr;
+    QActionGroup* Palettes = nullptr;
 
     QPushButton* Start_Button;
     QLabel* StaticText10;
