@@ -2,7 +2,6 @@
 
 #include "ControlPanel.h"
 #include "core/FloatMath.h"
-#include "core/Picture.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -159,7 +158,7 @@ void TViewControl::Follow()
         break;
     }
     case TDrag::Move: {
-        const double PerPixel = (X2AtPress - X1AtPress) / Startup::Width;
+        const double PerPixel = (X2AtPress - X1AtPress) / Panel.Raster().Width();
         Panel.SetWorldWindow(X1AtPress - Dx * PerPixel, X2AtPress - Dx * PerPixel,
                              Y1AtPress + Dy * PerPixel);
         break;
@@ -224,10 +223,15 @@ void TViewControl::Zoom(QPointF About, double Factor)
     double X1, X2, Y1;
     if (!Panel.HasDrawn() || !Panel.WorldWindowShown(X1, X2, Y1))
         return;
-    const double PerPixel = (X2 - X1) / Startup::Width;
-    const double Y2 = Y1 + Startup::Height * PerPixel;
+    const double PerPixel = (X2 - X1) / Panel.Raster().Width();
+    const double Y2 = Y1 + Panel.Raster().Height() * PerPixel;
     const double X = X1 + About.x() * PerPixel, Y = Y2 - About.y() * PerPixel;
     Panel.SetWorldWindow(X - (X - X1) * Factor, X + (X2 - X) * Factor, Y - (Y - Y1) * Factor);
+}
+
+QPointF TViewControl::Centre() const
+{
+    return {Panel.Raster().Width() / 2.0, Panel.Raster().Height() / 2.0};
 }
 
 bool TViewControl::Key(int KeyCode, Qt::KeyboardModifiers Keys)
@@ -246,8 +250,8 @@ bool TViewControl::Key(int KeyCode, Qt::KeyboardModifiers Keys)
     case Qt::Key_Up: Panel.SetAngles(Alfa, VerticalAngle(Beta - Step, false)); return true;
     case Qt::Key_Down: Panel.SetAngles(Alfa, VerticalAngle(Beta + Step, false)); return true;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: Zoom({Startup::Width / 2.0, Startup::Height / 2.0}, 1 / ZoomStep); return true;
-    case Qt::Key_Minus: Zoom({Startup::Width / 2.0, Startup::Height / 2.0}, ZoomStep); return true;
+    case Qt::Key_Equal: Zoom(Centre(), 1 / ZoomStep); return true;
+    case Qt::Key_Minus: Zoom(Centre(), ZoomStep); return true;
     case Qt::Key_Home: Panel.RestoreStartupView(); return true;
     default: return false;
     }

@@ -58,6 +58,7 @@ private:
     void Release();
     void Cancel();
     void Zoom(QPointF About, double Factor);
+    QPointF Centre() const; // of the raster
     void Hover(QPoint At);
     bool Key(int KeyCode, Qt::KeyboardModifiers Keys);
     // The handle's point in space, from the patch.
