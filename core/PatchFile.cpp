@@ -1,4 +1,5 @@
 #include "PatchFile.h"
+#include "FileBytes.h"
 #include "PatchJson.h"
 
 #include <nlohmann/json.hpp>
@@ -458,40 +459,12 @@ TPatchDocument ParsePatch(const std::string& Text, const std::string& Name)
 
 TPatchDocument ReadPatchFile(const std::string& FileName)
 {
-    const int File = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (File < 0)
-        Fail(FileName, "cannot read: " + SystemError(errno));
-    std::string Text;
-    int Error = 0;
-    struct stat Info;
-    if (::fstat(File, &Info) != 0)
-        Error = errno;
-    else if (S_ISDIR(Info.st_mode))
-        Error = EISDIR;
-    else if (S_ISREG(Info.st_mode) && std::uintmax_t(Info.st_size) > PatchFileLimit) {
-        ::close(File);
+    const TFileBytes File = ReadFileBytes(FileName, PatchFileLimit);
+    if (File.Problem == TFileProblem::TooLarge)
         Fail(FileName, TooLarge);
-    }
-    // One byte more than the limit tells a file too large to take in full,
-    // which one that is not a plain file, or still growing, may be.
-    while (Error == 0 && Text.size() <= PatchFileLimit) {
-        char Buffer[65536];
-        const ssize_t Got = ::read(File, Buffer, sizeof Buffer);
-        if (Got < 0 && errno == EINTR)
-            continue;
-        if (Got < 0)
-            Error = errno;
-        else if (Got == 0)
-            break;
-        else
-            Text.append(Buffer, std::size_t(Got));
-    }
-    ::close(File);
-    if (Error != 0)
-        Fail(FileName, "cannot read: " + SystemError(Error));
-    if (Text.size() > PatchFileLimit)
-        Fail(FileName, TooLarge);
-    return ParsePatch(Text, FileName);
+    if (File.Problem != TFileProblem::None)
+        Fail(FileName, "cannot read: " + SystemError(File.Error));
+    return ParsePatch(File.Bytes, FileName);
 }
 
 std::string PatchText(const TPatchDocument& Document)

@@ -1,6 +1,7 @@
 // The round pen. The work is done in doubled coordinates, where pixel centres
 // and the half width are whole numbers and every test is exact.
 #include "Pen.h"
+#include "Clip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,36 +222,6 @@ void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long 
         for (long long Column = 0; Column < Count; ++Column)
             Colour.Put(Pixel + 3 * Column);
     }
-}
-
-// Liang-Barsky clip of (X0, Y0)-(X1, Y1) to [Left, Right] x [Top, Bottom].
-bool ClipSegment(long double& X0, long double& Y0, long double& X1, long double& Y1,
-                 long double Left, long double Top, long double Right, long double Bottom)
-{
-    long double T0 = 0, T1 = 1;
-    const long double Dx = X1 - X0, Dy = Y1 - Y0;
-    const long double P[4] = {-Dx, Dx, -Dy, Dy};
-    const long double Q[4] = {X0 - Left, Right - X0, Y0 - Top, Bottom - Y0};
-    for (int I = 0; I < 4; ++I) {
-        if (P[I] == 0) {
-            if (Q[I] < 0)
-                return false;
-            continue;
-        }
-        const long double R = Q[I] / P[I];
-        if (P[I] < 0)
-            T0 = std::max(T0, R);
-        else
-            T1 = std::min(T1, R);
-        if (T0 > T1)
-            return false;
-    }
-    const long double Sx = X0, Sy = Y0;
-    X0 = Sx + T0 * Dx;
-    Y0 = Sy + T0 * Dy;
-    X1 = Sx + T1 * Dx;
-    Y1 = Sy + T1 * Dy;
-    return true;
 }
 
 } // namespace

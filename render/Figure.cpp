@@ -4,6 +4,7 @@
 #include "RasterFile.h"
 #include "VectorTarget.h"
 #include "core/ErrorText.h"
+#include "core/FileBytes.h"
 #include "core/Picture.h"
 
 #include <png.h>
@@ -17,10 +18,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -119,41 +117,12 @@ void WriteBytes(const std::string& FileName, const std::string& Bytes)
 
 std::string ReadBytes(const std::string& FileName)
 {
-    const auto Fault = [&FileName](int Error) {
-        Fail(FileName, "cannot read: " + std::generic_category().message(Error));
-    };
-    const char* const TooLarge = "larger than 64 MiB, too large for a figure";
-    const int File = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (File < 0)
-        Fault(errno);
-    std::string Bytes;
-    int Error = 0;
-    struct stat Info;
-    if (::fstat(File, &Info) != 0)
-        Error = errno;
-    else if (S_ISDIR(Info.st_mode))
-        Error = EISDIR;
-    else if (S_ISREG(Info.st_mode) && std::uintmax_t(Info.st_size) > FigureFileLimit)
-        Error = EFBIG;
-    // One byte more than the limit tells a file too large to take in full.
-    while (Error == 0 && Bytes.size() <= FigureFileLimit) {
-        char Buffer[65536];
-        const ssize_t Got = ::read(File, Buffer, sizeof Buffer);
-        if (Got < 0 && errno == EINTR)
-            continue;
-        if (Got < 0)
-            Error = errno;
-        else if (Got == 0)
-            break;
-        else
-            Bytes.append(Buffer, std::size_t(Got));
-    }
-    ::close(File);
-    if (Error == EFBIG || Bytes.size() > FigureFileLimit)
-        Fail(FileName, TooLarge);
-    if (Error != 0)
-        Fault(Error);
-    return Bytes;
+    TFileBytes File = ReadFileBytes(FileName, FigureFileLimit);
+    if (File.Problem == TFileProblem::TooLarge)
+        Fail(FileName, "larger than 64 MiB, too large for a figure");
+    if (File.Problem != TFileProblem::None)
+        Fail(FileName, "cannot read: " + std::generic_category().message(File.Error));
+    return std::move(File.Bytes);
 }
 
 // Code point as UTF-8.

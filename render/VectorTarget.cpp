@@ -1,5 +1,7 @@
 #include "VectorTarget.h"
 
+#include "core/Clip.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,37 +9,6 @@ namespace {
 void SetColour(const TCairoLibrary& Library, cairo_t* Cairo, TColour Colour)
 {
     Library.cairo_set_source_rgb(Cairo, Colour.Red / 255.0, Colour.Green / 255.0, Colour.Blue / 255.0);
-}
-
-// Liang-Barsky clip of (X0, Y0)-(X1, Y1) to [Left, Right] x [Top, Bottom];
-// false when nothing of the segment is left.
-bool ClipSegment(double& X0, double& Y0, double& X1, double& Y1, double Left, double Top,
-                 double Right, double Bottom)
-{
-    double T0 = 0, T1 = 1;
-    const double Dx = X1 - X0, Dy = Y1 - Y0;
-    const double P[4] = {-Dx, Dx, -Dy, Dy};
-    const double Q[4] = {X0 - Left, Right - X0, Y0 - Top, Bottom - Y0};
-    for (int I = 0; I < 4; ++I) {
-        if (P[I] == 0) {
-            if (Q[I] < 0)
-                return false;
-            continue;
-        }
-        const double R = Q[I] / P[I];
-        if (P[I] < 0)
-            T0 = std::max(T0, R);
-        else
-            T1 = std::min(T1, R);
-        if (T0 > T1)
-            return false;
-    }
-    const double Sx = X0, Sy = Y0;
-    X0 = Sx + T0 * Dx;
-    Y0 = Sy + T0 * Dy;
-    X1 = Sx + T1 * Dx;
-    Y1 = Sy + T1 * Dy;
-    return true;
 }
 
 } // namespace
