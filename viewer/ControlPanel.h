@@ -101,16 +101,19 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
-private:
+private slots:
     // The patch in use changed: once a picture has been drawn, it is drawn
     // again as a change of angle draws it, with the new table.
     void PatchChanged();
+    // Makes the view window: it completes first, so it is the main window.
+    void SetDraw3D();
+    // The world window, the angles and the table, loaded for Start.
+    void LoadParameters();
+
+private:
     void OpenFigureFile(const QString& FileName);
     void SetPaletteChoice(const TPalette& Palette);
     void MakeMenus(QMenuBar* Menus);
-    // Makes the view window: it completes first, so it is the main window.
-    void SetDraw3D();
-    void LoadParameters();
     void LoadWorldWindow();
     // Runs a command that draws; the view window then shows the raster as it
     // is, whether the command finished or not.
