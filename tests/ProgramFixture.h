@@ -4,6 +4,7 @@
 
 #include "CoreSupport.h"
 #include "toolkit/Application.h"
+#include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
 #include "viewer/RasterView.h"
 #include "viewer/ViewWindow.h"
@@ -23,6 +24,15 @@ protected:
     std::vector<QString> Errors;
     TControl_Panel* Panel = nullptr;
     TViewWindow* View = nullptr;
+    // The panel's controls.
+    QPushButton* Start_Button = nullptr;
+    QPushButton* Exit_Button = nullptr;
+    QLineEdit* EditX1 = nullptr;
+    QLineEdit* EditX2 = nullptr;
+    QLineEdit* EditY1 = nullptr;
+    QLineEdit* EditY2 = nullptr;
+    TSpinEdit* SpinEditAlfa = nullptr;
+    TSpinEdit* SpinEditBeta = nullptr;
 
     TProgram()
     {
@@ -30,6 +40,14 @@ protected:
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
         Panel = Application.CreateForm<TControl_Panel>();
         View = Panel->ViewWindow();
+        Start_Button = Control<QPushButton>("Start_Button");
+        Exit_Button = Control<QPushButton>("Exit_Button");
+        EditX1 = Control<QLineEdit>("EditX1");
+        EditX2 = Control<QLineEdit>("EditX2");
+        EditY1 = Control<QLineEdit>("EditY1");
+        EditY2 = Control<QLineEdit>("EditY2");
+        SpinEditAlfa = Control<TSpinEdit>("SpinEditAlfa");
+        SpinEditBeta = Control<TSpinEdit>("SpinEditBeta");
     }
 
     ~TProgram()

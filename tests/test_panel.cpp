@@ -20,14 +20,6 @@ namespace {
 
 class PanelTest : public ::testing::Test, protected TProgram {
 protected:
-    QPushButton* Start_Button = Control<QPushButton>("Start_Button");
-    QPushButton* Exit_Button = Control<QPushButton>("Exit_Button");
-    QLineEdit* EditX1 = Control<QLineEdit>("EditX1");
-    QLineEdit* EditX2 = Control<QLineEdit>("EditX2");
-    QLineEdit* EditY1 = Control<QLineEdit>("EditY1");
-    QLineEdit* EditY2 = Control<QLineEdit>("EditY2");
-    TSpinEdit* SpinEditAlfa = Control<TSpinEdit>("SpinEditAlfa");
-    TSpinEdit* SpinEditBeta = Control<TSpinEdit>("SpinEditBeta");
     const TDraw3D& Draw3D = Scene().View;
 
     PanelTest()

@@ -129,14 +129,6 @@ const char* const Tokens[] = {
 
 class TypingTest : public ::testing::TestWithParam<unsigned>, protected TProgram {
 protected:
-    QPushButton* Start_Button = Control<QPushButton>("Start_Button");
-    QPushButton* Exit_Button = Control<QPushButton>("Exit_Button");
-    QLineEdit* EditX1 = Control<QLineEdit>("EditX1");
-    QLineEdit* EditX2 = Control<QLineEdit>("EditX2");
-    QLineEdit* EditY1 = Control<QLineEdit>("EditY1");
-    QLineEdit* EditY2 = Control<QLineEdit>("EditY2");
-    TSpinEdit* SpinEditAlfa = Control<TSpinEdit>("SpinEditAlfa");
-    TSpinEdit* SpinEditBeta = Control<TSpinEdit>("SpinEditBeta");
     // Exit would end the process, so here it is taken off the button, and a
     // click on it only counts as a failure.
     const bool ExitTakenOff =
