@@ -48,7 +48,7 @@ void TRasterTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t
     ::PenLine(Raster, PA, PB, PenWidth, Colour);
     // The pen reaches at most its width beyond the ends' pixels.
     const std::int64_t Reach = std::max(PenWidth, 1);
-    const auto Within = [this](std::int64_t Value, std::int32_t Size) {
+    const auto Within = [](std::int64_t Value, std::int32_t Size) {
         return std::int32_t(std::clamp<std::int64_t>(Value, -1, Size));
     };
     Touched({Within(std::min<std::int64_t>(PA.X, PB.X) - Reach, Raster.Width()),

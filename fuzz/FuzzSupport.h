@@ -67,3 +67,30 @@ inline bool IsPlainText(const std::string& Text)
     }
     return true;
 }
+
+// An input as a failure report shows it: its first 300 bytes, escaped.
+inline std::string Case(const std::string& Input)
+{
+    return "'" + Shown(Input.substr(0, 300)) + (Input.size() > 300 ? "...'" : "'");
+}
+
+// Reads Input, which came from the file Name, with Read: it either gives a
+// value or raises TError, whose message must name the file ("Name: why") in
+// plain text; nothing else may escape. True, with Value set, when Input was
+// read.
+template <class TError, class TValue, class TRead>
+bool ReadOrRefuse(const std::string& Input, const std::string& Name, TRead Read, TValue& Value)
+{
+    try {
+        Value = Read(Input);
+        return true;
+    } catch (const TError& Error) {
+        const std::string Message = Error.what();
+        Check(Message.rfind(Name + ": ", 0) == 0 && Message.size() > Name.size() + 2,
+              Case(Input) + " gave the message '" + Shown(Message) + "'");
+        Check(IsPlainText(Message), Case(Input) + " gave a message that is not plain text: '" + Shown(Message) + "'");
+        return false;
+    } catch (const std::exception& Error) {
+        Fail(Case(Input) + " raised '" + Shown(Error.what()) + "'");
+    }
+}

@@ -17,28 +17,14 @@ namespace {
 
 const char* const Name = "fuzz.png";
 
-std::string Case(const std::string& Text)
-{
-    return "'" + Shown(Text.substr(0, 300)) + (Text.size() > 300 ? "...'" : "'");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
     const std::string Text(reinterpret_cast<const char*>(Data), Size);
     TFigure Figure;
-    try {
-        Figure = ParseFigure(Text, Name);
-    } catch (const EFigureError& Error) {
-        const std::string Message = Error.what();
-        Check(Message.rfind(std::string(Name) + ": ", 0) == 0 && Message.size() > std::string(Name).size() + 2,
-              Case(Text) + " gave the message '" + Shown(Message) + "'");
-        Check(IsPlainText(Message), Case(Text) + " gave a message that is not plain text: '" + Shown(Message) + "'");
+    if (!ReadOrRefuse<EFigureError>(Text, Name, [](const std::string& In) { return ParseFigure(In, Name); }, Figure))
         return 0;
-    } catch (const std::exception& Error) {
-        Fail(Case(Text) + " raised '" + Shown(Error.what()) + "'");
-    }
 
     for (const TFigureLayout Layout : {TFigureLayout::Lines, TFigureLayout::AsciiLines, TFigureLayout::AsciiLine}) {
         std::string Written;

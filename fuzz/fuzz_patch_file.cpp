@@ -17,28 +17,14 @@ namespace {
 
 const char* const Name = "fuzz.json";
 
-std::string Case(const std::string& Text)
-{
-    return "'" + Shown(Text.substr(0, 300)) + (Text.size() > 300 ? "...'" : "'");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
     const std::string Text(reinterpret_cast<const char*>(Data), Size);
     TPatchDocument Document;
-    try {
-        Document = ParsePatch(Text, Name);
-    } catch (const EPatchFileError& Error) {
-        const std::string Message = Error.what();
-        Check(Message.rfind(std::string(Name) + ": ", 0) == 0 && Message.size() > std::string(Name).size() + 2,
-              Case(Text) + " gave the message '" + Shown(Message) + "'");
-        Check(IsPlainText(Message), Case(Text) + " gave a message that is not plain text: '" + Shown(Message) + "'");
+    if (!ReadOrRefuse<EPatchFileError>(Text, Name, [](const std::string& In) { return ParsePatch(In, Name); }, Document))
         return 0;
-    } catch (const std::exception& Error) {
-        Fail(Case(Text) + " raised '" + Shown(Error.what()) + "'");
-    }
 
     for (const auto& Row : Document.Patch.Table)
         for (const TPoint3D& P : Row)
