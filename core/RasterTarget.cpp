@@ -7,30 +7,21 @@
 void TRasterTarget::Clear(TColour NewBackground)
 {
     Raster.FillImage(NewBackground.Red, NewBackground.Green, NewBackground.Blue);
-    if (Cleared && NewBackground == Background)
-        Changed.Add(Drawn);
+    if (EverCleared && NewBackground == Background)
+        Cleared.Add(Drawn.Within(Raster.Width(), Raster.Height()));
     else
-        Changed = {0, 0, Raster.Width() - 1, Raster.Height() - 1};
+        Cleared = {0, 0, Raster.Width() - 1, Raster.Height() - 1};
     Drawn = {};
-    Cleared = true;
+    EverCleared = true;
     Background = NewBackground;
-}
-
-void TRasterTarget::Touched(TArea Area)
-{
-    Area.Left = std::max(Area.Left, 0);
-    Area.Top = std::max(Area.Top, 0);
-    Area.Right = std::min(Area.Right, Raster.Width() - 1);
-    Area.Bottom = std::min(Area.Bottom, Raster.Height() - 1);
-    Drawn.Add(Area);
-    Changed.Add(Area);
 }
 
 TArea TRasterTarget::TakeChanged()
 {
-    const TArea Taken = Changed;
-    Changed = {};
-    return Taken;
+    TArea Changed = Cleared;
+    Changed.Add(Drawn.Within(Raster.Width(), Raster.Height()));
+    Cleared = {};
+    return Changed.Empty() ? TArea{} : Changed;
 }
 
 void TRasterTarget::Map(TPoint2D A, TPoint2D B, TScreenPoint& PA, TScreenPoint& PB) const
@@ -48,13 +39,10 @@ void TRasterTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t
     ::PenLine(Raster, PA, PB, PenWidth, Colour);
     // The pen reaches at most its width beyond the ends' pixels.
     const std::int64_t Reach = std::max(PenWidth, 1);
-    const auto Within = [](std::int64_t Value, std::int32_t Size) {
-        return std::int32_t(std::clamp<std::int64_t>(Value, -1, Size));
-    };
-    Touched({Within(std::min<std::int64_t>(PA.X, PB.X) - Reach, Raster.Width()),
-             Within(std::min<std::int64_t>(PA.Y, PB.Y) - Reach, Raster.Height()),
-             Within(std::max<std::int64_t>(PA.X, PB.X) + Reach, Raster.Width()),
-             Within(std::max<std::int64_t>(PA.Y, PB.Y) + Reach, Raster.Height())});
+    for (const TScreenPoint End : {PA, PB})
+        for (const std::int64_t Dx : {-Reach, Reach})
+            Drawn.Include({std::int32_t(std::clamp<std::int64_t>(End.X + Dx, -1, Raster.Width())),
+                           std::int32_t(std::clamp<std::int64_t>(End.Y + Dx, -1, Raster.Height()))});
 }
 
 TScreenPoint TRasterTarget::MapOnce(TPoint2D P, TPointKey Key)
@@ -71,6 +59,7 @@ TScreenPoint TRasterTarget::MapOnce(TPoint2D P, TPointKey Key)
 void TRasterTarget::StartPolyline(TPoint2D First, TPointKey Key, TColour Colour)
 {
     Last = MapOnce(First, Key);
+    Drawn.Include(Last);
     PolylineColour = Colour;
 }
 
@@ -81,7 +70,6 @@ void TRasterTarget::PolylineTo(TPoint2D Next, TPointKey Key)
 {
     const TScreenPoint Far = MapOnce(Next, Key);
     PixelLine(Raster, Last, Far, PolylineColour);
-    Touched({std::min(Last.X, Far.X), std::min(Last.Y, Far.Y), std::max(Last.X, Far.X),
-             std::max(Last.Y, Far.Y)});
+    Drawn.Include(Far);
     Last = Far;
 }

@@ -7,24 +7,32 @@
 #include "Raster.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // A rectangle of pixels, edges included; empty when Right < Left.
 struct TArea {
-    std::int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+    std::int32_t Left = INT32_MAX, Top = INT32_MAX, Right = INT32_MIN, Bottom = INT32_MIN;
 
     bool Empty() const { return Right < Left || Bottom < Top; }
+    void Include(TScreenPoint P)
+    {
+        Left = std::min(Left, P.X);
+        Top = std::min(Top, P.Y);
+        Right = std::max(Right, P.X);
+        Bottom = std::max(Bottom, P.Y);
+    }
     void Add(const TArea& Other)
     {
-        if (Other.Empty())
-            return;
-        if (Empty()) {
-            *this = Other;
-            return;
-        }
         Left = std::min(Left, Other.Left);
         Top = std::min(Top, Other.Top);
         Right = std::max(Right, Other.Right);
         Bottom = std::max(Bottom, Other.Bottom);
+    }
+    // What of it lies within Width x Height.
+    TArea Within(std::int32_t Width, std::int32_t Height) const
+    {
+        TArea Part{std::max(Left, 0), std::max(Top, 0), std::min(Right, Width - 1), std::min(Bottom, Height - 1)};
+        return Part.Empty() ? TArea{} : Part;
     }
 };
 
@@ -54,10 +62,11 @@ public:
     TArea TakeChanged();
 
 private:
-    // Pixels written: since the last clear, and since the last TakeChanged.
-    void Touched(TArea Area);
-    TArea Drawn, Changed;
-    bool Cleared = false;
+    // The pixels drawn on since the last clear (the ends of every segment and
+    // stroke, a pen width around a stroke's), and those a clear changed that
+    // have not been taken yet.
+    TArea Drawn, Cleared;
+    bool EverCleared = false;
     TColour Background{};
 
     // A's column, then its row; kept by its key for this picture.
