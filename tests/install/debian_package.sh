@@ -38,7 +38,7 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
   fail "the package's version is '$(dpkg-deb -f "$deb" Version)', not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 'libstdc\+\+6' libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 'libstdc\+\+6' libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 libcairo2; do
   grep -qE "(^|, )$library \(>= [^)]+\)(,|\$)" <<<"$depends" ||
     fail "Depends lacks a versioned ${library//\\/}: '$depends'"
 done
