@@ -1,5 +1,7 @@
 // The program as it starts, for tests of the windows: both windows created as
-// at start-up, errors recorded in Errors instead of shown; all undone after.
+// at start-up, errors recorded in Errors instead of shown, and the program's
+// ending recorded in Endings (its exit codes) instead of ending the test
+// program; all undone after.
 #pragma once
 
 #include "CoreSupport.h"
@@ -22,6 +24,7 @@
 class TProgram {
 protected:
     std::vector<QString> Errors;
+    std::vector<int> Endings;
     TControl_Panel* Panel = nullptr;
     TViewWindow* View = nullptr;
     // The panel's controls.
@@ -38,6 +41,7 @@ protected:
     {
         Application.MainForm = nullptr;
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
+        Application.Ending = [this](int ExitCode) { Endings.push_back(ExitCode); };
         Panel = Application.CreateForm<TControl_Panel>();
         View = Panel->ViewWindow();
         Start_Button = Control<QPushButton>("Start_Button");
@@ -55,6 +59,7 @@ protected:
         delete View; // owns the control panel
         Application.MainForm = nullptr;
         Application.ReportError = nullptr;
+        Application.Ending = nullptr;
     }
 
     // A control of the panel by its name.
