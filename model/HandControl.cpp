@@ -23,10 +23,22 @@ int NearestMultipleOf5(long long Degrees, int Low, int High)
 
 } // namespace
 
-int THandControl::HorizontalAngle(long long Degrees, bool Snap)
+int THandControl::HorizontalAngle(long long Degrees, bool Snap, int From)
 {
-    const int Turned = int(((Degrees - 1) % 359 + 359) % 359 + 1); // 1 to 359
+    // Round the full turn of 360 degrees; the excluded 0 is held at the
+    // nearest angle on the side the turn began from, so that passing it
+    // turns by no more than the degrees moved.
+    int Turned = int((Degrees % 360 + 360) % 360);
+    if (Turned == 0)
+        Turned = From >= 180 ? 359 : 1;
     return Snap ? NearestMultipleOf5(Turned, 5, 355) : Turned;
+}
+
+int THandControl::StepHorizontal(int Alfa, int Step)
+{
+    // A step of the keys passes over 0 to the next angle beyond it.
+    const long long To = (static_cast<long long>(Alfa) + Step) % 360;
+    return HorizontalAngle(To == 0 ? To + (Step > 0 ? 1 : -1) : To, false);
 }
 
 int THandControl::VerticalAngle(long long Degrees, bool Snap)
@@ -131,7 +143,7 @@ void THandControl::Follow()
         // Moving right turns the patch's front to the right, which is a
         // smaller horizontal angle; moving down tips it down, which is a
         // larger vertical angle.
-        Session.SetAngles(HorizontalAngle(AlfaAtPress - Degrees(Dx), Modifiers.Control),
+        Session.SetAngles(HorizontalAngle(AlfaAtPress - Degrees(Dx), Modifiers.Control, AlfaAtPress),
                           VerticalAngle(BetaAtPress + Degrees(Dy), Modifiers.Control));
         break;
     case TDrag::Move: {
@@ -217,10 +229,46 @@ void THandControl::Zoom(double X, double Y, double Factor)
                            WorldY - (WorldY - Y1) * Factor);
 }
 
+// Notches about one raster position are counted from the window the first
+// of them began with, and each window is worked out from that one: the same
+// notches back return exactly that window. Another position, or a window
+// changed in any other way, begins a new count.
+void THandControl::ZoomBy(double X, double Y, int Notches)
+{
+    double X1, X2, Y1;
+    if (Notches == 0 || !Session.HasDrawn() || !Session.WorldWindowShown(X1, X2, Y1))
+        return;
+    const auto Same = [](double A, double B) { return std::memcmp(&A, &B, sizeof A) == 0; };
+    const bool Continues = Zooming.Known && Same(X, Zooming.X) && Same(Y, Zooming.Y) &&
+                           Same(X1, Zooming.Now[0]) && Same(X2, Zooming.Now[1]) && Same(Y1, Zooming.Now[2]);
+    if (!Continues)
+        Zooming = TZooming{true, X, Y, 0, {X1, X2, Y1}, {X1, X2, Y1}};
+    const long long Count = Zooming.Notches + static_cast<long long>(Notches);
+    const double* const Base = Zooming.Base;
+    double To[3] = {Base[0], Base[1], Base[2]};
+    if (Count != 0) {
+        const Extended Factor = std::pow(Extended(ZoomStep), Extended(-Count));
+        const Extended PerPixel = (Extended(Base[1]) - Base[0]) / Session.Raster().Width();
+        const Extended Y2 = Base[2] + Session.Raster().Height() * PerPixel;
+        const Extended WorldX = Base[0] + X * PerPixel, WorldY = Y2 - Y * PerPixel;
+        const auto Fits = [](Extended Value) { return std::isfinite(double(Value)); };
+        const Extended New[3] = {WorldX - (WorldX - Base[0]) * Factor, WorldX + (Base[1] - WorldX) * Factor,
+                                 WorldY - (WorldY - Base[2]) * Factor};
+        for (int I = 0; I < 3; ++I) {
+            if (!Fits(New[I]))
+                return;
+            To[I] = double(New[I]);
+        }
+    }
+    if (!Session.SetWorldWindow(To[0], To[1], To[2]))
+        return;
+    Zooming.Notches = int(Count);
+    Session.WorldWindowShown(Zooming.Now[0], Zooming.Now[1], Zooming.Now[2]);
+}
+
 void THandControl::Wheel(double X, double Y, int Notches)
 {
-    if (Notches != 0)
-        Zoom(X, Y, std::pow(ZoomStep, -Notches));
+    ZoomBy(X, Y, Notches);
 }
 
 bool THandControl::Key(TKey Pressed, TModifiers Keys)
@@ -235,12 +283,12 @@ bool THandControl::Key(TKey Pressed, TModifiers Keys)
     const int Alfa = Session.AngleShown(TAngle::Alfa), Beta = Session.AngleShown(TAngle::Beta);
     const double CentreX = Session.Raster().Width() / 2.0, CentreY = Session.Raster().Height() / 2.0;
     switch (Pressed) {
-    case TKey::Left: Session.SetAngles(HorizontalAngle(Alfa + Step, false), Beta); return true;
-    case TKey::Right: Session.SetAngles(HorizontalAngle(Alfa - Step, false), Beta); return true;
+    case TKey::Left: Session.SetAngles(StepHorizontal(Alfa, Step), Beta); return true;
+    case TKey::Right: Session.SetAngles(StepHorizontal(Alfa, -Step), Beta); return true;
     case TKey::Up: Session.SetAngles(Alfa, VerticalAngle(Beta - Step, false)); return true;
     case TKey::Down: Session.SetAngles(Alfa, VerticalAngle(Beta + Step, false)); return true;
-    case TKey::Plus: Zoom(CentreX, CentreY, 1 / ZoomStep); return true;
-    case TKey::Minus: Zoom(CentreX, CentreY, ZoomStep); return true;
+    case TKey::Plus: ZoomBy(CentreX, CentreY, 1); return true;
+    case TKey::Minus: ZoomBy(CentreX, CentreY, -1); return true;
     case TKey::Home: Session.RestoreStartupView(); return true;
     default: return false;
     }

@@ -58,9 +58,14 @@ public:
 
     // The number of whole degrees a movement of Pixels turns by.
     static int Degrees(int Pixels) { return Pixels / 2; }
-    // A horizontal angle brought into 1 to 359, and a vertical one into 1 to
-    // 89; with Snap, to the nearest multiple of 5 within those.
-    static int HorizontalAngle(long long Degrees, bool Snap);
+    // A horizontal angle brought round the full turn into 1 to 359, and a
+    // vertical one held within 1 to 89; with Snap, to the nearest multiple of
+    // 5 within those. A horizontal angle of 0 (or 360) is excluded: it stays
+    // at 1 for a turn that began from an angle below 180, at 359 otherwise,
+    // so skipping it never adds a degree.
+    static int HorizontalAngle(long long Degrees, bool Snap, int From = 1);
+    // The horizontal angle Step degrees on from Alfa, passing over 0.
+    static int StepHorizontal(int Alfa, int Step);
     static int VerticalAngle(long long Degrees, bool Snap);
 
     // A button pressed at a raster position: whether a drag began.
@@ -74,7 +79,10 @@ public:
     void Release(int X, int Y);
     // A key: whether it was used.
     bool Key(TKey Pressed, TModifiers Keys);
-    // Wheel notches at a raster position: in (positive) or out.
+    // Wheel notches at a raster position: in (positive) or out. Notches at
+    // the same position are counted, each window worked out from the one the
+    // count began with, so that zooming in and out again by the same notches
+    // returns exactly the same window.
     void Wheel(double X, double Y, int Notches);
     // Scales the world window by Factor about a raster position: the world
     // point there stays there.
@@ -86,6 +94,7 @@ public:
 private:
     TPoint3D VectorFor(THandle Handle, TPoint3D Point) const;
     void Cancel();
+    void ZoomBy(double X, double Y, int Notches);
 
     TSession& Session;
     TDrag Drag = TDrag::None;
@@ -96,4 +105,12 @@ private:
     double X1AtPress = 0, X2AtPress = 0, Y1AtPress = 0;
     THandle Held{};
     TPoint3D VectorAtPress{}, PointAtPress{};
+    // The notches counted at one position, from the window Base, and the
+    // window they gave.
+    struct TZooming {
+        bool Known = false;
+        double X = 0, Y = 0;
+        int Notches = 0;
+        double Base[3] = {}, Now[3] = {};
+    } Zooming;
 };

@@ -33,12 +33,26 @@ double TPatchInUse::Value(TCoordinate At) const
     return Coordinate(const_cast<TPatch&>(Document.Patch), At);
 }
 
+std::string BaseName(const std::string& Path)
+{
+    const std::size_t Slash = Path.find_last_of('/');
+    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+std::string WithExtension(const std::string& Path, const std::string& Extension)
+{
+    const std::string Name = BaseName(Path);
+    const std::size_t Dot = Name.find_last_of('.');
+    if (Name.empty() || Extension.empty() || (Dot != std::string::npos && Dot > 0))
+        return Path;
+    return Path + "." + Extension;
+}
+
 std::string TPatchInUse::DisplayName() const
 {
-    if (File.empty())
-        return "Standard Patch";
-    const std::size_t Slash = File.find_last_of('/');
-    return Slash == std::string::npos ? File : File.substr(Slash + 1);
+    if (!File.empty())
+        return BaseName(File);
+    return Name.empty() ? "Standard Patch" : Name;
 }
 
 void TPatchInUse::Take(const TPatch& Patch)
@@ -101,8 +115,14 @@ void TPatchInUse::Redo()
 
 void TPatchInUse::Open(const TPatchDocument& NewDocument, const std::string& FromFile)
 {
+    Open(NewDocument, FromFile, std::string());
+}
+
+void TPatchInUse::Open(const TPatchDocument& NewDocument, const std::string& FromFile, const std::string& NewName)
+{
     Document = NewDocument;
     File = FromFile;
+    Name = NewName;
     History.Clear();
     Tell(Changed);
     Tell(StateChanged);

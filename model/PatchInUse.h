@@ -25,7 +25,9 @@ public:
     // The file it was read from or last saved to; empty for a patch that has
     // none (the standard patch, a figure's).
     const std::string& FileName() const { return File; }
-    // The file's name without its folder, or "Standard Patch".
+    // What the patch in use is called: the file's name without its folder;
+    // for a patch with no file of its own, the name it was opened under (a
+    // figure's file), else "Standard Patch".
     std::string DisplayName() const;
     // Changed since it was opened or last saved.
     bool IsModified() const { return !History.IsClean(); }
@@ -46,8 +48,10 @@ public:
     void Undo();
     void Redo();
 
-    // A new patch in use, with a history of its own.
+    // A new patch in use, with a history of its own. A patch with no file of
+    // its own may be given the name it is shown under.
     void Open(const TPatchDocument& NewDocument, const std::string& FromFile);
+    void Open(const TPatchDocument& NewDocument, const std::string& FromFile, const std::string& Name);
     // Writes the patch to FileName, which it then belongs to; throws
     // EPatchFileError when it cannot, and nothing changes.
     void SaveAs(const std::string& FileName);
@@ -66,8 +70,15 @@ private:
     }
     TPatchDocument Document{StandardPatch, ""};
     std::string File;
+    std::string Name;
     TPatchHistory History;
 };
+
+// A file's name without its folder.
+std::string BaseName(const std::string& Path);
+// A file name as a save command takes it: one whose name (without its
+// folder) has no extension gets Extension ("png"); any other stays as it is.
+std::string WithExtension(const std::string& Path, const std::string& Extension);
 
 // "point", "tangent along u", "tangent along v", "twist".
 const char* RoleName(TRole Role);

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace {
 
-const TWholeNumberRules AngleBox{1, 89, 5};
+// The horizontal angle goes round the full turn, as turning by hand does;
+// the vertical one stays within a quarter.
+const TWholeNumberRules AngleBoxes[2] = {{1, 359, 5}, {1, 89, 5}};
 
 } // namespace
 
@@ -62,9 +65,9 @@ TFigure TSession::Figure() const
 
 // ---- Boxes and fields ----
 
-const TWholeNumberRules& TSession::AngleRules(TAngle) const
+const TWholeNumberRules& TSession::AngleRules(TAngle Angle) const
 {
-    return AngleBox;
+    return AngleBoxes[int(Angle)];
 }
 
 int TSession::AngleShown(TAngle Angle) const
@@ -110,8 +113,8 @@ void TSession::SetClientSize(int Width, int Height)
 
 void TSession::SetAngleTexts(int Alfa, int Beta)
 {
-    Angles[int(TAngle::Alfa)] = AngleBox.TextOf(AngleBox.Limit(Alfa));
-    Angles[int(TAngle::Beta)] = AngleBox.TextOf(AngleBox.Limit(Beta));
+    Angles[int(TAngle::Alfa)] = TWholeNumberRules::TextOf(AngleRules(TAngle::Alfa).Limit(Alfa));
+    Angles[int(TAngle::Beta)] = TWholeNumberRules::TextOf(AngleRules(TAngle::Beta).Limit(Beta));
 }
 
 // ---- The panel's commands ----
@@ -164,7 +167,7 @@ void TSession::SetY2()
     TDraw3D& View = Picture.Scene.View;
     const Extended Width = ClientWidth, Height = ClientHeight;
     View.Y2 = Stored(Divide(Height * (Extended(View.X2) - View.X1), Width) + View.Y1);
-    Fields[int(TField::Y2)] = FixedText(View.Y2);
+    Fields[int(TField::Y2)] = ShortestText(View.Y2);
     Tell(&TSessionObserver::WorldWindowChanged);
 }
 
@@ -184,8 +187,8 @@ void TSession::Redraw()
 void TSession::SetAngles(int Alfa, int Beta)
 {
     const std::u16string Before[2] = {Angles[0], Angles[1]};
-    Angles[int(TAngle::Alfa)] = AngleBox.TextOf(Alfa);
-    Angles[int(TAngle::Beta)] = AngleBox.TextOf(Beta);
+    Angles[int(TAngle::Alfa)] = TWholeNumberRules::TextOf(Alfa);
+    Angles[int(TAngle::Beta)] = TWholeNumberRules::TextOf(Beta);
     if (Angles[0] == Before[0] && Angles[1] == Before[1])
         return;
     Tell(&TSessionObserver::AnglesChanged);
@@ -232,11 +235,41 @@ void TSession::RestoreStartupView()
 
 // ---- The patch in use ----
 
+void TSession::TryPatch(const TPatch& Patch)
+{
+    TViewSettings View{double(AngleShown(TAngle::Alfa)), double(AngleShown(TAngle::Beta)), 0, 0, 0};
+    if (!WorldWindowShown(View.X1, View.X2, View.Y1)) {
+        View.X1 = Picture.Scene.View.X1;
+        View.X2 = Picture.Scene.View.X2;
+        View.Y1 = Picture.Scene.View.Y1;
+    }
+    std::exception_ptr Fault;
+    try {
+        DrawView(Trial, View, Patch);
+        return;
+    } catch (const EFloatError&) {
+        Fault = std::current_exception();
+    }
+    // A view that cannot be drawn whatever the patch is not the patch's
+    // fault: the change is taken, and Start reports the view's fault as it
+    // always has.
+    try {
+        DrawView(Trial, View, InUse.Patch());
+    } catch (const EFloatError&) {
+        return;
+    }
+    std::rethrow_exception(Fault);
+}
+
 void TSession::SetCoordinate(TCoordinate At, double Value, bool Continuing)
 {
     const double Old = InUse.Value(At);
     if (std::memcmp(&Old, &Value, sizeof Old) == 0)
         return;
+    TPatch Tried = InUse.Patch();
+    TPoint3D& Vector = Tried(At.Corner, At.Role);
+    (At.Axis == 0 ? Vector.x : At.Axis == 1 ? Vector.y : Vector.z) = Value;
+    TryPatch(Tried);
     InUse.Set(At, Value, Continuing);
     Tell(&TSessionObserver::PatchChanged);
     Tell(&TSessionObserver::PatchStateChanged);
@@ -299,7 +332,12 @@ void TSession::SavePatchAs(const std::string& FileName)
 
 void TSession::OpenFigure(const TFigure& Figure)
 {
-    InUse.Open(Figure.Patch, std::string());
+    OpenFigure(Figure, std::string());
+}
+
+void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
+{
+    InUse.Open(Figure.Patch, std::string(), FromFile.empty() ? Figure.Patch.Title : BaseName(FromFile));
     Tell(&TSessionObserver::PatchChanged);
     Tell(&TSessionObserver::PatchStateChanged);
     const TPalette* const Colours = PaletteNamed(Figure.Palette);
@@ -312,7 +350,7 @@ void TSession::OpenFigure(const TFigure& Figure)
     // The angle boxes hold whole degrees: a figure drawn at other angles by
     // the renderer comes back at the nearest ones.
     const auto Whole = [](double Value) {
-        return AngleBox.TextOf(int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0))));
+        return TWholeNumberRules::TextOf(int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0))));
     };
     Angles[int(TAngle::Alfa)] = Whole(View.Alfa);
     Angles[int(TAngle::Beta)] = Whole(View.Beta);

@@ -61,7 +61,8 @@ public:
     TFigure Figure() const;
 
     // ---- The control panel's boxes and fields, as texts ----
-    // The angle boxes: 1 to 89, stepping by 5.
+    // The angle boxes, stepping by 5: the horizontal one 1 to 359 (the full
+    // turn, as turning by hand goes), the vertical one 1 to 89.
     const TWholeNumberRules& AngleRules(TAngle Angle) const;
     const std::u16string& AngleText(TAngle Angle) const { return Angles[int(Angle)]; }
     // The angle as the box reads it (Min for a text that is no number).
@@ -111,7 +112,10 @@ public:
 
     // ---- The patch in use ----
     const TPatchInUse& Patch() const { return InUse; }
-    // Each change of the patch draws it at once once Start has drawn.
+    // Each change of the patch draws it at once once Start has drawn. A value
+    // with which the patch cannot be drawn (at the angles and the world
+    // window the panel shows) is refused: the fault is raised, and nothing
+    // changes, nothing goes into the history.
     void SetCoordinate(TCoordinate At, double Value, bool Continuing = false);
     void PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector);
     void SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To);
@@ -123,7 +127,10 @@ public:
     void SavePatchAs(const std::string& FileName);
     // The figure's patch in use (with no file of its own), its palette, its
     // view in the boxes and fields, and the figure drawn as Start draws it.
+    // The patch is shown under the figure file's name (FromFile, when
+    // given), else under its own title.
     void OpenFigure(const TFigure& Figure);
+    void OpenFigure(const TFigure& Figure, const std::string& FromFile);
 
     // ---- The palette ----
     const TPalette& Palette() const { return Picture.Scene.Palette; }
@@ -141,6 +148,10 @@ private:
     // with the new table, once Start has drawn.
     void Redraw();
     void SetAngleTexts(int Alfa, int Beta);
+    // Draws Patch on the trial target with the view as the panel shows it;
+    // raises the fault it would raise on the picture, unless the view
+    // cannot be drawn with the patch in use either.
+    void TryPatch(const TPatch& Patch);
     void Tell(void (TSessionObserver::*Event)());
 
     TPicture Picture;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,11 +58,14 @@ protected:
 
 constexpr int AwayX = 470, AwayY = 30; // no handle near
 
+// Round the full turn of 360 degrees, 0 excluded: a turn that reaches 0
+// stays at the angle next to it on its own side (1 from below 180, 359 from
+// above), so that passing 0 never turns by a degree more than was moved.
 TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
 {
     const struct { long long In; bool Snap; int Horizontal, Vertical; } Cases[] = {
-        {20, false, 20, 20},  {0, false, 359, 1},   {-1, false, 358, 1},  {359, false, 359, 89},
-        {360, false, 1, 89},  {361, false, 2, 89},  {718, false, 359, 89}, {-358, false, 1, 1},
+        {20, false, 20, 20},  {0, false, 1, 1},     {-1, false, 359, 1},  {359, false, 359, 89},
+        {360, false, 1, 89},  {361, false, 1, 89},  {718, false, 358, 89}, {-358, false, 2, 1},
         {1, true, 5, 5},      {2, true, 5, 5},      {358, true, 355, 85}, {22, true, 20, 20},
         {23, true, 25, 25},   {88, true, 90, 85},   {-3, true, 355, 5},
     };
@@ -69,6 +73,16 @@ TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
         EXPECT_EQ(THandControl::HorizontalAngle(Case.In, Case.Snap), Case.Horizontal) << Case.In;
         EXPECT_EQ(THandControl::VerticalAngle(Case.In, Case.Snap), Case.Vertical) << Case.In;
     }
+    // 0 reached from above 180 stays at 359.
+    EXPECT_EQ(THandControl::HorizontalAngle(360, false, 355), 359);
+    EXPECT_EQ(THandControl::HorizontalAngle(0, false, 180), 359);
+    EXPECT_EQ(THandControl::HorizontalAngle(0, false, 179), 1);
+    // The keys' steps pass over 0 to the angle beyond it.
+    const struct { int From, Step, To; } Steps[] = {
+        {1, -1, 359}, {359, 1, 1}, {3, -5, 358}, {357, 5, 2}, {20, 1, 21}, {5, -5, 359}, {355, 5, 1},
+    };
+    for (const auto& Step : Steps)
+        EXPECT_EQ(THandControl::StepHorizontal(Step.From, Step.Step), Step.To) << Step.From << " " << Step.Step;
 }
 
 // From 20 and 30: one degree per two pixels since the press, right is a
@@ -77,7 +91,8 @@ TEST_F(ModelTest, PointerMovesTurnTheView)
 {
     const struct { int Dx, Dy; bool Snap; const char *Alfa, *Beta; } Cases[] = {
         {10, 0, false, "15", "30"},   {-10, 0, false, "25", "30"},  {1, 1, false, "20", "30"},
-        {3, -3, false, "19", "29"},   {40, 0, false, "359", "30"},  {-700, 0, false, "11", "30"},
+        {3, -3, false, "19", "29"},   {40, 0, false, "1", "30"},    {42, 0, false, "359", "30"},
+        {-700, 0, false, "10", "30"},
         {0, 200, false, "20", "89"},  {0, -100, false, "20", "1"},  {14, 9, true, "15", "35"},
         {46, -66, true, "355", "5"},
     };
@@ -89,6 +104,74 @@ TEST_F(ModelTest, PointerMovesTurnTheView)
     }
     EXPECT_TRUE(Session.Raster() == Rendered());
     EXPECT_EQ(Session.Patch().Steps().Count(), 0u);
+}
+
+// From 5, ten pixels to the right turn by 5 degrees to the edge of 0 and no
+// further; two more pixels pass it to 359, a turn of 6 for 6.
+TEST_F(ModelTest, TurningPastZeroAddsNoDegree)
+{
+    const struct { int FromAlfa, Dx; const char* Alfa; } Cases[] = {
+        {5, 10, "1"}, {5, 12, "359"}, {5, 8, "1"}, {355, -10, "359"}, {355, -12, "1"}, {355, -4, "357"},
+    };
+    for (const auto& Case : Cases) {
+        Session.SetAngles(Case.FromAlfa, 30);
+        Drag(AwayX, AwayY, AwayX + Case.Dx, AwayY);
+        EXPECT_EQ(Alfa(), Case.Alfa) << Case.FromAlfa << " by " << Case.Dx;
+    }
+    EXPECT_TRUE(Session.Raster() == Rendered());
+}
+
+// Zooming in and out again by the same notches at the same place gives back
+// the very same window, whatever the notches in between; the fields then
+// show the same short texts.
+TEST_F(ModelTest, ZoomingInAndOutAgainReturnsTheSameWindow)
+{
+    const struct { double X, Y; std::vector<int> Notches; } Cases[] = {
+        {250, 252.5, {1, -1}}, {317, 12, {1, -1}}, {100, 400, {3, -1, -2}}, {0, 0, {-2, 5, -3}},
+        {499, 504, {1, 1, 1, 1, 1, 1, 1, -7}},
+    };
+    for (const auto& Case : Cases) {
+        ASSERT_TRUE(Session.SetWorldWindow(-300, 300, -300));
+        for (int Notches : Case.Notches)
+            Hands.Wheel(Case.X, Case.Y, Notches);
+        EXPECT_EQ(Session.FieldText(TField::X1), "-300") << Case.X << "," << Case.Y;
+        EXPECT_EQ(Session.FieldText(TField::X2), "300");
+        EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
+        EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+    }
+    // So do + and -, about the centre, from any window.
+    ASSERT_TRUE(Session.SetWorldWindow(-1.1, 2.3, 0.7));
+    const std::string Before[3] = {Session.FieldText(TField::X1), Session.FieldText(TField::X2),
+                                   Session.FieldText(TField::Y1)};
+    for (TKey Key : {TKey::Plus, TKey::Plus, TKey::Minus, TKey::Plus, TKey::Minus, TKey::Minus})
+        Hands.Key(Key, {});
+    EXPECT_EQ(Session.FieldText(TField::X1), Before[0]);
+    EXPECT_EQ(Session.FieldText(TField::X2), Before[1]);
+    EXPECT_EQ(Session.FieldText(TField::Y1), Before[2]);
+    // A notch at another place begins from the window shown there.
+    Hands.Wheel(10, 10, 1);
+    Hands.Wheel(20, 10, -1);
+    EXPECT_NE(Session.FieldText(TField::X1), Before[0]);
+    EXPECT_TRUE(Session.Raster() == Rendered());
+}
+
+// The derived top edge is shown as every other number: the shortest text
+// that reads back to it.
+TEST(Numbers, TheTopEdgeIsShownAsTheOtherFieldsAre)
+{
+    TSession Session;
+    EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+    const struct { const char *X1, *X2, *Y1, *Y2; } Cases[] = {
+        {"-300", "300", "-300", "306"}, {"300", "-300", "-300", "-906"}, {"0.125", "0.125", "0.125", "0.125"},
+        {"0", "1", "0", "1.01"},
+    };
+    for (const auto& Case : Cases) {
+        Session.TypeField(TField::X1, Case.X1);
+        Session.TypeField(TField::X2, Case.X2);
+        Session.TypeField(TField::Y1, Case.Y1);
+        Session.SetY2();
+        EXPECT_EQ(Session.FieldText(TField::Y2), Case.Y2) << Case.X1 << " " << Case.X2;
+    }
 }
 
 // The world point under the pointer stays under it, and each notch scales
@@ -156,8 +239,9 @@ TEST_F(ModelTest, HandlesAreTakenWithinTheirReach)
     for (const auto& Case : Cases) {
         const auto Handle = Hands.HandleAt(175 + Case.Dx, 175 + Case.Dy);
         EXPECT_EQ(Handle.has_value(), Case.Hit) << Case.Dx << "," << Case.Dy;
-        if (Handle)
+        if (Handle) {
             EXPECT_EQ(THandControl::HandleName(*Handle), "point at (0, 0)");
+        }
     }
     // The tip of the tangent along v at (1, 0) is drawn at (50, -250, 200):
     // on the side v = 0 the tangent runs from the corner backwards.
@@ -278,6 +362,55 @@ TEST(History, UndoAndRedoAcrossMixedEdits)
     EXPECT_EQ(History.UndoText(), "point x at (0, 0)");
 }
 
+// A value with which the patch cannot be drawn is refused as a world window
+// that cannot be drawn is: the fault raised, the patch, the history and the
+// picture as they were, and Start still draws.
+TEST_F(ModelTest, APatchValueThatCannotBeDrawnIsRefused)
+{
+    const TCoordinate X00{{0, 0}, TRole::Point, 0}, Twist{{1, 1}, TRole::Twist, 1};
+    Session.SetCoordinate(X00, 10);
+    const TRaster Before = Session.Raster();
+    for (const double Bad : {1e300, -1.7e308, 1e200}) {
+        EXPECT_THROW(Session.SetCoordinate(X00, Bad), EFloatError) << Bad;
+        EXPECT_THROW(Session.SetCoordinate(Twist, Bad, true), EFloatError) << Bad;
+    }
+    EXPECT_EQ(Session.Patch().Value(X00), 10);
+    EXPECT_EQ(Session.Patch().Value(Twist), 0);
+    EXPECT_EQ(Session.Patch().Steps().Count(), 1u);
+    EXPECT_EQ(Session.Patch().Steps().UndoText(), "point x at (0, 0)");
+    EXPECT_TRUE(Session.Raster() == Before);
+    EXPECT_NO_THROW(Session.Construction());
+    EXPECT_TRUE(Session.Raster() == Rendered());
+    // A large value that can still be drawn is taken.
+    Session.SetCoordinate(X00, 1e6);
+    EXPECT_EQ(Session.Patch().Value(X00), 1e6);
+    // A view that cannot be drawn with any patch is no reason to refuse one:
+    // the change is taken, and drawing it reports the view.
+    Session.TypeAngle(TAngle::Alfa, u"0");
+    EXPECT_THROW(Session.SetCoordinate(X00, 20), EFloatError);
+    EXPECT_EQ(Session.Patch().Value(X00), 20);
+}
+
+// The patch in use is named by its file, else by the figure it came from,
+// else by its own title.
+TEST(PatchNames, ThePatchInUseIsNamedForWhereItCameFrom)
+{
+    TSession Session;
+    EXPECT_EQ(Session.Patch().DisplayName(), "Standard Patch");
+    TFigure Figure;
+    Figure.Patch = {StandardPatch, "A saddle"};
+    Figure.Patch.Patch({0, 0}, TRole::Point).z = 40;
+    Session.OpenFigure(Figure, "/tmp/some folder/saddle.png");
+    EXPECT_EQ(Session.Patch().DisplayName(), "saddle.png");
+    EXPECT_TRUE(Session.Patch().FileName().empty());
+    Session.OpenFigure(Figure);
+    EXPECT_EQ(Session.Patch().DisplayName(), "A saddle");
+    Session.OpenPatch({StandardPatch, "x"}, "/a/b/mine.json");
+    EXPECT_EQ(Session.Patch().DisplayName(), "mine.json");
+    Session.UseStandardPatch();
+    EXPECT_EQ(Session.Patch().DisplayName(), "Standard Patch");
+}
+
 TEST(History, AStepAfterTheCleanMarkIsNotJoinedToIt)
 {
     TPatchHistory History;
@@ -297,23 +430,31 @@ TEST(History, AStepAfterTheCleanMarkIsNotJoinedToIt)
     EXPECT_FALSE(History.IsClean());
 }
 
-// The panel's boxes: the limits, steps and reading of typed text.
+// The panel's boxes: the limits, steps and reading of typed text. The
+// vertical box holds 1 to 89, the horizontal one the full turn, 1 to 359.
 TEST(AngleBoxes, StepReadAndLimitAsTyped)
 {
     TSession Session;
-    const TWholeNumberRules& Rules = Session.AngleRules(TAngle::Alfa);
-    const struct { const char* Typed; int Value; int Steps; const char* Stepped; const char* Left; } Cases[] = {
-        {"20", 20, 1, "25", "20"},      {"  7", 7, -1, "2", "  7"},   {"+88", 88, 1, "89", "+88"},
-        {"0", 0, 0, "1", "1"},          {"-5", -5, 1, "1", "1"},     {"x", 1, 1, "6", "x"},
-        {"", 1, -1, "1", ""},           {"2147483647", 2147483647, 1, "89", "89"},
-        {"2147483648", 1, 1, "6", "2147483648"},                      {"1 ", 1, 1, "6", "1 "},
-    };
+    const struct { const char* Typed; int Value; int Steps; const char *Stepped, *Left, *SteppedAlfa, *LeftAlfa; }
+        Cases[] = {
+            {"20", 20, 1, "25", "20", "25", "20"},         {"  7", 7, -1, "2", "  7", "2", "  7"},
+            {"+88", 88, 1, "89", "+88", "93", "+88"},      {"0", 0, 0, "1", "1", "1", "1"},
+            {"-5", -5, 1, "1", "1", "1", "1"},             {"x", 1, 1, "6", "x", "6", "x"},
+            {"", 1, -1, "1", "", "1", ""},                 {"2147483647", 2147483647, 1, "89", "89", "359", "359"},
+            {"2147483648", 1, 1, "6", "2147483648", "6", "2147483648"},
+            {"1 ", 1, 1, "6", "1 ", "6", "1 "},            {"349", 349, 1, "89", "89", "354", "349"},
+            {"357", 357, 1, "89", "89", "359", "357"},     {"360", 360, -1, "89", "89", "355", "359"},
+        };
     for (const auto& Case : Cases) {
         const std::string Typed = Case.Typed;
         const std::u16string Wide(Typed.begin(), Typed.end());
-        EXPECT_EQ(Rules.ValueOf(Wide), Case.Value) << Typed;
-        EXPECT_EQ(Text(Rules.Stepped(Wide, Case.Steps)), Case.Stepped) << Typed;
-        EXPECT_EQ(Text(Rules.Left(Wide)), Case.Left) << Typed;
+        const TWholeNumberRules& Beta = Session.AngleRules(TAngle::Beta);
+        const TWholeNumberRules& Alfa = Session.AngleRules(TAngle::Alfa);
+        EXPECT_EQ(Beta.ValueOf(Wide), Case.Value) << Typed;
+        EXPECT_EQ(Text(Beta.Stepped(Wide, Case.Steps)), Case.Stepped) << Typed;
+        EXPECT_EQ(Text(Beta.Left(Wide)), Case.Left) << Typed;
+        EXPECT_EQ(Text(Alfa.Stepped(Wide, Case.Steps)), Case.SteppedAlfa) << Typed;
+        EXPECT_EQ(Text(Alfa.Left(Wide)), Case.LeftAlfa) << Typed;
     }
     // A box left with an angle outside its range draws the limited angle.
     Session.Construction();
@@ -323,6 +464,14 @@ TEST(AngleBoxes, StepReadAndLimitAsTyped)
     Session.LeaveAngle(TAngle::Beta);
     EXPECT_EQ(Text(Session.AngleText(TAngle::Beta)), "89");
     EXPECT_EQ(Session.Scene().Beta, 89);
+    // A horizontal angle turned to by hand stays when its box is left.
+    Session.SetAngles(349, 30);
+    Session.LeaveAngle(TAngle::Alfa);
+    EXPECT_EQ(Text(Session.AngleText(TAngle::Alfa)), "349");
+    EXPECT_EQ(Session.Scene().Alfa, 349);
+    Session.TypeAngle(TAngle::Alfa, u"400");
+    Session.LeaveAngle(TAngle::Alfa);
+    EXPECT_EQ(Text(Session.AngleText(TAngle::Alfa)), "359");
 }
 
 } // namespace

@@ -149,10 +149,10 @@ TEST_F(PanelTest, StartDrawsTheStartUpPicture)
 TEST_F(PanelTest, LeavingAWorldWindowEditShowsTheTopY)
 {
     const struct { const char* X1; const char* X2; const char* Y1; const char* Y2; } Cases[] = {
-        {"-300", "300", "-300", "306.00"},
-        {"300", "-300", "-300", "-906.00"},
-        {"5", "5", "-300", "-300.00"},
-        {" 0.125 ", "0.125", "0.125", "0.13"},
+        {"-300", "300", "-300", "306"},
+        {"300", "-300", "-300", "-906"},
+        {"5", "5", "-300", "-300"},
+        {" 0.125 ", "0.125", "0.125", "0.125"},
     };
     for (const auto& Case : Cases) {
         EditX2->setText(Case.X2);
@@ -168,7 +168,7 @@ TEST_F(PanelTest, EqualLeftAndRightReportsDivisionByZeroAndLeavesTheRasterWhite)
 {
     Type(EditX2, "-300");
     PressStart(); // leaving the edit for the button shows Y1 as the top
-    EXPECT_EQ(EditY2->text(), "-300.00");
+    EXPECT_EQ(EditY2->text(), "-300");
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     EXPECT_TRUE(RasterIsWhite());
 }
@@ -177,7 +177,7 @@ TEST_F(PanelTest, PressingStartInAnEditStoresTheWindowFirst)
 {
     Type(EditX1, "-600");
     PressStart();
-    EXPECT_EQ(EditY2->text(), "609.00");
+    EXPECT_EQ(EditY2->text(), "609");
     EXPECT_EQ(Draw3D.X1, -600);
     EXPECT_TRUE(Errors.empty());
     EXPECT_FALSE(ShowsStartUpPicture());
@@ -242,15 +242,40 @@ TEST_F(PanelTest, ClearedAngleDrawsWithOneAndStaysEmpty)
 TEST_F(PanelTest, StepsStopAtTheLimitAndThenDrawNothing)
 {
     PressStart();
-    Type(SpinEditAlfa, "85");
-    QTest::keyClick(SpinEditAlfa, Qt::Key_Up);
-    EXPECT_EQ(SpinEditAlfa->text(), "89");
-    EXPECT_EQ(Scene().Alfa, 89);
-    const_cast<TRaster&>(Raster()).FillImage(1, 2, 3); // a mark that any redraw would wipe
+    for (auto [Spin, Typed, Limit] : {std::tuple{SpinEditBeta, "85", 89}, std::tuple{SpinEditAlfa, "357", 359}}) {
+        SCOPED_TRACE(Spin->objectName().toStdString());
+        Type(Spin, Typed);
+        QTest::keyClick(Spin, Qt::Key_Up);
+        EXPECT_EQ(Spin->text(), QString::number(Limit));
+        EXPECT_EQ(Spin == SpinEditAlfa ? Scene().Alfa : Scene().Beta, Limit);
+        const_cast<TRaster&>(Raster()).FillImage(1, 2, 3); // a mark that any redraw would wipe
+        const TRaster Marked = Raster();
+        QTest::mouseClick(Spin->UpButton(), Qt::LeftButton);
+        EXPECT_EQ(Spin->text(), QString::number(Limit));
+        EXPECT_TRUE(Raster() == Marked);
+    }
+}
+
+// The horizontal box takes the full turn that turning by hand gives: an
+// angle of 349 stays when the box is tabbed through, and nothing is drawn.
+TEST_F(PanelTest, TabbingThroughTheHorizontalBoxKeepsAnAngleTurnedByHand)
+{
+    PressStart();
+    Viewer->Model().Session().SetAngles(349, 30);
+    EXPECT_EQ(SpinEditAlfa->text(), "349");
+    const_cast<TRaster&>(Raster()).FillImage(1, 2, 3);
     const TRaster Marked = Raster();
-    QTest::mouseClick(SpinEditAlfa->UpButton(), Qt::LeftButton);
-    EXPECT_EQ(SpinEditAlfa->text(), "89");
+    SpinEditAlfa->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(SpinEditAlfa, Qt::Key_Tab);
+    EXPECT_EQ(SpinEditAlfa->text(), "349");
+    EXPECT_EQ(Scene().Alfa, 349);
     EXPECT_TRUE(Raster() == Marked);
+    // A typed angle beyond the turn is set to the nearer limit on leaving.
+    Type(SpinEditAlfa, "400");
+    Leave(SpinEditAlfa);
+    EXPECT_EQ(SpinEditAlfa->text(), "359");
+    EXPECT_EQ(Scene().Alfa, 359);
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, AngleChangeBeforeStartFaults)
@@ -265,7 +290,7 @@ TEST_F(PanelTest, SpinButtonAfterAnEditDrawsTheEmptyTableWithTheNewWindow)
 {
     Type(EditX1, "-150");
     QTest::mouseClick(SpinEditBeta->DownButton(), Qt::LeftButton);
-    EXPECT_EQ(EditY2->text(), "154.50"); // the edit was left first
+    EXPECT_EQ(EditY2->text(), "154.5"); // the edit was left first
     EXPECT_EQ(Scene().Beta, 25);
     EXPECT_TRUE(Errors.empty());
     // Everything collapses onto the origin's pixel and its neighbours.
@@ -284,7 +309,7 @@ TEST_F(PanelTest, ActivationChangesDoNotLeaveAnEdit)
     ASSERT_TRUE(QTest::qWaitForWindowActive(Panel));
     EXPECT_EQ(EditY2->text(), "306");
     Leave(EditX1);
-    EXPECT_EQ(EditY2->text(), "104.00");
+    EXPECT_EQ(EditY2->text(), "104");
 }
 
 // The top edge that the panel shows is for the view window's client area as
@@ -292,9 +317,9 @@ TEST_F(PanelTest, ActivationChangesDoNotLeaveAnEdit)
 TEST_F(PanelTest, TopYFollowsTheViewWindowsSize)
 {
     const struct { QSize Size; const char* X1; const char* Y2; } Cases[] = {
-        {{600, 505}, "-300", "205.00"},  // 505 * 600 / 600 - 300
-        {{500, 1010}, "-300", "912.00"}, // 1010 * 600 / 500 - 300
-        {{300, 600}, "-300", "900.00"},   // 600 * 600 / 300 - 300
+        {{600, 505}, "-300", "205"},  // 505 * 600 / 600 - 300
+        {{500, 1010}, "-300", "912"}, // 1010 * 600 / 500 - 300
+        {{300, 600}, "-300", "900"},   // 600 * 600 / 300 - 300
     };
     for (const auto& Case : Cases) {
         View->resize(Case.Size);
@@ -311,11 +336,14 @@ TEST_F(PanelTest, TopYFollowsTheViewWindowsSize)
 
 TEST_F(PanelTest, TheTopYShowsTheStartOfALongValue)
 {
-    EditX2->setText("1e16");
+    EditX2->setText("123456.789012");
     EditY1->setText("0");
     Type(EditX1, "0");
     Leave(EditX1);
-    EXPECT_EQ(EditY2->text(), "10100000000000000.00"); // 505 * 1e16 / 500
+    // 505 * 123456.789012 / 500 = 124691.35690212, to the nearest double.
+    EXPECT_TRUE(EditY2->text().startsWith("124691.3569021")) << EditY2->text().toStdString();
+    // The whole value in the tool tip.
+    EXPECT_EQ(EditY2->toolTip(), EditY2->text());
     // It looks as a field of its size does with the text's start in view.
     QLineEdit Start(Panel);
     Start.setGeometry(EditY2->geometry());

@@ -69,8 +69,8 @@ const QPoint Away(470, 30); // no handle near
 TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
 {
     const struct { long long In; bool Snap; int Horizontal, Vertical; } Cases[] = {
-        {20, false, 20, 20},  {0, false, 359, 1},   {-1, false, 358, 1},  {359, false, 359, 89},
-        {360, false, 1, 89},  {361, false, 2, 89},  {718, false, 359, 89}, {-358, false, 1, 1},
+        {20, false, 20, 20},  {0, false, 1, 1},     {-1, false, 359, 1},  {359, false, 359, 89},
+        {360, false, 1, 89},  {361, false, 1, 89},  {718, false, 358, 89}, {-358, false, 2, 1},
         {1, true, 5, 5},      {2, true, 5, 5},      {358, true, 355, 85}, {22, true, 20, 20},
         {23, true, 25, 25},   {88, true, 90, 85},   {-3, true, 355, 5},
     };
@@ -88,8 +88,9 @@ TEST_F(ViewControlTest, ADragTurnsTheViewThroughThePanel)
         const char *Alfa, *Beta;
     } Cases[] = {
         {Qt::NoModifier, {-20, 10}, "30", "35"},     // 10 degrees each way, by 2 pixels a degree
-        {Qt::NoModifier, {41, 0}, "359", "30"},      // from 20 past 0, round to 359
-        {Qt::NoModifier, {-700, 0}, "11", "30"},     // 370: round the turn of 1 to 359
+        {Qt::NoModifier, {41, 0}, "1", "30"},        // from 20 to 0, held at 1 on its side
+        {Qt::NoModifier, {43, 0}, "359", "30"},      // from 20 past 0, round to 359
+        {Qt::NoModifier, {-700, 0}, "10", "30"},     // 370: round the full turn
         {Qt::NoModifier, {0, 400}, "20", "89"},      // held within the vertical range
         {Qt::NoModifier, {0, -400}, "20", "1"},
         {Qt::ControlModifier, {-13, 15}, "25", "35"}, // 26.5 and 37.5, snapped
@@ -122,7 +123,7 @@ TEST_F(ViewControlTest, TheWheelZoomsAboutThePointer)
     EXPECT_NEAR(WorldAt(At).x(), Before.x(), 1e-9);
     EXPECT_NEAR(WorldAt(At).y(), Before.y(), 1e-9);
     EXPECT_EQ(Control<QLineEdit>("EditY2")->text(),
-              QString::fromStdString(FixedText(Field("EditY1") + 505 * (Field("EditX2") - Field("EditX1")) / 500)));
+              QString::fromStdString(ShortestText(Field("EditY1") + 505 * (Field("EditX2") - Field("EditX1")) / 500)));
     EXPECT_TRUE(Raster() == Rendered());
     Wheel(At, -2);
     EXPECT_NEAR(Field("EditX2") - Field("EditX1"), 600 * 1.25, 1e-9);
