@@ -1,5 +1,6 @@
 // Kivotel: a viewer for one bicubic Hermite surface patch.
-// Usage: kivotel [PATCH-FILE]
+// Usage: kivotel [--reset-settings] [PATCH-FILE]
+#include "viewer/Settings.h"
 #include "viewer/Viewer.h"
 
 #include <QApplication>
@@ -10,8 +11,13 @@ int main(int argc, char* argv[])
     // them, whatever the screen's density.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication App(argc, argv);
+    QStringList Arguments = App.arguments().mid(1);
+    // Everything kept from earlier runs forgotten: the start-up of a first
+    // run.
+    if (Arguments.removeAll("--reset-settings") > 0)
+        Settings::Reset();
     TViewer Viewer;
-    if (App.arguments().size() > 1)
-        Viewer.Commands().OpenPatchFile(App.arguments().at(1));
+    if (!Arguments.isEmpty())
+        Viewer.Commands().OpenPatchFile(Arguments.first());
     return QApplication::exec();
 }

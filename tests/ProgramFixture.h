@@ -10,6 +10,7 @@
 #include "viewer/ControlPanel.h"
 #include "viewer/Viewer.h"
 #include "viewer/RasterView.h"
+#include "viewer/Settings.h"
 #include "viewer/ViewWindow.h"
 
 #include <QApplication>
@@ -39,11 +40,14 @@ protected:
     TSpinEdit* SpinEditAlfa = nullptr;
     TSpinEdit* SpinEditBeta = nullptr;
 
-    TProgram()
+    explicit TProgram(bool KeepSettings = false)
     {
         Application.MainForm = nullptr;
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
         Application.Ending = [this](int ExitCode) { Endings.push_back(ExitCode); };
+        // Each test starts as a first run does.
+        if (!KeepSettings)
+            Settings::Reset();
         Viewer = new TViewer;
         Panel = Viewer->Panel();
         View = Viewer->ViewWindow();

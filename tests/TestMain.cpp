@@ -4,11 +4,15 @@
 #include "Headless.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     UseOffscreenPlatform();
+    // The program's settings in a folder of the test's own, never the user's.
+    QTemporaryDir Settings;
+    qputenv("XDG_CONFIG_HOME", Settings.path().toLocal8Bit());
     QApplication App(argc, argv);
     RefuseEarlyExit(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

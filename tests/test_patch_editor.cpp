@@ -9,7 +9,9 @@
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
 
+#include <QColor>
 #include <QFileInfo>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -267,7 +269,170 @@ TEST_F(EditorTest, UndoByKeysInEveryWindow)
     Commands[7] = "&Redo";
     EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
                                      "S&tandard Patch", "E&xport Picture...", "E&xit", "&Undo", "&Redo",
-                                     "&Copy Picture", "&Edit Patch...", "&Palette", "&Keys", "&About"}));
+                                     "&Copy Picture", "&Edit Patch...", "&Control Panel", "&Palette", "&Keys",
+                                     "&About"}));
+}
+
+// Undo and Redo reach the patch's history from the fields of every window,
+// where the focus is while editing: a line edit's own undo of its text does
+// not take the keys.
+TEST_F(EditorTest, UndoAndRedoKeysWorkInEveryField)
+{
+    Type(TwistZ, "10");
+    Type(TwistZ, "20");
+    Type(TwistZ, "30");
+    const auto Press = [](QWidget* Edit, QKeyCombination Keys) {
+        Edit->window()->activateWindow();
+        QApplication::setActiveWindow(Edit->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Edit->window()));
+        Edit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Edit);
+        QTest::keyClick(Edit, Keys.key(), Keys.keyboardModifiers());
+    };
+    Press(Field(TangentVZ), Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(Field(TwistZ)->text(), "20");
+    Press(EditX1, Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(Field(TwistZ)->text(), "10");
+    Press(SpinEditAlfa, Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(Field(TwistZ)->text(), "0");
+    Press(Field(TwistZ), Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    EXPECT_EQ(Field(TwistZ)->text(), "10");
+    Press(EditY1, Qt::CTRL | Qt::Key_Y);
+    EXPECT_EQ(Field(TwistZ)->text(), "20");
+    Press(SpinEditBeta, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    EXPECT_EQ(Field(TwistZ)->text(), "30");
+    EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 30)));
+    // The panel's own texts are as they were.
+    EXPECT_EQ(EditX1->text(), "-300");
+    EXPECT_EQ(SpinEditAlfa->text(), "20");
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A held key as window systems send it: repeats marked as such, repeats
+// with no release between them, or a release and a press at the same moment
+// for each repeat; each way the run is one step of the history.
+TEST_F(EditorTest, AHeldKeyIsOneStepHoweverTheRepeatsCome)
+{
+    enum class TWay { Marked, NoRelease, PairedRelease };
+    for (const TWay Way : {TWay::Marked, TWay::NoRelease, TWay::PairedRelease}) {
+        SCOPED_TRACE(int(Way));
+        TNumberField* const Edit = Field(TwistZ);
+        Edit->setFocus();
+        const std::size_t Steps = Patch().Steps().Count();
+        const double From = Patch().Value(TwistZ);
+        ulong Time = 1000;
+        for (int K = 0; K < 6; ++K) {
+            const bool Repeat = K > 0;
+            if (Repeat && Way == TWay::PairedRelease) {
+                QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+                Release.setTimestamp(Time);
+                QApplication::sendEvent(Edit, &Release);
+            }
+            QKeyEvent Press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), Repeat && Way == TWay::Marked);
+            Press.setTimestamp(Time);
+            QApplication::sendEvent(Edit, &Press);
+            Time += 33;
+        }
+        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+        Release.setTimestamp(Time);
+        QApplication::sendEvent(Edit, &Release);
+        EXPECT_EQ(Patch().Value(TwistZ), From + 60);
+        EXPECT_EQ(Patch().Steps().Count(), Steps + 1);
+        // A new press, later, is a step of its own.
+        QKeyEvent Again(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        Again.setTimestamp(Time + 400);
+        QApplication::sendEvent(Edit, &Again);
+        QKeyEvent Up(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+        Up.setTimestamp(Time + 450);
+        QApplication::sendEvent(Edit, &Up);
+        EXPECT_EQ(Patch().Steps().Count(), Steps + 2);
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A value with which the patch cannot be drawn is refused: the fault's
+// message, the field back to its last value, nothing in the history, and
+// Start still draws.
+TEST_F(EditorTest, AValueThatCannotBeDrawnIsRefused)
+{
+    const TCoordinate X00{{0, 0}, TRole::Point, 0};
+    Type(TwistZ, "5");
+    for (const char* Bad : {"1e300", "-1e300"}) {
+        Errors.clear();
+        Type(X00, Bad);
+        ASSERT_EQ(Errors.size(), 1u) << Bad;
+        EXPECT_TRUE(Errors[0] == "Invalid floating point operation." || Errors[0] == "Floating point overflow.")
+            << Errors[0].toStdString();
+        EXPECT_EQ(Field(X00)->text(), "-150");
+    }
+    EXPECT_EQ(Patch().Steps().Count(), 1u);
+    EXPECT_EQ(Patch().Steps().UndoText(), "twist z at (1, 1)");
+    Errors.clear();
+    Control<QPushButton>("Start_Button")->click();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 5)));
+}
+
+// Long values show their start, with the whole value in the tool tip.
+TEST_F(EditorTest, AFieldShowsItsWholeValueInItsToolTip)
+{
+    // As a handle drag leaves it.
+    Viewer->Model().Session().SetCoordinate(TwistZ, 108.20848343981605);
+    EXPECT_EQ(Field(TwistZ)->text(), "108.20848343981605");
+    EXPECT_EQ(Field(TwistZ)->toolTip(), "108.20848343981605");
+    EXPECT_EQ(Field(TwistZ)->cursorPosition(), 0);
+    EXPECT_EQ(Field(TangentVZ)->toolTip(), "200");
+}
+
+// The editor belongs to the view window, as the control panel does.
+TEST_F(EditorTest, TheEditorBelongsToTheViewWindow)
+{
+    EXPECT_EQ(Editor->parentWidget(), View);
+    ASSERT_TRUE(Editor->windowHandle());
+    EXPECT_EQ(Editor->windowHandle()->transientParent(), View->windowHandle());
+    EXPECT_FALSE(Editor->testAttribute(Qt::WA_QuitOnClose));
+}
+
+// View > Control Panel, in the panel's menu bar and the view window's
+// context menu, brings a closed panel back.
+TEST_F(EditorTest, AClosedControlPanelComesBack)
+{
+    Panel->close();
+    EXPECT_FALSE(Panel->isVisible());
+    QAction* Show = nullptr;
+    for (QAction* Action : View->actions())
+        if (Action->text() == "&Control Panel")
+            Show = Action;
+    ASSERT_TRUE(Show);
+    Show->trigger();
+    EXPECT_TRUE(Panel->isVisible());
+    QStringList InMenuBar;
+    for (QAction* Menu : Panel->findChild<QMenuBar*>()->actions())
+        if (Menu->text() == "&View")
+            for (QAction* Action : Menu->menu()->actions())
+                InMenuBar << Action->text();
+    EXPECT_TRUE(InMenuBar.contains("&Control Panel"));
+}
+
+// Help > Keys names every key and mouse action of every window, and says
+// which colour is which tangent and where a tangent is drawn.
+TEST(Keys, EveryKeyAndMouseActionIsNamed)
+{
+    for (const TPalette* Colours : {&DefaultPalette, &SafePalette}) {
+        const QString Text = TCommands::KeysText(*Colours);
+        for (const char* Key : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+E", "Ctrl+C", "Ctrl+Z",
+                                "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+E", "F1", "Ctrl+Q", "Tab", "Enter", "Space",
+                                "Drag", "Ctrl+drag", "Wheel", "Middle drag", "Shift+drag", "Left, Right",
+                                "Up, Down", "Shift+arrows", "+, -", "Home", "Escape", "Right button",
+                                "View window", "Control panel", "Patch editor", "P&nbsp;&minus;&nbsp;T",
+                                "P&nbsp;+&nbsp;T", "tangents along u", "along v"})
+            EXPECT_TRUE(Text.contains(Key)) << Key;
+        const auto Hex = [](TColour C) { return QColor(C.Red, C.Green, C.Blue).name(); };
+        EXPECT_TRUE(Text.contains(Hex(Colours->TangentU) + "\"><b>" +
+                                  (Colours == &SafePalette ? "bluish green" : "dark green")));
+        EXPECT_TRUE(Text.contains(Hex(Colours->TangentV) + "\"><b>" +
+                                  (Colours == &SafePalette ? "vermillion" : "dark red")));
+    }
 }
 
 // Before the first Start nothing is drawn: the patch in use changes, and
@@ -329,6 +494,7 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     Viewer->Commands().OpenPatchFile(File);
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Patch().Patch() == With(TwistZ, -120));
+    EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - lecture.svg[*]");
     EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-250");
     EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-280");
     EXPECT_EQ(Control<QLineEdit>("SpinEditBeta")->text(), "55");
@@ -344,6 +510,44 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].startsWith(Folder.filePath("plain.png"))) << Errors[0].toStdString();
     EXPECT_TRUE(Raster() == Again.Raster);
+}
+
+} // namespace
+
+namespace {
+
+// File > Export Picture: a name without an extension takes the chosen
+// filter's; what goes wrong reads "FILE: what is wrong".
+TEST_F(FigureTest, ExportAddsTheChosenExtension)
+{
+    QString Answer, Chosen;
+    Viewer->Commands().AskFileName = [&](QWidget*, const QString&, const QString&, const QString& Filters,
+                                         QString& Filter, bool Save) {
+        EXPECT_TRUE(Save);
+        EXPECT_TRUE(Filters.contains(Chosen));
+        Filter = Chosen;
+        return Answer;
+    };
+    const struct { const char* Name; const char* Filter; const char* Written; } Cases[] = {
+        {"fig", "PNG pictures (*.png)", "fig.png"},
+        {"fig2", "SVG figures (*.svg)", "fig2.svg"},
+        {"fig3", "PDF figures (*.pdf)", "fig3.pdf"},
+        {"fig4.bmp", "PNG pictures (*.png)", "fig4.bmp"},
+    };
+    for (const auto& Case : Cases) {
+        Answer = Folder.filePath(Case.Name);
+        Chosen = Case.Filter;
+        Viewer->Commands().ExportPicture();
+        EXPECT_TRUE(QFileInfo::exists(Folder.filePath(Case.Written))) << Case.Written;
+        EXPECT_FALSE(QFileInfo::exists(Folder.filePath(Case.Name)) && QString(Case.Name) != Case.Written);
+    }
+    EXPECT_TRUE(ReadPng(Folder.filePath("fig.png").toStdString()) == Raster());
+    EXPECT_TRUE(Errors.empty());
+    const QString Nowhere = Folder.filePath("no such folder/fig.png");
+    Viewer->Commands().ExportPictureFile(Nowhere);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_TRUE(Errors[0].startsWith(Nowhere + ": ")) << Errors[0].toStdString();
+    EXPECT_FALSE(Errors[0].contains("cannot write")) << Errors[0].toStdString();
 }
 
 } // namespace

@@ -23,19 +23,7 @@ void TApplication::Completed(QWidget* Form)
     if (!MainForm) {
         MainForm = Form;
     } else if (Form != MainForm) {
-        const QSize Size = Form->size();
-        // A window of the dialog type, as only those carry the owner's
-        // transient-for hint to the window manager, with the buttons of a
-        // main window.
-        Form->setParent(MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                      | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        Form->resize(Size);
-        Form->setAttribute(Qt::WA_QuitOnClose, false);
-        // Owned at the window manager too: minimised and restored with the
-        // main window, and no task-bar entry of its own.
-        MainForm->winId();
-        Form->winId();
-        Form->windowHandle()->setTransientParent(MainForm->windowHandle());
+        Own(Form);
     }
     // The layout settles the window's size first: a later change of size
     // would place the window by its client area again.
@@ -45,6 +33,23 @@ void TApplication::Completed(QWidget* Form)
     Form->windowHandle()->setFramePosition(Position);
     Form->show();
     Form->activateWindow(); // the window shown last is the active one
+}
+
+void TApplication::Own(QWidget* Form)
+{
+    const QSize Size = Form->size();
+    // A window of the dialog type, as only those carry the owner's
+    // transient-for hint to the window manager, with the buttons of a main
+    // window.
+    Form->setParent(MainForm, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                  | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    Form->resize(Size);
+    Form->setAttribute(Qt::WA_QuitOnClose, false);
+    // Owned at the window manager too: minimised and restored with the main
+    // window, and no task-bar entry of its own.
+    MainForm->winId();
+    Form->winId();
+    Form->windowHandle()->setTransientParent(MainForm->windowHandle());
 }
 
 void TApplication::Call(const std::function<void()>& Command) noexcept
@@ -68,7 +73,11 @@ void TApplication::ShowException(const std::exception& Error)
         ReportError(Text);
         return;
     }
-    QMessageBox Box(QMessageBox::Critical, Title(), Text, QMessageBox::Ok);
+    // Owned by the window the error came from, and centred on it.
+    QWidget* Owner = QApplication::activeWindow();
+    if (!Owner)
+        Owner = MainForm;
+    QMessageBox Box(QMessageBox::Critical, Title(), Text, QMessageBox::Ok, Owner);
     Box.setTextFormat(Qt::PlainText);
     Box.exec();
 }

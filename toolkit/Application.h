@@ -29,6 +29,11 @@ public:
         return Form;
     }
 
+    // Makes Form, a window made later, belong to the main window: a window
+    // of its own that goes with the main window when that is minimised, has
+    // no task-bar entry of its own, and is only hidden when closed.
+    void Own(QWidget* Form);
+
     // Runs a command. An exception it raises ends it there and is reported;
     // nothing unwinds into the caller, which may be Qt's own code.
     void Call(const std::function<void()>& Command) noexcept;

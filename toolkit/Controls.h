@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,4 +37,19 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
+};
+
+// Lets the given keys through every line edit of the program to the
+// shortcuts of the window it is in: a line edit otherwise takes Ctrl+Z and
+// its like for undoing its own text. Installed on the application.
+class TShortcutsOverEdits : public QObject {
+    Q_OBJECT
+public:
+    TShortcutsOverEdits(QList<QKeySequence> Keys, QObject* Parent);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    QList<QKeySequence> Keys;
 };

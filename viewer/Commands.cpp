@@ -1,10 +1,18 @@
 #include "Commands.h"
 
+#include "Settings.h"
+#include "core/ErrorText.h"
+#include "core/FloatMath.h"
 #include "core/PatchFile.h"
 #include "render/Figure.h"
 #include "toolkit/Application.h"
 
 #include <QActionGroup>
+#include <QColor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -13,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 TCommands::TCommands(TModel& Shared) : Model(Shared)
 {
@@ -45,8 +54,16 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Palettes->addAction(Choice);
     }
 
+    View = {Make("&Control Panel", QKeySequence(), &TCommands::ShowControlPanel)};
+
     Help = {Make("&Keys", QKeySequence::HelpContents, &TCommands::ShowKeys),
             Make("&About", QKeySequence(), &TCommands::ShowAbout)};
+
+    AskFileName = [](QWidget* Owner, const QString& Title, const QString& Folder, const QString& Filters,
+                     QString& Filter, bool Save) {
+        return Save ? QFileDialog::getSaveFileName(Owner, Title, Folder, Filters, &Filter)
+                    : QFileDialog::getOpenFileName(Owner, Title, Folder, Filters, &Filter);
+    };
 
     connect(&Model, &TModel::PatchStateUpdated, this, &TCommands::ShowHistory);
     connect(&Model, &TModel::PaletteUpdated, this, &TCommands::ShowPalette);
@@ -73,7 +90,7 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     };
     Menus[0] = Fill(Bar->addMenu("&File"), File);
     Menus[1] = Fill(Bar->addMenu("&Edit"), Edit);
-    Menus[2] = Bar->addMenu("&View");
+    Menus[2] = Fill(Bar->addMenu("&View"), View);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
     Menus[3] = Fill(Bar->addMenu("&Help"), Help);
 }
@@ -92,8 +109,11 @@ QList<QAction*> TCommands::ContextActions() const
     return Actions;
 }
 
+// The window the command came from: the active one, else the view window.
 QWidget* TCommands::Owner() const
 {
+    if (QWidget* const Active = QApplication::activeWindow())
+        return Active;
     return Panel && Panel->isVisible() ? Panel : ViewWindow;
 }
 
@@ -133,12 +153,25 @@ bool TCommands::MaySetAside()
     return !Patch.IsModified();
 }
 
+QString TCommands::AskFile(const QString& Title, const QString& Suggested, const QString& Filters,
+                           QString& Filter, bool Save)
+{
+    QString Folder = Settings::LastFolder();
+    if (!Suggested.isEmpty())
+        Folder = Suggested;
+    const QString FileName = AskFileName(Owner(), Title, Folder, Filters, Filter, Save);
+    if (!FileName.isEmpty())
+        Settings::KeepFolderOf(FileName);
+    return FileName;
+}
+
 void TCommands::OpenPatch()
 {
-    const QString FileName = QFileDialog::getOpenFileName(
-        Owner(), "Open Patch", QString(),
-        "Patch files and figures (*.json *.png *.svg *.pdf);;Patch files (*.json);;"
-        "Figures (*.png *.svg *.pdf);;All files (*)");
+    QString Filter;
+    const QString FileName = AskFile("Open Patch", QString(),
+                                     "Patch files and figures (*.json *.png *.svg *.pdf);;Patch files (*.json);;"
+                                     "Figures (*.png *.svg *.pdf);;All files (*)",
+                                     Filter, false);
     if (!FileName.isEmpty())
         OpenPatchFile(FileName);
 }
@@ -166,26 +199,44 @@ void TCommands::OpenFigureFile(const QString& FileName)
     TFigure Figure;
     if (!Model.Call([&] { Figure = ReadFigureFile(FileName.toStdString()); }) || !MaySetAside())
         return;
-    Model.Call([&] { Model.Session().OpenFigure(Figure); });
+    Model.Call([&] { Model.Session().OpenFigure(Figure, FileName.toStdString()); });
 }
 
+// A name without an extension gets the one of the filter chosen.
 void TCommands::ExportPicture()
 {
-    const QString FileName = QFileDialog::getSaveFileName(
-        Owner(), "Export Picture", QString(),
-        "PNG pictures (*.png);;SVG figures (*.svg);;PDF figures (*.pdf);;BMP pictures (*.bmp);;"
-        "PPM pictures (*.ppm)");
-    if (!FileName.isEmpty())
-        ExportPictureFile(FileName);
+    QString Filter = "PNG pictures (*.png)";
+    const QString FileName = AskFile("Export Picture", QString(),
+                                     "PNG pictures (*.png);;SVG figures (*.svg);;PDF figures (*.pdf);;"
+                                     "BMP pictures (*.bmp);;PPM pictures (*.ppm)",
+                                     Filter, true);
+    if (FileName.isEmpty())
+        return;
+    const QString Extension = QRegularExpression(R"(\(\*\.([a-z]+)\))").match(Filter).captured(1);
+    ExportPictureFile(QString::fromStdString(WithExtension(FileName.toStdString(), Extension.toStdString())));
 }
 
-// The figure as the scene last drew it: its table, angles and window.
+// The figure as the scene last drew it: its table, angles and window. What
+// goes wrong is reported as "FILE: what is wrong".
 void TCommands::ExportPictureFile(const QString& FileName)
 {
     const TFigure Figure = Model.Session().Figure();
-    std::string Problem;
-    if (!WriteFigure(FileName.toStdString(), Figure, Problem))
-        Application.ShowException(std::runtime_error(Problem));
+    const std::string Name = FileName.toStdString();
+    Model.Call([&] {
+        try {
+            WriteFigureFile(Name, Figure);
+        } catch (const EFloatError&) {
+            throw;
+        } catch (const std::exception& Error) {
+            // "cannot write 'FILE': what is wrong" as "FILE: what is wrong".
+            std::string Why = Error.what();
+            const std::string Lead = "cannot write ";
+            const std::size_t Colon = Why.rfind(Lead, 0) == 0 ? Why.find(": ", Lead.size() + Name.size()) : std::string::npos;
+            if (Colon != std::string::npos)
+                Why = Why.substr(Colon + 2);
+            throw std::runtime_error(PlainText(Name) + ": " + Why);
+        }
+    });
 }
 
 void TCommands::SavePatch()
@@ -199,14 +250,12 @@ void TCommands::SavePatch()
 
 void TCommands::SavePatchAs()
 {
-    QString FileName = QFileDialog::getSaveFileName(Owner(), "Save Patch As",
-                                                    QString::fromStdString(Model.Session().Patch().FileName()),
-                                                    "Patch files (*.json);;All files (*)");
+    QString Filter;
+    const QString FileName = AskFile("Save Patch As", QString::fromStdString(Model.Session().Patch().FileName()),
+                                     "Patch files (*.json);;All files (*)", Filter, true);
     if (FileName.isEmpty())
         return;
-    if (QFileInfo(FileName).suffix().isEmpty())
-        FileName += ".json";
-    SavePatchFile(FileName);
+    SavePatchFile(QString::fromStdString(WithExtension(FileName.toStdString(), "json")));
 }
 
 void TCommands::SavePatchFile(const QString& FileName)
@@ -233,23 +282,93 @@ void TCommands::UsePalette(const TPalette& Palette)
     Model.Call([&] { Model.Session().UsePalette(Palette); });
 }
 
+namespace {
+
+// Rows of a table of keys: a row with no key is a heading.
+QString KeyRows(const std::initializer_list<std::pair<const char*, const char*>>& Rows)
+{
+    QString Table = "<table cellspacing=\"0\" cellpadding=\"2\">";
+    for (const auto& [Key, What] : Rows) {
+        if (!*Key)
+            Table += QString("<tr><td colspan=\"2\"><b>%1</b></td></tr>").arg(What);
+        else
+            Table += QString("<tr><td style=\"padding-right:10px\">%1</td><td>%2</td></tr>")
+                         .arg(QString(Key).toHtmlEscaped(), QString(What).toHtmlEscaped());
+    }
+    return Table + "</table>";
+}
+
+} // namespace
+
+QString TCommands::KeysText(const TPalette& Colours)
+{
+    const QString Left = KeyRows({
+        {"", "Everywhere"},
+        {"Ctrl+O", "open a patch file or a figure"},
+        {"Ctrl+S", "save the patch"},
+        {"Ctrl+Shift+S", "save the patch as"},
+        {"Ctrl+Shift+E", "export the picture"},
+        {"Ctrl+C", "copy the picture"},
+        {"Ctrl+Z", "undo a change of the patch"},
+        {"Ctrl+Shift+Z, Ctrl+Y", "redo it"},
+        {"Ctrl+E", "edit the patch"},
+        {"F1", "these keys"},
+        {"Ctrl+Q", "exit"},
+        {"", "Control panel"},
+        {"Tab, Shift+Tab", "move between the controls"},
+        {"Up, Down", "step an angle by 5"},
+        {"Enter, Space", "press Start or Exit"},
+        {"", "Patch editor"},
+        {"Up, Down, wheel", "step a number by 10"},
+        {"Enter, Tab", "take a typed number"},
+    });
+    const QString Right = KeyRows({
+        {"", "View window"},
+        {"Drag", "turn, a degree per 2 pixels"},
+        {"Ctrl+drag", "turn to multiples of 5 degrees"},
+        {"Drag a handle", "move a corner or a tangent's tip"},
+        {"Wheel", "zoom about the pointer"},
+        {"Middle drag, Shift+drag", "move the world window"},
+        {"Left, Right", "turn by 1 degree"},
+        {"Up, Down", "tilt by 1 degree"},
+        {"Shift+arrows", "turn or tilt by 5 degrees"},
+        {"+, -", "zoom in, out about the centre"},
+        {"Home", "the start-up view"},
+        {"Escape", "end a drag as it began"},
+        {"Right button", "the commands"},
+    });
+    const bool Safe = PaletteName(Colours) == "safe";
+    const auto Colour = [](TColour C, const char* Name) {
+        return QString("<font color=\"%1\"><b>%2</b></font>").arg(QColor(C.Red, C.Green, C.Blue).name(), Name);
+    };
+    const QString Picture =
+        QString("The net of curves is %1, the tangents along u are %2, those along v %3.<br>"
+                "A tangent T at a corner P on the side u&nbsp;=&nbsp;0 or v&nbsp;=&nbsp;0 is drawn "
+                "backwards, to P&nbsp;&minus;&nbsp;T;<br>on the side u&nbsp;=&nbsp;1 or "
+                "v&nbsp;=&nbsp;1 forwards, to P&nbsp;+&nbsp;T.<br>A held key or a drag is one step to "
+                "undo; Undo and Redo work in every field.")
+            .arg(Colour(Colours.Net, "blue"), Colour(Colours.TangentU, Safe ? "bluish green" : "dark green"),
+                 Colour(Colours.TangentV, Safe ? "vermillion" : "dark red"));
+    return QString("<table><tr><td valign=\"top\" style=\"padding-right:16px\">%1</td>"
+                   "<td valign=\"top\">%2</td></tr></table><p>%3</p>")
+        .arg(Left, Right, Picture);
+}
+
+// Every key and mouse action of every window, and how to read the picture's
+// tangents.
 void TCommands::ShowKeys()
 {
-    QMessageBox::information(Owner(), "Kivotel - Keys",
-        "Control panel:\n"
-        "  Tab, Shift+Tab\tmove between the controls\n"
-        "  Up, Down\tstep an angle by 5\n"
-        "  Enter, Space\tpress Start or Exit\n"
-        "\n"
-        "Patch editor:\n"
-        "  Up, Down, wheel\tstep a number by 10\n"
-        "  Enter\taccept a typed number\n"
-        "\n"
-        "Everywhere:\n"
-        "  Ctrl+O, Ctrl+S, Ctrl+Shift+S\topen, save, save as\n"
-        "  Ctrl+Z, Ctrl+Shift+Z\tundo, redo\n"
-        "  Ctrl+E\tedit the patch\n"
-        "  Ctrl+Q\texit");
+    QDialog Box(Owner());
+    Box.setObjectName("Keys");
+    Box.setWindowTitle("Kivotel - Keys");
+    auto* const Layout = new QVBoxLayout(&Box);
+    auto* const Text = new QLabel(KeysText(Model.Session().Palette()), &Box);
+    Text->setTextFormat(Qt::RichText);
+    Layout->addWidget(Text);
+    auto* const Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &Box);
+    connect(Buttons, &QDialogButtonBox::accepted, &Box, &QDialog::accept);
+    Layout->addWidget(Buttons);
+    Box.exec();
 }
 
 void TCommands::ShowAbout()

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -20,13 +21,25 @@ class TCommands : public QObject {
 public:
     explicit TCommands(TModel& Model);
 
-    // The windows dialogs belong to: the panel while it is shown, else the
-    // view window.
+    // The windows dialogs may belong to: a dialog belongs to the window that
+    // is active when it opens (the window its command came from), else to
+    // the panel while it is shown, else to the view window; it opens centred
+    // on that window.
     void SetOwners(QWidget* Panel, QWidget* ViewWindow);
     // The menus, into a menu bar (once); then the same menus' actions for
     // other windows' context menus and keys.
     void FillMenuBar(QMenuBar* Menus);
     QList<QAction*> ContextActions() const;
+    // Help > Keys: every key and mouse action of every window, as tables,
+    // and the colours and directions of the picture's tangents.
+    static QString KeysText(const TPalette& Colours);
+
+    // Asks for a file to open (Save false) or to save to: its name, or an
+    // empty text when the question was cancelled; Filter holds the filter
+    // chosen. QFileDialog's own dialogs unless a test puts its own here.
+    std::function<QString(QWidget* Owner, const QString& Title, const QString& Folder, const QString& Filters,
+                          QString& Filter, bool Save)>
+        AskFileName;
 
 public slots:
     // Opening or saving a named file reports what goes wrong in the error
@@ -59,6 +72,8 @@ public slots:
 signals:
     // Edit > Edit Patch: the patch editor is wanted on screen.
     void EditPatch();
+    // View > Control Panel: the control panel is wanted on screen.
+    void ShowControlPanel();
     // File > Exit.
     void Exit();
 
@@ -68,13 +83,16 @@ private slots:
 
 private:
     QWidget* Owner() const;
+    // The file dialogs start in the folder last used.
+    QString AskFile(const QString& Title, const QString& Suggested, const QString& Filters, QString& Filter,
+                    bool Save);
     void OpenFigureFile(const QString& FileName);
 
     TModel& Model;
     QWidget* Panel = nullptr;
     QWidget* ViewWindow = nullptr;
     // Each menu's actions; a null one stands for a separator.
-    QList<QAction*> File, Edit, Help;
+    QList<QAction*> File, Edit, View, Help;
     QMenu* Menus[4] = {};
     QAction* Undo = nullptr;
     QAction* Redo = nullptr;

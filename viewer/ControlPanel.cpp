@@ -46,9 +46,11 @@ TExitEdit* Field(QWidget* Parent, const char* Name, const std::string& Text, QRe
     return Edit;
 }
 
-// Shows a text the session wrote, from its start.
+// Shows a text the session wrote, from its start, with the whole text in
+// the tool tip for a field too narrow for it.
 void ShowText(QLineEdit* Edit, const QString& Text)
 {
+    Edit->setToolTip(Text);
     if (Edit->text() == Text)
         return;
     const QSignalBlocker Quiet(Edit);
@@ -90,6 +92,9 @@ TControl_Panel::TControl_Panel(TModel& Model, TCommands& Commands, std::function
     EditY1 = Field(In, "EditY1", Session.FieldText(TField::Y1), {193, 59, 40, 21});
     EditY2 = Field(In, "EditY2", Session.FieldText(TField::Y2), {239, 59, 39, 21});
     EditY2->setEnabled(false);
+    for (QLineEdit* Edit : {static_cast<QLineEdit*>(EditX1), static_cast<QLineEdit*>(EditX2),
+                            static_cast<QLineEdit*>(EditY1), EditY2})
+        Edit->setToolTip(Edit->text());
     Exit_Button = Button(In, "Exit_Button", "Exit", {242, 85, 40, 20});
     StaticText4 = Caption(In, "StaticText4", "Horizont. Angle", {7, 33, 94, 20});
     StaticText5 = Caption(In, "StaticText5", "Vertical Angle", {7, 59, 87, 20});

@@ -27,6 +27,12 @@ void TNumberField::Show(double NewValue)
         setText(Text);
         setCursorPosition(0);
     }
+    setToolTip(Text);
+}
+
+void TNumberField::ShowAgain()
+{
+    Show(Value);
 }
 
 bool TNumberField::Read(double& Typed)
@@ -62,14 +68,40 @@ void TNumberField::StepBy(int Steps, bool Continuing)
     });
 }
 
+bool TNumberField::Continues(const QKeyEvent* Press) const
+{
+    return Press->isAutoRepeat() || HeldKey == Press->key() ||
+           (ReleasedKey == Press->key() && Press->timestamp() == ReleasedAt);
+}
+
 void TNumberField::keyPressEvent(QKeyEvent* Event)
 {
     if (Event->key() == Qt::Key_Up || Event->key() == Qt::Key_Down) {
-        StepBy(Event->key() == Qt::Key_Up ? 1 : -1, Event->isAutoRepeat());
+        const bool Continuing = Continues(Event);
+        HeldKey = Event->key();
+        ReleasedKey = 0;
+        StepBy(Event->key() == Qt::Key_Up ? 1 : -1, Continuing);
         Event->accept();
         return;
     }
+    HeldKey = ReleasedKey = 0;
     QLineEdit::keyPressEvent(Event);
+}
+
+void TNumberField::keyReleaseEvent(QKeyEvent* Event)
+{
+    if (!Event->isAutoRepeat() && Event->key() == HeldKey) {
+        HeldKey = 0;
+        ReleasedKey = Event->key();
+        ReleasedAt = Event->timestamp();
+    }
+    QLineEdit::keyReleaseEvent(Event);
+}
+
+void TNumberField::focusOutEvent(QFocusEvent* Event)
+{
+    HeldKey = ReleasedKey = 0;
+    QLineEdit::focusOutEvent(Event);
 }
 
 void TNumberField::wheelEvent(QWheelEvent* Event)

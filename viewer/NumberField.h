@@ -10,8 +10,11 @@ class TNumberField : public QLineEdit {
 public:
     explicit TNumberField(QWidget* Parent = nullptr);
 
-    // Shows the value: the shortest text that reads back to the same bits.
+    // Shows the value: the shortest text that reads back to the same bits,
+    // from its start, with the whole text in the tool tip.
     void Show(double Value);
+    // Shows the value held again, whatever was typed.
+    void ShowAgain();
     double Shown() const { return Value; }
 
     // What one step of Up, Down or a wheel notch adds or takes away.
@@ -24,6 +27,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
 
 private:
@@ -33,6 +38,14 @@ private:
     void Accept();
     void StepBy(int Steps, bool Continuing);
     double Value = 0;
+    // A held Up or Down: its repeats continue the steps of its first press.
+    // The window system may mark a repeat as such, send no release between
+    // repeats, or send a release and a press at the same moment; each of
+    // them is a repeat.
+    bool Continues(const QKeyEvent* Press) const;
+    int HeldKey = 0;
+    int ReleasedKey = 0;
+    unsigned long long ReleasedAt = 0;
 };
 
 // The shortest text that reads back to the same 64-bit real.

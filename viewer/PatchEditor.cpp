@@ -53,8 +53,11 @@ TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
                 Grid->addWidget(Field, R + 1, A + 1);
                 Fields[Index(At)] = Field;
                 connect(Field, &TNumberField::Edited, this,
-                        [this, At](double Value, bool Continuing) {
-                            this->Model.Call([&] { this->Model.Session().SetCoordinate(At, Value, Continuing); });
+                        [this, At, Field](double Value, bool Continuing) {
+                            // A value that is refused leaves the field
+                            // showing the value the patch holds.
+                            if (!this->Model.Call([&] { this->Model.Session().SetCoordinate(At, Value, Continuing); }))
+                                Field->Show(this->Model.Session().Patch().Value(At));
                         });
             }
         }

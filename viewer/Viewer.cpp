@@ -4,10 +4,31 @@
 #include "PatchEditor.h"
 #include "RasterView.h"
 #include "ViewControl.h"
+#include "Settings.h"
 #include "ViewWindow.h"
 #include "toolkit/Application.h"
+#include "toolkit/Controls.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// A window put where it was last placed, when that is on a screen now; its
+// later moves kept.
+void PlaceAsKept(QWidget* Window, QObject* Watcher)
+{
+    const std::optional<QPoint> At = Settings::Place(Window->objectName());
+    if (At && QGuiApplication::screenAt(*At)) {
+        Window->winId();
+        Window->windowHandle()->setFramePosition(*At);
+    }
+    Window->installEventFilter(Watcher);
+}
+
+} // namespace
 
 TViewer::TViewer()
 {
@@ -19,6 +40,23 @@ TViewer::TViewer()
     });
     Menus.SetOwners(ControlPanel, Draw3D);
     connect(&Menus, &TCommands::EditPatch, this, &TViewer::EditPatch);
+    connect(&Menus, &TCommands::ShowControlPanel, this, [this] {
+        ControlPanel->show();
+        ControlPanel->raise();
+        ControlPanel->activateWindow();
+    });
+    // The palette of the last run, and the windows where they were.
+    const QString Palette = Settings::Palette();
+    if (const TPalette* Colours = PaletteNamed(Palette.toStdString()); Colours && !Palette.isEmpty())
+        Session.Session().UsePalette(*Colours);
+    connect(&Session, &TModel::PaletteUpdated, this, [this] {
+        Settings::KeepPalette(QString::fromStdString(PaletteName(Session.Session().Palette())));
+    });
+    PlaceAsKept(Draw3D, this);
+    PlaceAsKept(ControlPanel, this);
+
+    // Undo and Redo reach the patch's history from every field.
+    new TShortcutsOverEdits({QKeySequence::Undo, QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}, this);
 
     // The same commands in the view window's context menu, and their keys
     // there too.
@@ -29,8 +67,10 @@ TViewer::TViewer()
 TPatchEditor* TViewer::Editor()
 {
     if (!PatchEditor) {
-        PatchEditor = new TPatchEditor(Session, Draw3D);
-        PatchEditor->setWindowFlag(Qt::Window);
+        PatchEditor = new TPatchEditor(Session);
+        // Owned by the view window, as the control panel is.
+        Application.Own(PatchEditor);
+        PlaceAsKept(PatchEditor, this);
         for (QAction* Action : Draw3D->actions())
             PatchEditor->addAction(Action);
     }
@@ -47,6 +87,12 @@ void TViewer::EditPatch()
 // Closing the view window ends the program: unsaved changes first.
 bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::Move) {
+        auto* const Window = static_cast<QWidget*>(Watched);
+        if (Window->isVisible())
+            Settings::KeepPlace(Window->objectName(), Window->frameGeometry().topLeft());
+        return false;
+    }
     if (Watched == Draw3D && Event->type() == QEvent::Close && !Menus.MaySetAside()) {
         Event->ignore();
         return true;

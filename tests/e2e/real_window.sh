@@ -4,7 +4,11 @@
 # view window (minimised and restored with it), the windows keep their pixel
 # sizes on a dense screen, Start pressed with the pointer draws what
 # kivotel-render draws, and closing the view window ends the program with
-# status 0.
+# status 0. Then the patch editor: a held key is one step of the history,
+# Undo and Redo keys work with the focus in a field, the editor belongs to
+# the view window, dialogs open centred on the window they belong to, and
+# the windows' places and the palette are kept for the next start (in a
+# settings folder of the test's own) until --reset-settings.
 # Usage: real_window.sh KIVOTEL KIVOTEL-RENDER X11-CLOSE PATCH-FILE
 set -euo pipefail
 kivotel=$1 render=$2 close=$3 patch=$4
@@ -31,6 +35,8 @@ done
 for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR
+# The program's settings in the test's own folder, never the user's.
+export XDG_CONFIG_HOME="$work/config"
 
 # A window manager that decorates windows, as on a desktop.
 openbox >"$work/openbox.log" 2>&1 &
@@ -202,4 +208,91 @@ check_windows "at 144 dpi"
 press_start_until_shown "at 144 dpi"
 "$close" "$view"
 expect_end "closing the view window at 144 dpi"
+
+# ---- The patch editor, with a real keyboard ----
+echo "Xft.dpi: 96" | xrdb -merge
+"$kivotel" >"$work/kivotel5.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window for the editor"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel for the editor"
+check_windows "for the editor"
+want
+press_start_until_shown "before editing"
+xdotool windowactivate --sync "$panel" 2>/dev/null || true
+xdotool key ctrl+e
+editor=$(find_window "Kivotel - Patch - Standard Patch") || fail "Ctrl+E opened no patch editor"
+xdotool windowactivate --sync "$editor" 2>/dev/null || true
+sleep 0.5
+
+# The editor belongs to the view window: minimised and restored with it.
+owner=$(xprop -id "$editor" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$owner" ] && [ "$((owner))" = "$((view))" ] || fail "the patch editor is not owned by the view window"
+xdotool windowminimize "$view"
+wait_state "$view" IsUnMapped || fail "the view window did not minimise with the editor open"
+wait_state "$editor" IsUnMapped || fail "minimising the view window left the patch editor on screen"
+xdotool windowactivate "$view" 2>/dev/null || xdotool windowmap "$view"
+wait_state "$view" IsViewable || fail "the view window did not come back"
+wait_state "$editor" IsViewable || fail "restoring the view window did not bring the patch editor back"
+echo "the patch editor is minimised and restored with the view window"
+
+# Up held for 1.5 s in the focused field (the first: x of the point at
+# (0, 0)) repeats many times, and is one step: one Ctrl+Z in the field gives
+# the start-up picture back. Ctrl+Shift+Z and Ctrl+Y redo it, from the field.
+# The editor, which stays above the window it belongs to, is moved below
+# it first, so that the picture can be read off the screen.
+xdotool windowmove --sync "$editor" 0 640 2>/dev/null || xdotool windowmove "$editor" 0 640
+sleep 0.3
+differs_until() { # what: the picture is no longer kivotel-render's start-up one
+  local count=""
+  for _ in $(seq 40); do
+    count=$(differing)
+    [ "$count" != "0" ] && break
+    sleep 0.25
+  done
+  [ "$count" != "0" ] || fail "$1: the view window still shows the start-up picture"
+  echo "$1: the picture changed"
+}
+xdotool windowactivate --sync "$editor" 2>/dev/null || true
+xdotool keydown Up; sleep 1.5; xdotool keyup Up
+differs_until "a held Up"
+xdotool key ctrl+z
+shown_until "one Ctrl+Z after a held key"
+xdotool key ctrl+shift+z
+differs_until "Ctrl+Shift+Z in a field"
+xdotool key ctrl+z
+shown_until "Ctrl+Z again"
+xdotool key ctrl+y
+differs_until "Ctrl+Y in a field"
+xdotool key ctrl+z
+shown_until "Ctrl+Z once more"
+
+# Dialogs open centred on the window they belong to: Help > Keys (F1) from
+# the view window.
+centre_of() { # a window's frame centre
+  local x y w h extents left right top bottom
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print $4}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y:/ {print $4}')
+  w=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+  h=$(xwininfo -id "$1" | awk '/Height:/ {print $2}')
+  echo "$((x + w / 2)),$((y + h / 2))"
+}
+near() { # two points within 30 pixels of each other in both directions
+  local ax ay bx by
+  IFS=, read -r ax ay <<<"$1"; IFS=, read -r bx by <<<"$2"
+  [ $((ax - bx)) -le 30 ] && [ $((bx - ax)) -le 30 ] && [ $((ay - by)) -le 30 ] && [ $((by - ay)) -le 30 ]
+}
+xdotool windowactivate --sync "$view" 2>/dev/null || true
+xdotool key F1
+keys=$(find_window "Kivotel - Keys") || fail "F1 opened no Keys box"
+sleep 0.5
+near "$(centre_of "$keys")" "$(centre_of "$view")" ||
+  fail "the Keys box is centred at $(centre_of "$keys") ($(xwininfo -id "$keys" | grep -E "Width|Height|upper-left" | tr -s " " | tr "\n" " ")), not on the view window at $(centre_of "$view")"
+owner=$(xprop -id "$keys" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$owner" ] && [ "$((owner))" = "$((view))" ] || fail "the Keys box is not owned by the view window"
+echo "the Keys box opens centred on the view window, owned by it"
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name "^Kivotel - Keys\$" >/dev/null 2>&1 || break; sleep 0.1; done
+"$close" "$view"
+expect_end "closing the view window after editing"
+
 echo "1 passed, 0 failed"
