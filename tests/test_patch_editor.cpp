@@ -8,8 +8,10 @@
 #include "render/Figure.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
+#include "viewer/Settings.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
 #include <QWindow>
 #include <QKeyEvent>
@@ -548,6 +550,74 @@ TEST_F(FigureTest, ExportAddsTheChosenExtension)
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].startsWith(Nowhere + ": ")) << Errors[0].toStdString();
     EXPECT_FALSE(Errors[0].contains("cannot write")) << Errors[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// What lasts from one run to the next: the palette, the folder of the last
+// file, the windows' places; after a reset the start-up is a first run's.
+struct TRun : TProgram {
+    TRun() : TProgram(true) {}
+    using TProgram::Control;
+    using TProgram::Errors;
+    using TProgram::Panel;
+    using TProgram::Raster;
+    using TProgram::View;
+    using TProgram::Viewer;
+};
+
+TEST(Settings, ThePaletteTheFolderAndThePlacesLast)
+{
+    Settings::Reset();
+    QTemporaryDir Folder;
+    const QString Saved = Folder.filePath("kept.json");
+    {
+        TRun First;
+        EXPECT_EQ(PaletteName(First.Viewer->Model().Session().Palette()), PaletteName(DefaultPalette));
+        EXPECT_EQ(First.Panel->pos(), QPoint(39, 91));
+        First.Viewer->Commands().UsePalette(SafePalette);
+        First.Panel->move(120, 210);
+        First.View->move(400, 130);
+        QTest::qWait(50);
+        First.Viewer->Commands().AskFileName = [&](QWidget*, const QString&, const QString&, const QString&,
+                                                   QString&, bool) { return Saved; };
+        First.Viewer->Commands().SavePatchAs();
+        EXPECT_TRUE(QFileInfo::exists(Saved));
+        EXPECT_EQ(Settings::Place("Control_Panel").value_or(QPoint()), QPoint(120, 210));
+    }
+    {
+        TRun Second;
+        QTest::qWait(50);
+        EXPECT_EQ(PaletteName(Second.Viewer->Model().Session().Palette()), PaletteName(SafePalette));
+        EXPECT_EQ(Second.Panel->pos(), QPoint(120, 210));
+        EXPECT_EQ(Second.View->pos(), QPoint(400, 130));
+        QString Asked;
+        Second.Viewer->Commands().AskFileName = [&](QWidget*, const QString&, const QString& Start,
+                                                    const QString&, QString&, bool) {
+            Asked = Start;
+            return QString();
+        };
+        Second.Viewer->Commands().OpenPatch();
+        EXPECT_EQ(QDir(Asked), QDir(Folder.path()));
+        Second.Control<QPushButton>("Start_Button")->click();
+        TPicture Safe;
+        Safe.Scene.Palette = SafePalette;
+        Safe.Draw(Startup::View);
+        EXPECT_TRUE(Second.Raster() == Safe.Raster);
+    }
+    // kivotel --reset-settings: a first run's start-up exactly.
+    Settings::Reset();
+    {
+        TRun Third;
+        EXPECT_EQ(PaletteName(Third.Viewer->Model().Session().Palette()), PaletteName(DefaultPalette));
+        EXPECT_EQ(Third.Panel->pos(), QPoint(39, 91));
+        EXPECT_EQ(Third.View->pos(), QPoint(350, 90));
+        Third.Control<QPushButton>("Start_Button")->click();
+        EXPECT_TRUE(Third.Raster() == ReadPng(TestData("startup.png")));
+        EXPECT_TRUE(Third.Errors.empty());
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@ void PlaceAsKept(QWidget* Window, QObject* Watcher)
 {
     const std::optional<QPoint> At = Settings::Place(Window->objectName());
     if (At && QGuiApplication::screenAt(*At)) {
+        // The frame's place, as the window was first placed.
         Window->winId();
         Window->windowHandle()->setFramePosition(*At);
     }

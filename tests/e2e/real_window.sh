@@ -292,7 +292,32 @@ owner=$(xprop -id "$keys" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
 echo "the Keys box opens centred on the view window, owned by it"
 xdotool key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name "^Kivotel - Keys\$" >/dev/null 2>&1 || break; sleep 0.1; done
+# The windows' places last: the panel moved, the next start puts it there
+# again; --reset-settings gives the start-up places back.
+xdotool windowmove --sync "$panel" 60 420 2>/dev/null || xdotool windowmove "$panel" 60 420
+sleep 0.5
+moved=$(frame_at "$panel")
+[ "$moved" != "39,91" ] || fail "the control panel did not move"
 "$close" "$view"
 expect_end "closing the view window after editing"
+
+"$kivotel" >"$work/kivotel6.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window on the start after moving"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the start after moving"
+for _ in $(seq 50); do [ "$(frame_at "$panel")" = "$moved" ] && break; sleep 0.1; done
+[ "$(frame_at "$panel")" = "$moved" ] || fail "the control panel starts at $(frame_at "$panel"), not where it was left, $moved"
+echo "the control panel starts where it was left, at $moved"
+"$close" "$view"
+expect_end "closing the view window after the places were kept"
+
+"$kivotel" --reset-settings >"$work/kivotel7.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window after --reset-settings"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel after --reset-settings"
+check_windows "after --reset-settings"
+press_start_until_shown "after --reset-settings"
+"$close" "$view"
+expect_end "closing the view window after --reset-settings"
 
 echo "1 passed, 0 failed"
