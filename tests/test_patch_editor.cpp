@@ -386,6 +386,35 @@ TEST_F(EditorTest, AFieldShowsItsWholeValueInItsToolTip)
     EXPECT_EQ(Field(TangentVZ)->toolTip(), "200");
 }
 
+// A dialog belongs to the window its command came from: the question about
+// unsaved changes and an error box raised from the editor are the editor's.
+TEST_F(EditorTest, DialogsBelongToTheWindowTheyCameFrom)
+{
+    Type(TwistZ, "12");
+    TBoxWatcher Boxes;
+    Application.ReportError = nullptr; // error boxes too
+    std::vector<QWidget*> Owners;
+    Boxes.InBox = [&](QMessageBox* Box) { Owners.push_back(Box->parentWidget()); };
+    Boxes.Answer = QMessageBox::Cancel;
+    Editor->activateWindow();
+    QApplication::setActiveWindow(Editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Editor));
+    Viewer->Commands().UseStandardPatch();
+    Boxes.Answer = QMessageBox::Ok;
+    QApplication::setActiveWindow(Editor); // typing there
+    Type(TwistZ, "abc");
+    ASSERT_EQ(Owners.size(), 2u);
+    EXPECT_EQ(Owners[0], Editor);
+    EXPECT_EQ(Owners[1], Editor);
+    View->activateWindow();
+    QApplication::setActiveWindow(View);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(View));
+    Boxes.Answer = QMessageBox::Cancel;
+    Viewer->Commands().UseStandardPatch();
+    ASSERT_EQ(Owners.size(), 3u);
+    EXPECT_EQ(Owners[2], View);
+}
+
 // The editor belongs to the view window, as the control panel does.
 TEST_F(EditorTest, TheEditorBelongsToTheViewWindow)
 {
