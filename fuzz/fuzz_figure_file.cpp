@@ -7,7 +7,7 @@
 // file's name and is plain text. Nothing else may escape.
 #include "FuzzSupport.h"
 
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 #include "core/Picture.h"
 #include "core/RasterTarget.h"
 #include "core/Scene.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 #include "render/RasterFile.h"
 #include "render/VectorTarget.h"
 
@@ -765,6 +765,8 @@ TEST_F(FigureFileTest, WriteFigureWritesEveryFormatAndReadsBack)
     EXPECT_NE(FileBytes(File("w.png")).find(std::string("iTXtkivotel\0\1\0", 15)), std::string::npos);
 }
 
+// A figure that cannot be written gives a sentence and touches no file: a
+// device named through a link is not written to, and the link stays.
 TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
 {
     ASSERT_EQ(symlink("/dev/full", File("full.svg").c_str()), 0);
@@ -779,24 +781,23 @@ TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
     } Cases[] = {
         {"f.jpg", StartupFigure(), "Cannot write '" + File("f.jpg") + "': the file name must end in .png, .ppm, .bmp, .svg or .pdf."},
         {"none/f.svg", StartupFigure(), "Cannot write '" + File("none/f.svg") + "': No such file or directory."},
-        {"full.svg", StartupFigure(), "Cannot write '" + File("full.svg") + "': No space left on device."},
-        {"full.pdf", OddFigure(), "Cannot write '" + File("full.pdf") + "': No space left on device."},
-        {"full.png", OddFigure(), "Cannot write '" + File("full.png") + "': "}, // libpng's words after
+        {"full.svg", StartupFigure(), "Cannot write '" + File("full.svg") + "': not a regular file."},
+        {"full.pdf", OddFigure(), "Cannot write '" + File("full.pdf") + "': not a regular file."},
+        {"full.png", OddFigure(), "Cannot write '" + File("full.png") + "': not a regular file."},
         {"sepia.png", Sepia, "Unknown palette \"sepia\"."},
         {"sepia.svg", Sepia, "Unknown palette \"sepia\"."},
     };
     for (const auto& Case : Cases) {
         std::string Problem;
         EXPECT_FALSE(WriteFigure(File(Case.Name), Case.Figure, Problem)) << Case.Name;
-        if (Case.Problem.back() == ' ') {
-            EXPECT_EQ(Problem.rfind(Case.Problem, 0), 0u) << Problem;
-        } else {
-            EXPECT_EQ(Problem, Case.Problem);
-        }
+        EXPECT_EQ(Problem, Case.Problem);
         EXPECT_FALSE(Exists(File(Case.Name)) && Case.Name.rfind("full", 0) != 0) << Case.Name;
     }
-    for (const char* Name : {"full.svg", "full.pdf", "full.png"})
-        EXPECT_FALSE(Exists(File(Name))) << Name << " is left behind";
+    for (const char* Name : {"full.svg", "full.pdf", "full.png"}) {
+        struct stat Info;
+        EXPECT_EQ(lstat(File(Name).c_str(), &Info), 0) << Name;
+        EXPECT_TRUE(S_ISLNK(Info.st_mode)) << Name << ": the link is kept";
+    }
 }
 
 // The PDF's Subject: a literal string for a description cairo can write as

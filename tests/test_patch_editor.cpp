@@ -5,7 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "core/PatchFile.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
 

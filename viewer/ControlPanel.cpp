@@ -5,10 +5,11 @@
 #include "RasterView.h"
 #include "ViewControl.h"
 #include "ViewWindow.h"
+#include "core/FileExtension.h"
 #include "core/FixedText.h"
 #include "core/FloatMath.h"
 #include "core/TextToFloat.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
 #include "toolkit/SpinEdit.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -417,7 +417,7 @@ void TControl_Panel::SavePatchAs()
                                                     "Patch files (*.json);;All files (*)");
     if (FileName.isEmpty())
         return;
-    if (QFileInfo(FileName).suffix().isEmpty())
+    if (FileExtension(FileName.toStdString()).empty())
         FileName += ".json";
     SavePatchFile(FileName);
 }
