@@ -33,12 +33,11 @@ const char* const Usage =
     "  --x1 X          left edge of the world window (default -300)\n"
     "  --x2 X          right edge of the world window (default 300)\n"
     "  --y1 Y          bottom edge of the world window (default -300)\n"
-    "  -o FILE         output file (default kivotel.png); - writes a PNG to standard output\n"
-    "  --patch PATCH   the patch file to draw (default the standard patch); - reads\n"
-    "                  standard input\n"
+    "  -o FILE         output file, - for a PNG on standard output (default kivotel.png)\n"
+    "  --patch PATCH   the patch file to draw, - for standard input (default the standard patch)\n"
     "  --palette NAME  the colours: default, or safe for every eye (default default)\n"
     "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
-    "                  options above; - reads standard input\n"
+    "                  options above; - for standard input\n"
     "  -h, --help      this text;  --version  the version\n"
     "Each option may be given once.\n";
 
