@@ -89,7 +89,7 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
     }
     if (!Settings.Output)
         Settings.Output = "kivotel.png";
-    if (FigureFormat(*Settings.Output) == TFigureFormat::Unknown)
+    if (*Settings.Output != "-" && FigureFormat(*Settings.Output) == TFigureFormat::Unknown)
         return UsageError("the output file must end in .png, .ppm, .bmp, .svg or .pdf");
     if (Settings.Palette && !PaletteNamed(*Settings.Palette))
         return UsageError("unknown palette '" + *Settings.Palette + "': it is default or safe");

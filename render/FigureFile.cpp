@@ -65,8 +65,6 @@ bool StartsWith(const std::string& Bytes, const char* Start)
 
 TFigureFormat FigureFormat(const std::string& FileName)
 {
-    if (ToStandardOutput(FileName))
-        return TFigureFormat::Png;
     const std::string Extension = FileExtension(FileName);
     return Extension == "png"   ? TFigureFormat::Png
            : Extension == "ppm" ? TFigureFormat::Ppm
@@ -87,7 +85,7 @@ std::string VectorFigure(const TFigure& Figure, TFigureFormat Format)
 // figure that cannot be described touches no file at all.
 void WriteFigureFile(const std::string& FileName, const TFigure& Figure)
 {
-    const TFigureFormat Format = FigureFormat(FileName);
+    const TFigureFormat Format = ToStandardOutput(FileName) ? TFigureFormat::Png : FigureFormat(FileName);
     if (Format == TFigureFormat::Unknown)
         CannotWrite(FileName, "the file name must end in .png, .ppm, .bmp, .svg or .pdf");
     if (Format == TFigureFormat::Svg || Format == TFigureFormat::Pdf) {

@@ -21,8 +21,7 @@
 
 enum class TFigureFormat { Png, Ppm, Bmp, Svg, Pdf, Unknown };
 
-// The format named by the file's extension (case ignored); "-", standard
-// output, is a PNG.
+// The format named by the file's extension (case ignored).
 TFigureFormat FigureFormat(const std::string& FileName);
 
 // Draws the figure anew into FileName, in the format of its extension ("-"
