@@ -968,6 +968,18 @@ TEST_F(FigureFileTest, FromRefusesPicturesWithoutAGoodDescription)
     ASSERT_TRUE(WriteFigure(File("p.bmp"), StartupFigure(), Problem));
     ASSERT_TRUE(WriteFigure(File("p.ppm"), StartupFigure(), Problem));
     WriteText(File("empty.png"), "");
+    // The document information packed into a compressed object stream, as
+    // other tools rewrite a PDF: the trailer names an object that is not in
+    // the file's own bytes.
+    WriteText(File("packed.pdf"), "%PDF-1.5\n1 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Filter /FlateDecode /Length 8 >>\n"
+                                  "stream\nx\x9c\x03\x00\x00\x00\x00\x01\nendstream\nendobj\n"
+                                  "trailer\n<< /Size 3 /Info 2 0 R >>\n%%EOF\n");
+    // A PNG whose Kivotel chunk fails its CRC.
+    std::string Damaged = FileBytes(File("good.png"));
+    const std::size_t Text = Damaged.find("iTXtkivotel");
+    ASSERT_NE(Text, std::string::npos);
+    Damaged[Text + 30] ^= 1;
+    WriteText(File("damaged.png"), Damaged);
 
     const struct {
         std::string Name;
@@ -981,6 +993,8 @@ TEST_F(FigureFileTest, FromRefusesPicturesWithoutAGoodDescription)
         {"broken.svg", "figure description: palette: expected \"default\" or \"safe\""},
         {"markup.svg", "the figure's <metadata> element holds more than text"},
         {"bare.pdf", "this PDF file carries no Kivotel figure description"},
+        {"packed.pdf", "this PDF file carries no Kivotel figure description"},
+        {"damaged.png", "this PNG file's Kivotel figure description is damaged (its chunk fails its CRC)"},
         {"broken.pdf", "figure description: view.x2: expected a number"},
         {"p.bmp", "a BMP file carries no figure description; draw the figure into a PNG, SVG or PDF file"},
         {"p.ppm", "a PPM file carries no figure description; draw the figure into a PNG, SVG or PDF file"},
