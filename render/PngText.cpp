@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 const char* const PngFigureKeyword = "kivotel";
 
-void SetPngTexts(png_structp Png, png_infop Info, const std::vector<TPngText>& Texts)
+void SetPngTexts(png_struct_def* Png, png_info_def* Info, const std::vector<TPngText>& Texts)
 {
     if (Texts.empty())
         return;

@@ -3,8 +3,6 @@
 // read back from a PNG file's bytes by walking its chunks.
 #pragma once
 
-#include <png.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +17,14 @@ struct TPngText {
     std::string Text;
 };
 
-// Has libpng write Texts with the header (before png_write_info). The
-// strings are borrowed: Texts lives until the PNG is written.
-void SetPngTexts(png_structp Png, png_infop Info, const std::vector<TPngText>& Texts);
+// libpng's write state and header, declared here so that the header needs
+// none of libpng's.
+struct png_struct_def;
+struct png_info_def;
+
+// Has libpng write Texts with the header (before png_write_info); libpng
+// copies them.
+void SetPngTexts(png_struct_def* Png, png_info_def* Info, const std::vector<TPngText>& Texts);
 
 // What a PNG's chunks say of the description: none, the text of the first
 // chunk with Kivotel's keyword (tEXt, zTXt or iTXt; as UTF-8, at most Limit
