@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -348,6 +349,21 @@ TEST_F(FigureTest, AFailedExportKeepsTheOldFile)
     EXPECT_EQ(FileBytes(Old), "the old figure");
     EXPECT_TRUE(QFileInfo(QString::fromStdString(Link)).isSymLink());
     EXPECT_EQ(Here.entryList(All), Before);
+}
+
+// A pipe opened as a patch or a figure is refused at once, not waited on,
+// and changes nothing.
+TEST_F(FigureTest, APipeIsNotOpened)
+{
+    for (const char* Name : {"pipe.json", "pipe.png"}) {
+        const std::string Pipe = Folder.filePath(Name).toStdString();
+        ASSERT_EQ(mkfifo(Pipe.c_str(), 0644), 0);
+        Errors.clear();
+        Panel->OpenPatchFile(QString::fromStdString(Pipe));
+        ASSERT_EQ(Errors.size(), 1u) << Name;
+        EXPECT_EQ(Errors[0].toStdString(), Pipe + ": cannot read: not a regular file.") << Name;
+        EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch) << Name;
+    }
 }
 
 TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
