@@ -8,6 +8,7 @@
 #include "core/Picture.h"
 #include "core/RasterTarget.h"
 #include "core/Scene.h"
+#include "core/FileExtension.h"
 #include "render/FigureFile.h"
 #include "render/RasterFile.h"
 #include "render/VectorTarget.h"
@@ -78,6 +79,28 @@ void WriteText(const std::string& Path, const std::string& Bytes)
 {
     std::ofstream File(Path, std::ios::binary);
     File << Bytes;
+}
+
+// ---- The file name's extension, the one parser of it ----
+
+TEST(FileExtension, IsTheLastComponentsLastSuffixInLowerCase)
+{
+    const struct {
+        const char* Name;
+        const char* Extension;
+        TFigureFormat Format;
+    } Cases[] = {
+        {"fig.png", "png", TFigureFormat::Png},     {"a/b/FIG.PDF", "pdf", TFigureFormat::Pdf},
+        {"x.tar.Svg", "svg", TFigureFormat::Svg},   {"w.PPM", "ppm", TFigureFormat::Ppm},
+        {"w.bmp", "bmp", TFigureFormat::Bmp},       {"fig", "", TFigureFormat::Unknown},
+        {"a.png/fig", "", TFigureFormat::Unknown},  {"fig.", "", TFigureFormat::Unknown},
+        {".png", "png", TFigureFormat::Png},        {"f.jpg", "jpg", TFigureFormat::Unknown},
+        {"f.p\xc3\xa4ng", "p\xc3\xa4ng", TFigureFormat::Unknown}, {"-", "", TFigureFormat::Unknown},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(FileExtension(Case.Name), Case.Extension) << Case.Name;
+        EXPECT_EQ(FigureFormat(Case.Name), Case.Format) << Case.Name;
+    }
 }
 
 // ---- The description ----
