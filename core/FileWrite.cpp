@@ -94,6 +94,10 @@ bool WriteFileSafely(const std::string& FileName, const std::string& Bytes, std:
     Temporary.Path = Name.data();
     if (::fchmod(Temporary.File, NewFileMode(Exists && S_ISREG(Old.st_mode) ? &Old : nullptr)) != 0)
         return Fault(errno);
+    // The replaced file's owner and group where the system allows it (root
+    // writing another's file); otherwise the new file is the writer's.
+    if (Exists && S_ISREG(Old.st_mode) && ::fchown(Temporary.File, Old.st_uid, Old.st_gid) != 0) {
+    }
     if (!WriteAllBytes(Temporary.File, Bytes, Reason))
         return false;
     if (::fsync(Temporary.File) != 0)

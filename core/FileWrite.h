@@ -8,7 +8,8 @@
 // folder, which is written, synced to the disk and renamed over the target,
 // and the folder synced. A link is followed: the link stays and the file it
 // names is replaced. The new file keeps the permissions of the one it
-// replaces, or gets what the umask allows.
+// replaces (and its owner, where the system allows), or gets what the umask
+// allows.
 //
 // Returns false with Reason the system's reason ("No space left on device")
 // when the file cannot be written; then the target is as it was and the

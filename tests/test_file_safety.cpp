@@ -99,6 +99,31 @@ TEST(SafeWrite, AWriteStoppedPartWayKeepsTheOldFile)
     EXPECT_EQ(FileBytes(Dir.File("old.png")), "the old file");
 }
 
+// The new file takes the place of the old one whole: its permissions, and
+// its owner where the writer may give it (root writing another's file).
+TEST(SafeWrite, TheNewFileKeepsTheOldOnesPermissionsAndOwner)
+{
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Name = Dir.File("p.png");
+    Put(Name, "old");
+    ASSERT_EQ(chmod(Name.c_str(), 0604), 0);
+    const bool Root = geteuid() == 0;
+    if (Root) {
+        ASSERT_EQ(chown(Name.c_str(), 4321, 4322), 0);
+    }
+    std::string Reason;
+    ASSERT_TRUE(WriteFileSafely(Name, "new", Reason)) << Reason;
+    struct stat Info;
+    ASSERT_EQ(stat(Name.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, 0604u);
+    if (Root) {
+        EXPECT_EQ(Info.st_uid, 4321u);
+        EXPECT_EQ(Info.st_gid, 4322u);
+    }
+    EXPECT_EQ(FileBytes(Name), "new");
+}
+
 // A small tmpfs, full but for a few kilobytes: the renderer's every format
 // and a patch save fail with "No space left on device" and leave the old
 // file whole. Mounting needs root; elsewhere the test is skipped.
