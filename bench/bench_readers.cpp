@@ -82,6 +82,8 @@ const TInput Inputs[] = {
      [] { return "<svg>" + Repeated("<metadata id=\"kivotel-figure\">&", FigureFileLimit - 6) + "<"; }, false},
     {"SVG, other metadata elements",
      [] { return "<svg>" + Repeated("<metadata id=\"other\">x</metadata>", FigureFileLimit - 6); }, false},
+    {"SVG, one tag's attributes",
+     [] { return "<svg><metadata" + Repeated(" a=\"\"", FigureFileLimit - 20) + ">x</metadata></svg>"; }, false},
     {"PDF, /Info% comments", [] { return "%PDF-1.4\n" + Repeated("/Info%", FigureFileLimit - 9); }, false},
     {"PDF, tokens /Info 1 0 R", [] { return "%PDF-1.4\n" + Repeated("/Info 1 0 R\n", FigureFileLimit - 9); }, false},
     {"PDF, objects 1 0 obj", [] { return "%PDF-1.4\n" + Repeated("1 0 obj\n", FigureFileLimit - 30) + "/Info 1 0 R\n"; }, false},

@@ -147,6 +147,7 @@ write_named("fuzz_figure_file", {
     "crafted-damaged.png": PNG_HEADER + chunk(b"iTXt", b"kivotel\0\0\0\0\0" + startup, True) + chunk(b"IEND", b""),
     "crafted-metadata.svg": b"<svg>" + repeated(b"<metadata", SEED_SIZE - 6) + b">",
     "crafted-metadata-id.svg": b"<svg>" + repeated(b"<metadata id=\"kivotel-figure\">&", SEED_SIZE - 6) + b"<",
+    "crafted-attributes.svg": b"<svg><metadata" + repeated(b" a=\"\"", SEED_SIZE - 40) + b">x</metadata></svg>",
     "crafted-info.pdf": b"%PDF-1.4\n" + repeated(b"/Info%", SEED_SIZE - 9),
     "crafted-objects.pdf": b"%PDF-1.4\n" + repeated(b" 1", SEED_SIZE - 30) + b"\n/Info 1 0 R\n",
     "crafted-strings.pdf": b"%PDF-1.4\n" + repeated(b"(", SEED_SIZE - 30) + b"\n/Info 1 0 R\n",

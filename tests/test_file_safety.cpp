@@ -353,6 +353,11 @@ const TCrafted CraftedFigures[] = {
     {"crafted-metadata-id.svg",
      [] { return "<svg>" + Repeated("<metadata id=\"kivotel-figure\">&", FigureFileLimit - 6) + "<"; },
      "the figure's <metadata> element has no end"},
+    // One tag with attributes to the limit (libxml2 2.9's reader is
+    // quadratic in them).
+    {"crafted-attributes.svg",
+     [] { return "<svg><metadata" + Repeated(" a=\"\"", FigureFileLimit - 20) + ">x</metadata></svg>"; },
+     "this SVG file carries no Kivotel figure description"},
     // Keys and objects the old scanner searched for from every place.
     {"crafted-info.pdf", [] { return "%PDF-1.4\n" + Repeated("/Info%", FigureFileLimit - 9); },
      "this PDF file carries no Kivotel figure description"},
