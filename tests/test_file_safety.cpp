@@ -137,6 +137,11 @@ TEST(SafeWrite, AFullDiskKeepsTheOldFile)
     ASSERT_EQ(mkdir(Disk.c_str(), 0755), 0);
     if (mount("kivotel-full", Disk.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    // Unmounted however the test ends, before the scratch folder goes.
+    struct TUnmount {
+        std::string Path;
+        ~TUnmount() { umount2(Path.c_str(), MNT_DETACH); }
+    } Unmount{Disk};
     std::vector<std::string> Olds;
     for (const std::string Format : Formats) {
         Olds.push_back(Disk + "/old." + Format);
@@ -164,7 +169,6 @@ TEST(SafeWrite, AFullDiskKeepsTheOldFile)
               Disk + "/old.json: cannot write: No space left on device");
     EXPECT_EQ(FileBytes(Disk + "/old.json"), "old");
     EXPECT_EQ(Listing(Disk), Before);
-    umount2(Disk.c_str(), MNT_DETACH);
 }
 
 // The renderer killed (SIGKILL, nothing can clean up) while it writes, the
