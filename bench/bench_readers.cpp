@@ -83,7 +83,7 @@ const TInput Inputs[] = {
     {"SVG, other metadata elements",
      [] { return "<svg>" + Repeated("<metadata id=\"other\">x</metadata>", FigureFileLimit - 6); }, false},
     {"SVG, one tag's attributes",
-     [] { return "<svg><metadata" + Repeated(" a=\"\"", FigureFileLimit - 20) + ">x</metadata></svg>"; }, false},
+     [] { return "<svg><metadata" + Repeated(" a=\"\"", FigureFileLimit - 40) + ">x</metadata></svg>"; }, false},
     {"PDF, /Info% comments", [] { return "%PDF-1.4\n" + Repeated("/Info%", FigureFileLimit - 9); }, false},
     {"PDF, tokens /Info 1 0 R", [] { return "%PDF-1.4\n" + Repeated("/Info 1 0 R\n", FigureFileLimit - 9); }, false},
     {"PDF, objects 1 0 obj", [] { return "%PDF-1.4\n" + Repeated("1 0 obj\n", FigureFileLimit - 30) + "/Info 1 0 R\n"; }, false},
@@ -131,7 +131,12 @@ int main(int argc, char* argv[])
     std::vector<std::pair<std::string, std::string>> Pairs; // reader's run, plain read's run
     for (const TInput& Input : Inputs) {
         const std::string File = Folder + "/" + std::to_string(FileOf.size());
-        Write(File, Input.Make());
+        const std::string Bytes = Input.Make();
+        if (Bytes.size() > (Input.Patch ? PatchFileLimit : FigureFileLimit)) {
+            std::fprintf(stderr, "kivotel-bench-readers: %s is beyond its size limit\n", Input.Name);
+            return 1;
+        }
+        Write(File, Bytes);
         FileOf[Input.Name] = File;
         const std::string Name = std::string("read ") + Input.Name;
         benchmark::RegisterBenchmark(Name.c_str(), [File, Patch = Input.Patch](benchmark::State& State) {

@@ -360,7 +360,7 @@ const TCrafted CraftedFigures[] = {
     // One tag with attributes to the limit (libxml2 2.9's reader is
     // quadratic in them).
     {"crafted-attributes.svg",
-     [] { return "<svg><metadata" + Repeated(" a=\"\"", FigureFileLimit - 20) + ">x</metadata></svg>"; },
+     [] { return "<svg><metadata" + Repeated(" a=\"\"", FigureFileLimit - 40) + ">x</metadata></svg>"; },
      "this SVG file carries no Kivotel figure description"},
     // Keys and objects the old scanner searched for from every place.
     {"crafted-info.pdf", [] { return "%PDF-1.4\n" + Repeated("/Info%", FigureFileLimit - 9); },
