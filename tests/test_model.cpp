@@ -156,8 +156,9 @@ TEST_F(ModelTest, HandlesAreTakenWithinTheirReach)
     for (const auto& Case : Cases) {
         const auto Handle = Hands.HandleAt(175 + Case.Dx, 175 + Case.Dy);
         EXPECT_EQ(Handle.has_value(), Case.Hit) << Case.Dx << "," << Case.Dy;
-        if (Handle)
+        if (Handle) {
             EXPECT_EQ(THandControl::HandleName(*Handle), "point at (0, 0)");
+        }
     }
     // The tip of the tangent along v at (1, 0) is drawn at (50, -250, 200):
     // on the side v = 0 the tangent runs from the corner backwards.

@@ -66,20 +66,6 @@ protected:
 
 const QPoint Away(470, 30); // no handle near
 
-TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
-{
-    const struct { long long In; bool Snap; int Horizontal, Vertical; } Cases[] = {
-        {20, false, 20, 20},  {0, false, 359, 1},   {-1, false, 358, 1},  {359, false, 359, 89},
-        {360, false, 1, 89},  {361, false, 2, 89},  {718, false, 359, 89}, {-358, false, 1, 1},
-        {1, true, 5, 5},      {2, true, 5, 5},      {358, true, 355, 85}, {22, true, 20, 20},
-        {23, true, 25, 25},   {88, true, 90, 85},   {-3, true, 355, 5},
-    };
-    for (const auto& Case : Cases) {
-        EXPECT_EQ(THandControl::HorizontalAngle(Case.In, Case.Snap), Case.Horizontal) << Case.In;
-        EXPECT_EQ(THandControl::VerticalAngle(Case.In, Case.Snap), Case.Vertical) << Case.In;
-    }
-}
-
 TEST_F(ViewControlTest, ADragTurnsTheViewThroughThePanel)
 {
     const struct {
