@@ -4,7 +4,7 @@
 #include "core/ErrorText.h"
 #include "core/FloatMath.h"
 #include "core/PatchFile.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 #include "toolkit/Application.h"
 
 #include <QActionGroup>
@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
