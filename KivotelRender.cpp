@@ -4,6 +4,7 @@
 // is read back from a picture this program wrote.
 #include "core/ErrorText.h"
 #include "core/Figure.h"
+#include "core/FigureLink.h"
 #include "core/Palette.h"
 #include "core/PatchFile.h"
 #include "core/TextToFloat.h"
@@ -20,6 +21,7 @@ const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
     "                      [--patch PATCH] [--palette NAME]\n"
     "       kivotel-render --from FIGURE [-o FILE]\n"
+    "       kivotel-render --link BASE_URL [the options above, or --from FIGURE]\n"
     "Draws the Hermite patch as the viewer's Start does and writes the 500 x 505 picture\n"
     "to FILE: a raster (.png, .ppm, .bmp) or a vector figure (.svg, .pdf). PNG, SVG and\n"
     "PDF files carry the figure's description, from which --from draws it again.\n"
@@ -33,6 +35,8 @@ const char* const Usage =
     "  --palette NAME  the colours: default, or safe for every eye (default default)\n"
     "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
     "                  options above\n"
+    "  --link BASE_URL print the web page's link of the figure on BASE_URL (its\n"
+    "                  address up to the '#') instead of writing a file\n"
     "  --help          this text;  --version  the version\n";
 
 // The options as given; a number not given keeps the start-up value.
@@ -41,6 +45,7 @@ struct TSettings {
     std::optional<std::string> Patch;   // a patch file; else the standard patch
     std::optional<std::string> Palette; // a palette's name; else the default
     std::optional<std::string> From;    // a figure file, instead of all the above
+    std::optional<std::string> Link;    // the web page's address: print the link
     std::string Output = "kivotel.png";
 };
 
@@ -71,6 +76,7 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
                                             : Option == "--patch"   ? &Settings.Patch
                                             : Option == "--palette" ? &Settings.Palette
                                             : Option == "--from"    ? &Settings.From
+                                            : Option == "--link"    ? &Settings.Link
                                                                     : nullptr;
         if (!Value && Option != "-o")
             return UsageError("unknown option '" + Option + "'");
@@ -136,6 +142,10 @@ int main(int argc, char* argv[])
     try {
         if (!Settings.From)
             Figure.View = ViewOf(Settings);
+        if (Settings.Link) {
+            std::printf("%s\n", FigureLink::LinkOf(*Settings.Link, Figure).c_str());
+            return 0;
+        }
         WriteFigureFile(Settings.Output, Figure);
     } catch (const EFigureError& Error) {
         std::fprintf(stderr, "kivotel-render: %s\n", Error.what());

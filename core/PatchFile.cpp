@@ -1,6 +1,7 @@
 #include "PatchFile.h"
 #include "FileBytes.h"
 #include "PatchJson.h"
+#include "ShortestText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -359,7 +360,11 @@ std::string NumberText(double Value)
     if (std::trunc(Value) == Value && std::fabs(Value) <= 9007199254740992.0)
         Result = std::to_chars(Text, Text + sizeof Text, static_cast<std::int64_t>(Value));
     else
+#ifdef __EMSCRIPTEN__ // its C++ library has to_chars for integers only
+        return ShortestText(Value);
+#else
         Result = std::to_chars(Text, Text + sizeof Text, Value);
+#endif
     return std::string(Text, Result.ptr);
 }
 
