@@ -15,6 +15,8 @@ run: setup
 	fi
 
 test: setup
+	$(MAKE) --no-print-directory web
+	cmake -S . -B build
 	cd build && ctest --output-on-failure
 	$(MAKE) --no-print-directory sanitizer-tests short-fuzz
 

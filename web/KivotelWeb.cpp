@@ -12,6 +12,7 @@
 #include "core/TextToFloat.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <exception>
@@ -75,6 +76,24 @@ public:
     }
     std::string TopText() const { return FixedText(Picture.Scene.View.Y2); }
 
+    // For the speed benchmark: the mean milliseconds of a full redraw (the
+    // raster cleared and the whole picture drawn again) over Count redraws,
+    // timed as a whole (the browser's clock is coarse); -1 on a fault.
+    double RedrawMilliseconds(int Count)
+    {
+        double Time = 0;
+        try {
+            const double Begin = emscripten_get_now();
+            for (int I = 0; I < Count; ++I)
+                Picture.Scene.Redraw();
+            Time = (emscripten_get_now() - Begin) / (Count > 0 ? Count : 1);
+        } catch (const std::exception&) {
+            Time = -1;
+        }
+        Show();
+        return Time;
+    }
+
 private:
     template <typename F>
     std::string Guarded(F Command)
@@ -126,5 +145,6 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("link", &TWebPage::Link)
         .function("error", &TWebPage::Error)
         .function("viewText", &TWebPage::ViewText)
-        .function("topText", &TWebPage::TopText);
+        .function("topText", &TWebPage::TopText)
+        .function("redrawMilliseconds", &TWebPage::RedrawMilliseconds);
 }

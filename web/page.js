@@ -14,6 +14,18 @@ const message = field('message');
 const state = { pictures: 0, message: '', loadToPicture: null };
 window.kivotel = state;
 
+// For the speed benchmark: the mean milliseconds of a full redraw in the
+// module alone, and with the picture put on the canvas.
+state.timeRedraw = (count) => {
+  const core = page.redrawMilliseconds(count);
+  const begin = performance.now();
+  for (let i = 0; i < count; ++i) {
+    page.redrawMilliseconds(1);
+    showPicture();
+  }
+  return { core, shown: (performance.now() - begin) / count };
+};
+
 function showPicture() {
   const width = page.width(), height = page.height();
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
