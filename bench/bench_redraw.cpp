@@ -8,10 +8,11 @@
 // the end come from the same run.
 #include "core/Picture.h"
 #include "core/PixelLine.h"
-#include "tests/Headless.h"
+#include "../tests/Headless.h"
 #include "toolkit/Application.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
+#include "viewer/Viewer.h"
 #include "viewer/RasterView.h"
 #include "viewer/ViewWindow.h"
 
@@ -32,7 +33,8 @@
 
 namespace {
 
-TControl_Panel* Panel = nullptr; // the viewer, as the program makes it
+TViewer* Viewer = nullptr;       // the viewer, as the program makes it
+TControl_Panel* Panel = nullptr; // its control panel
 TSpinEdit* AngleBox = nullptr;   // its horizontal angle box
 TPicture* Hidden = nullptr;      // a picture never shown: the raster work alone
 
@@ -168,7 +170,7 @@ void BM_Step_ChangeViewAndRepaint(benchmark::State& State)
 // move itself, are processed. The drag goes back and forth.
 void BM_DragStep(benchmark::State& State)
 {
-    QWidget* const Area = Panel->ViewWindow()->Image();
+    QWidget* const Area = Viewer->ViewWindow()->Image();
     const QPoint Start(470, 30);
     QMouseEvent Press(QEvent::MouseButtonPress, Start, Area->mapToGlobal(Start), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -192,7 +194,7 @@ void BM_DragStep(benchmark::State& State)
 void BM_Repaint(benchmark::State& State)
 {
     for (auto _ : State)
-        Panel->ViewWindow()->ShowRaster();
+        Viewer->ViewWindow()->ShowRaster();
 }
 
 constexpr int Repetitions = 5;
@@ -269,7 +271,8 @@ int main(int argc, char* argv[])
     Application.ReportError = [](const QString& Text) {
         std::fprintf(stderr, "error box: %s\n", Text.toUtf8().constData());
     };
-    Panel = Application.CreateForm<TControl_Panel>();
+    Viewer = new TViewer;
+    Panel = Viewer->Panel();
     QPushButton* const Start = Panel->findChild<QPushButton*>("Start_Button");
     AngleBox = Panel->findChild<TSpinEdit*>("SpinEditAlfa");
     if (!Start || !AngleBox) {

@@ -33,9 +33,12 @@ public:
     std::int32_t ScreenX(double x) const { return Window.ScreenX(x); }
     std::int32_t ScreenY(double y) const { return Window.ScreenY(y); }
 
+    // The projection for the angles. Every point kept for this picture is
+    // forgotten, its projection and its pixel.
     void SetAxonometry(double Alfa, double Beta)
     {
         Projected.Clear();
+        Target.ForgetPoints();
         Axonometry.SetAxonometry(Alfa, Beta);
     }
     void Project(TPoint3D P, TPoint2D& Q) const { Axonometry.Project(P, Q); }

@@ -50,19 +50,27 @@ void TScene::Redraw()
     DrawSurface(Alfa, Beta);
 }
 
-// The tangent vector of Role at Corner on its tangent line, drawn from its far
-// end to the corner: a vector that belongs to parameter value 0 is subtracted
-// from the corner, one that belongs to 1 added, so the segment lies on the far
-// side of the corner from the patch.
-void TScene::DrawTangent(TCorner Corner, TRole Role, TColour Colour)
+int TangentSide(TCorner Corner, TRole Role)
+{
+    const int Parameter = Role == TRole::TangentU ? Corner.u : Corner.v;
+    return Parameter == 1 ? 1 : -1;
+}
+
+TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role)
 {
     const TPoint3D& Vector = Table(Corner, Role);
-    const int Parameter = Role == TRole::TangentU ? Corner.u : Corner.v;
-    const Extended Sign = Parameter == 1 ? 1 : -1;
+    const TPoint3D& Point = Table(Corner, TRole::Point);
+    const Extended Sign = TangentSide(Corner, Role);
+    return {Stored(Point.x + Sign * Vector.x), Stored(Point.y + Sign * Vector.y),
+            Stored(Point.z + Sign * Vector.z)};
+}
+
+// The tangent vector of Role at Corner on its tangent line, drawn from its far
+// end to the corner.
+void TScene::DrawTangent(TCorner Corner, TRole Role, TColour Colour)
+{
     VectorEnd = Table(Corner, TRole::Point);
-    VectorStart.x = Stored(VectorEnd.x + Sign * Vector.x);
-    VectorStart.y = Stored(VectorEnd.y + Sign * Vector.y);
-    VectorStart.z = Stored(VectorEnd.z + Sign * Vector.z);
+    VectorStart = TangentTip(Table, Corner, Role);
     View.PenLine3D(VectorStart, VectorEnd, Colour);
 }
 

@@ -8,6 +8,14 @@
 #include "Palette.h"
 #include "Patch.h"
 
+// A tangent vector is drawn on the far side of its corner from the patch:
+// one that belongs to parameter value 0 (the sides u = 0 and v = 0) from the
+// corner backwards, to P - T; one that belongs to 1 forwards, to P + T.
+// Side is -1 or +1 accordingly, Tip the far end, each coordinate the corner's
+// plus Side times the vector's, stored.
+int TangentSide(TCorner Corner, TRole Role);
+TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role);
+
 class TScene {
 public:
     explicit TScene(TDrawTarget& Target) : View(Target) {}

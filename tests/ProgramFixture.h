@@ -6,6 +6,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
+#include "viewer/Viewer.h"
 #include "viewer/RasterView.h"
 #include "viewer/ViewWindow.h"
 
@@ -22,6 +23,7 @@
 class TProgram {
 protected:
     std::vector<QString> Errors;
+    TViewer* Viewer = nullptr;
     TControl_Panel* Panel = nullptr;
     TViewWindow* View = nullptr;
     // The panel's controls.
@@ -38,8 +40,9 @@ protected:
     {
         Application.MainForm = nullptr;
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
-        Panel = Application.CreateForm<TControl_Panel>();
-        View = Panel->ViewWindow();
+        Viewer = new TViewer;
+        Panel = Viewer->Panel();
+        View = Viewer->ViewWindow();
         Start_Button = Control<QPushButton>("Start_Button");
         Exit_Button = Control<QPushButton>("Exit_Button");
         EditX1 = Control<QLineEdit>("EditX1");
@@ -52,7 +55,8 @@ protected:
 
     ~TProgram()
     {
-        delete View; // owns the control panel
+        delete View; // owns the control panel and the patch editor
+        delete Viewer;
         Application.MainForm = nullptr;
         Application.ReportError = nullptr;
     }
@@ -67,8 +71,9 @@ protected:
         return Found;
     }
 
-    const TScene& Scene() const { return Panel->Scene(); }
-    const TRaster& Raster() const { return Panel->Raster(); }
+    const TScene& Scene() const { return Viewer->Model().Session().Scene(); }
+    const TRaster& Raster() const { return Viewer->Model().Session().Raster(); }
+    const TPatchInUse& Patch() const { return Viewer->Model().Session().Patch(); }
 
     // What the view window shows, as the window system would get it.
     QImage Shown() const { return View->Image()->grab().toImage().convertToFormat(QImage::Format_RGB32); }

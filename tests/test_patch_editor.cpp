@@ -51,13 +51,13 @@ std::string FileText(const QString& Name)
 
 class EditorTest : public ::testing::Test, protected TProgram {
 protected:
-    TPatchEditor* Editor = Panel->Editor();
+    TPatchEditor* Editor = Viewer->Editor();
     QTemporaryDir Folder;
 
     EditorTest()
     {
         Control<QPushButton>("Start_Button")->click();
-        Panel->EditPatch();
+        Viewer->EditPatch();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Editor));
     }
 
@@ -93,8 +93,8 @@ protected:
         return Path;
     }
 
-    void Undo() { Panel->PatchInUse().Undo()->undo(); }
-    void Redo() { Panel->PatchInUse().Undo()->redo(); }
+    void Undo() { Viewer->Model().Session().Undo(); }
+    void Redo() { Viewer->Model().Session().Redo(); }
 };
 
 TEST_F(EditorTest, FieldsShowThePatchInUse)
@@ -118,7 +118,7 @@ TEST_F(EditorTest, AChangeRedrawsAndUndoRestoresThePictureBitForBit)
     ASSERT_TRUE(Standard == ReadPng(TestData("startup.png")));
     Type(TangentVZ, "310.5");
     EXPECT_TRUE(Errors.empty());
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TangentVZ, 310.5));
+    EXPECT_TRUE(Patch().Patch() == With(TangentVZ, 310.5));
     EXPECT_TRUE(Raster() == PictureOf(With(TangentVZ, 310.5)));
     EXPECT_FALSE(Raster() == Standard);
     EXPECT_TRUE(Editor->isWindowModified());
@@ -166,14 +166,14 @@ TEST_F(EditorTest, ABadTextIsReportedAndTheFieldKeepsItsValue)
         EXPECT_EQ(Errors, std::vector<QString>{Case.Error});
         EXPECT_EQ(Field(TangentVZ)->text(), "200");
     }
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
-    EXPECT_FALSE(Panel->PatchInUse().Undo()->canUndo());
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
+    EXPECT_FALSE(Patch().Steps().CanUndo());
 }
 
 TEST_F(EditorTest, OpeningAFileShowsItAndABadOneChangesNothing)
 {
     const QString Name = PatchFile("bent.json", With(TwistZ, 70));
-    Panel->OpenPatchFile(Name);
+    Viewer->Commands().OpenPatchFile(Name);
     EXPECT_TRUE(Errors.empty());
     EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - bent.json[*]");
     EXPECT_EQ(Field(TwistZ)->text(), "70");
@@ -181,24 +181,24 @@ TEST_F(EditorTest, OpeningAFileShowsItAndABadOneChangesNothing)
 
     const QString Bad = Folder.filePath("bad.json");
     std::ofstream(Bad.toStdString()) << "{\"kivotel\": \"patch\",";
-    Panel->OpenPatchFile(Bad);
+    Viewer->Commands().OpenPatchFile(Bad);
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].startsWith(Bad)) << Errors[0].toStdString();
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 70));
-    EXPECT_EQ(Panel->PatchInUse().FileName(), Name);
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 70));
+    EXPECT_EQ(QString::fromStdString(Patch().FileName()), Name);
 }
 
 TEST_F(EditorTest, SavingWritesThePatchAndClearsTheMark)
 {
     const QString Name = PatchFile("mine.json", StandardPatch);
-    Panel->OpenPatchFile(Name);
+    Viewer->Commands().OpenPatchFile(Name);
     Type(TwistZ, "0.1");
     EXPECT_TRUE(Editor->isWindowModified());
-    Panel->SavePatch();
+    Viewer->Commands().SavePatch();
     EXPECT_FALSE(Editor->isWindowModified());
     EXPECT_TRUE(ReadPatchFile(Name.toStdString()).Patch == With(TwistZ, 0.1));
     const QString Other = Folder.filePath("other.json");
-    Panel->SavePatchFile(Other);
+    Viewer->Commands().SavePatchFile(Other);
     EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - other.json[*]");
     EXPECT_EQ(FileText(Other), FileText(Name));
     EXPECT_TRUE(Errors.empty());
@@ -209,16 +209,16 @@ TEST_F(EditorTest, SavingWritesThePatchAndClearsTheMark)
 TEST_F(EditorTest, UnsavedChangesAreNeverLostWithoutAsking)
 {
     const QString Name = PatchFile("kept.json", StandardPatch);
-    Panel->OpenPatchFile(Name);
+    Viewer->Commands().OpenPatchFile(Name);
     Type(TwistZ, "33");
     TBoxWatcher Boxes;
     Application.ReportError = nullptr; // error boxes too
 
     Boxes.Answer = QMessageBox::Cancel;
-    Panel->UseStandardPatch();
+    Viewer->Commands().UseStandardPatch();
     ASSERT_EQ(Boxes.Seen.size(), 1u);
     EXPECT_TRUE(Boxes.Seen[0].Text.contains("kept.json"));
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 33));
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 33));
     Panel->Exit(); // cancelled too: the test goes on
     EXPECT_EQ(Boxes.Seen.size(), 2u);
     View->close();
@@ -226,22 +226,22 @@ TEST_F(EditorTest, UnsavedChangesAreNeverLostWithoutAsking)
     EXPECT_TRUE(View->isVisible());
 
     Boxes.Answer = QMessageBox::Save;
-    Panel->UseStandardPatch();
+    Viewer->Commands().UseStandardPatch();
     EXPECT_EQ(Boxes.Seen.size(), 4u);
     EXPECT_TRUE(ReadPatchFile(Name.toStdString()).Patch == With(TwistZ, 33));
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
 
     Type(TwistZ, "44");
     Boxes.Answer = QMessageBox::Discard;
     const QString Bad = Folder.filePath("bad.json");
     std::ofstream(Bad.toStdString()) << "[]";
-    Panel->OpenPatchFile(Bad); // a file that cannot be read asks nothing
+    Viewer->Commands().OpenPatchFile(Bad); // a file that cannot be read asks nothing
     EXPECT_EQ(Boxes.Seen.size(), 5u); // its error box
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 44));
-    Panel->OpenPatchFile(Name);
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 44));
+    Viewer->Commands().OpenPatchFile(Name);
     EXPECT_EQ(Boxes.Seen.size(), 6u);
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 33));
-    EXPECT_FALSE(Panel->PatchInUse().IsModified());
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 33));
+    EXPECT_FALSE(Patch().IsModified());
 }
 
 // The commands' keys work in the view window as in the panel and the editor.
@@ -278,8 +278,9 @@ TEST(PatchBeforeStart, StartDrawsThePatchInUse)
         using TProgram::Errors;
         using TProgram::Panel;
         using TProgram::Raster;
+        using TProgram::Viewer;
     } Program;
-    Program.Panel->PatchInUse().Set(TwistZ, 90);
+    Program.Viewer->Model().Session().SetCoordinate(TwistZ, 90);
     EXPECT_TRUE(Drawn(Program.Raster()).empty());
     Program.Control<QPushButton>("Start_Button")->click();
     EXPECT_TRUE(Program.Raster() == PictureOf(With(TwistZ, 90)));
@@ -299,7 +300,7 @@ TEST_F(FigureTest, AnExportedPictureDescribesWhatIsDrawn)
     Type(TwistZ, "80");
     for (const char* Name : {"drawn.png", "drawn.svg", "drawn.pdf"}) {
         const QString File = Folder.filePath(Name);
-        Panel->ExportPictureFile(File);
+        Viewer->Commands().ExportPictureFile(File);
         const TFigure Figure = ReadFigureFile(File.toStdString());
         EXPECT_TRUE(Figure.Patch.Patch == With(TwistZ, 80)) << Name;
         EXPECT_EQ(Figure.View.Alfa, 20);
@@ -307,8 +308,8 @@ TEST_F(FigureTest, AnExportedPictureDescribesWhatIsDrawn)
         EXPECT_EQ(Figure.Palette, "default");
     }
     EXPECT_TRUE(ReadPng(Folder.filePath("drawn.png").toStdString()) == Raster());
-    Panel->ExportPictureFile(Folder.filePath("drawn.bmp"));
-    Panel->ExportPictureFile(Folder.filePath("drawn.gif"));
+    Viewer->Commands().ExportPictureFile(Folder.filePath("drawn.bmp"));
+    Viewer->Commands().ExportPictureFile(Folder.filePath("drawn.gif"));
     EXPECT_EQ(Errors.size(), 1u); // the unknown format
     EXPECT_TRUE(QFileInfo::exists(Folder.filePath("drawn.bmp")));
     EXPECT_FALSE(QFileInfo::exists(Folder.filePath("drawn.gif")));
@@ -324,9 +325,9 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     std::string Problem;
     ASSERT_TRUE(WriteFigure(File.toStdString(), Figure, Problem)) << Problem;
 
-    Panel->OpenPatchFile(File);
+    Viewer->Commands().OpenPatchFile(File);
     EXPECT_TRUE(Errors.empty());
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, -120));
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, -120));
     EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-250");
     EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-280");
     EXPECT_EQ(Control<QLineEdit>("SpinEditBeta")->text(), "55");
@@ -336,9 +337,9 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     EXPECT_TRUE(Raster() == Again.Raster);
 
     // A picture without a description changes nothing.
-    Panel->ExportPictureFile(Folder.filePath("plain.bmp"));
+    Viewer->Commands().ExportPictureFile(Folder.filePath("plain.bmp"));
     std::ofstream(Folder.filePath("plain.png").toStdString()) << "not a picture";
-    Panel->OpenPatchFile(Folder.filePath("plain.png"));
+    Viewer->Commands().OpenPatchFile(Folder.filePath("plain.png"));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].startsWith(Folder.filePath("plain.png"))) << Errors[0].toStdString();
     EXPECT_TRUE(Raster() == Again.Raster);

@@ -9,7 +9,6 @@
 #include "toolkit/SpinEdit.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
-#include "viewer/ViewControl.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -39,7 +38,7 @@ protected:
         TPicture Picture;
         Picture.Draw({TextToFloat(Alfa->text().toStdString()), TextToFloat(Beta->text().toStdString()),
                       Field("EditX1"), Field("EditX2"), Field("EditY1")},
-                     Panel->PatchInUse().Patch());
+                     Patch().Patch());
         return Picture.Raster;
     }
 
@@ -76,8 +75,8 @@ TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
         {23, true, 25, 25},   {88, true, 90, 85},   {-3, true, 355, 5},
     };
     for (const auto& Case : Cases) {
-        EXPECT_EQ(TViewControl::HorizontalAngle(Case.In, Case.Snap), Case.Horizontal) << Case.In;
-        EXPECT_EQ(TViewControl::VerticalAngle(Case.In, Case.Snap), Case.Vertical) << Case.In;
+        EXPECT_EQ(THandControl::HorizontalAngle(Case.In, Case.Snap), Case.Horizontal) << Case.In;
+        EXPECT_EQ(THandControl::VerticalAngle(Case.In, Case.Snap), Case.Vertical) << Case.In;
     }
 }
 
@@ -171,23 +170,22 @@ TEST_F(ViewControlTest, KeysTurnZoomAndGoHome)
 TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
 {
     const QPoint Corner(175, 175);
-    Panel->Editor(); // its fields follow the drag
-    const TViewControl* const Control = View->findChild<TViewControl*>();
-    ASSERT_TRUE(Control);
-    const auto Handle = Control->HandleAt(Corner + QPoint(3, -4));
+    Viewer->Editor(); // its fields follow the drag
+    const THandControl& Control = Viewer->Model().Hands();
+    const auto Handle = Control.HandleAt(Corner.x() + 3, Corner.y() - 4);
     ASSERT_TRUE(Handle.has_value());
-    EXPECT_EQ(TViewControl::HandleName(*Handle), "point at (0, 0)");
-    EXPECT_FALSE(Control->HandleAt(Corner + QPoint(5, -5)).has_value()); // 7 pixels away
+    EXPECT_EQ(THandControl::HandleName(*Handle), "point at (0, 0)");
+    EXPECT_FALSE(Control.HandleAt(Corner.x() + 5, Corner.y() - 5).has_value()); // 7 pixels away
     // The tip of the tangent along v at (1, 0), at (50, -250, 200).
     TAxonometry A;
     A.SetAxonometry(20, 30);
     TPoint2D Tip;
     A.Project({50, -250, 200}, Tip);
-    const auto TipHandle = Control->HandleAt(QPoint(std::lround(Tip.x * 500 / 600 + 250), std::lround(255 - Tip.y * 500 / 600)));
+    const auto TipHandle = Control.HandleAt(std::lround(Tip.x * 500 / 600 + 250), std::lround(255 - Tip.y * 500 / 600));
     ASSERT_TRUE(TipHandle.has_value());
-    EXPECT_EQ(TViewControl::HandleName(*TipHandle), "tangent along v at (1, 0)");
+    EXPECT_EQ(THandControl::HandleName(*TipHandle), "tangent along v at (1, 0)");
     DragThrough(Qt::LeftButton, Qt::NoModifier, {Corner, Corner + QPoint(10, 0), Corner + QPoint(30, 12)});
-    const TPatch& Now = Panel->PatchInUse().Patch();
+    const TPatch& Now = Patch().Patch();
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             if (!(i == 1 && j == 1))
@@ -199,11 +197,11 @@ TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
     EXPECT_EQ(std::lround(255 - Q.y * 500 / 600), 187);
     EXPECT_TRUE(Raster() == Rendered());
     // The editor's fields follow.
-    EXPECT_EQ(TextToFloat(Panel->Editor()->Field({{0, 0}, TRole::Point, 0})->text().toStdString()),
+    EXPECT_EQ(TextToFloat(Viewer->Editor()->Field({{0, 0}, TRole::Point, 0})->text().toStdString()),
               Now.Table[1][1].x);
 
-    Panel->PatchInUse().Undo()->undo();
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+    Viewer->Model().Session().Undo();
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
     EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
     EXPECT_TRUE(Errors.empty());
 }
@@ -214,11 +212,11 @@ TEST_F(ViewControlTest, EscapePutsTheHandleBack)
     QTest::mousePress(Area, Qt::LeftButton, Qt::NoModifier, Corner);
     QTest::mouseMove(Area, Corner + QPoint(40, 40));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Panel->PatchInUse().Patch() == StandardPatch);
+    EXPECT_FALSE(Patch().Patch() == StandardPatch);
     QTest::keyClick(View, Qt::Key_Escape);
     QTest::mouseRelease(Area, Qt::LeftButton, Qt::NoModifier, Corner + QPoint(40, 40));
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
-    EXPECT_FALSE(Panel->PatchInUse().Undo()->canUndo());
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
+    EXPECT_FALSE(Patch().Steps().CanUndo());
     EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
 }
 
