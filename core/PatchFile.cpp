@@ -1,7 +1,7 @@
 #include "PatchFile.h"
 #include "FileBytes.h"
 #include "PatchJson.h"
-#include "ShortestText.h"
+#include "RoundTripText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -361,7 +361,7 @@ std::string NumberText(double Value)
         Result = std::to_chars(Text, Text + sizeof Text, static_cast<std::int64_t>(Value));
     else
 #ifdef __EMSCRIPTEN__ // its C++ library has to_chars for integers only
-        return ShortestText(Value);
+        return RoundTripText(Value);
 #else
         Result = std::to_chars(Text, Text + sizeof Text, Value);
 #endif

@@ -1,15 +1,18 @@
-// The web page's binding to the core: what the page's controls and links ask
-// for, as calls that draw onto the picture's raster, and the raster as RGBA
-// bytes for the page's canvas. Every fault and every error comes back as a
-// message (plain text, shown by the page as text); no exception leaves here.
+// The web page's binding to the model: each of the page's events becomes one
+// of the session's or the hand control's calls, and the page shows what they
+// say: the raster as RGBA bytes for the canvas, the boxes' and fields' texts,
+// the patch's vectors and history. Every fault and every error comes back as
+// a message (plain text, which the page shows as text); no exception leaves
+// here.
 #include "core/ErrorText.h"
 #include "core/Figure.h"
 #include "core/FigureLink.h"
 #include "core/FixedText.h"
-#include "core/PatchJson.h"
-#include "core/PatchFile.h"
 #include "core/Picture.h"
+#include "core/PatchFile.h"
 #include "core/TextToFloat.h"
+#include "model/HandControl.h"
+#include "model/Session.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -21,76 +24,227 @@
 
 namespace {
 
-class TWebPage {
-public:
-    TWebPage() : Rgba(std::size_t(Startup::Width) * Startup::Height * 4) { Show(); }
+// What changed since the page last asked, as bits.
+enum TChange { PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16 };
 
-    int Width() const { return Picture.Raster.Width(); }
-    int Height() const { return Picture.Raster.Height(); }
+// The angle boxes hold UTF-16 text, as the desktop's do; the page passes
+// UTF-8.
+std::u16string Utf16Of(const std::string& Text)
+{
+    std::u16string Result;
+    for (std::size_t I = 0; I < Text.size();) {
+        const unsigned char C = static_cast<unsigned char>(Text[I]);
+        const int Length = C < 0x80 ? 1 : C < 0xE0 ? 2 : C < 0xF0 ? 3 : 4;
+        std::uint32_t Code = Length == 1 ? C : Length == 2 ? C & 0x1F : Length == 3 ? C & 0x0F : C & 0x07;
+        for (int K = 1; K < Length && I + K < Text.size(); ++K)
+            Code = Code << 6 | (static_cast<unsigned char>(Text[I + K]) & 0x3F);
+        I += std::size_t(Length);
+        if (Code >= 0x10000) {
+            Result += char16_t(0xD800 + ((Code - 0x10000) >> 10));
+            Result += char16_t(0xDC00 + ((Code - 0x10000) & 0x3FF));
+        } else {
+            Result += char16_t(Code);
+        }
+    }
+    return Result;
+}
+
+std::string Utf8Of(const std::u16string& Text)
+{
+    std::string Result;
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        std::uint32_t Code = Text[I];
+        if (Code >= 0xD800 && Code < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] < 0xE000)
+            Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[++I] - 0xDC00);
+        if (Code < 0x80) {
+            Result += char(Code);
+        } else if (Code < 0x800) {
+            Result += char(0xC0 | Code >> 6);
+            Result += char(0x80 | (Code & 0x3F));
+        } else if (Code < 0x10000) {
+            Result += char(0xE0 | Code >> 12);
+            Result += char(0x80 | ((Code >> 6) & 0x3F));
+            Result += char(0x80 | (Code & 0x3F));
+        } else {
+            Result += char(0xF0 | Code >> 18);
+            Result += char(0x80 | ((Code >> 12) & 0x3F));
+            Result += char(0x80 | ((Code >> 6) & 0x3F));
+            Result += char(0x80 | (Code & 0x3F));
+        }
+    }
+    return Result;
+}
+
+TCoordinate CoordinateOf(int U, int V, int Role, int Axis)
+{
+    return {{U != 0, V != 0}, TRole(Role), Axis};
+}
+
+class TWebPage : public TSessionObserver {
+public:
+    TWebPage() : Rgba(std::size_t(Startup::Width) * Startup::Height * 4), Hand(Session)
+    {
+        Session.Watch(*this);
+        Show();
+    }
+    ~TWebPage() override { Session.Unwatch(*this); }
+
+    void PictureChanged() override
+    {
+        Changes |= PictureBit;
+        ShowingLink = false;
+    }
+    void AnglesChanged() override { Changes |= AnglesBit; }
+    void WorldWindowChanged() override { Changes |= WindowBit; }
+    void PatchChanged() override { Changes |= PatchBit; }
+    void PatchStateChanged() override { Changes |= PatchStateBit; }
+
+    // ---- The picture ----
+    int Width() const { return Session.Raster().Width(); }
+    int Height() const { return Session.Raster().Height(); }
     // Where the RGBA bytes of the picture start in the module's memory.
     std::uintptr_t Pixels() const { return reinterpret_cast<std::uintptr_t>(Rgba.data()); }
-
-    // Start with the figure in use: the angles and world window as typed.
-    std::string Start(const std::string& Alfa, const std::string& Beta, const std::string& X1,
-                      const std::string& X2, const std::string& Y1)
+    // What changed since the last call, the RGBA bytes brought up to date.
+    int TakeChanges()
     {
-        return Guarded([&] {
-            TFigure Next = Figure;
-            Next.View.X1 = TextToFloat(X1);
-            Next.View.X2 = TextToFloat(X2);
-            Next.View.Y1 = TextToFloat(Y1);
-            Next.View.Alfa = TextToFloat(Alfa);
-            Next.View.Beta = TextToFloat(Beta);
-            Figure = Next;
-            DrawFigure(Picture.Scene, Figure);
-        });
-    }
-
-    // A link's fragment (after '#'): its figure drawn as Start draws.
-    std::string OpenFragment(const std::string& Fragment)
-    {
-        return Guarded([&] {
-            const TFigure Next = FigureLink::FigureOfFragment(Fragment);
-            Figure = Next;
-            DrawFigure(Picture.Scene, Figure);
-        });
-    }
-
-    // The link of the figure in use on the page at Base; empty with Error set
-    // when it has none.
-    std::string Link(const std::string& Base)
-    {
-        std::string Result;
-        LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, Figure); });
+        if (Changes & PictureBit)
+            Show();
+        const int Result = Changes;
+        Changes = 0;
         return Result;
     }
     std::string Error() const { return LastError; }
 
-    // The numbers of the figure in use, as the patch file writes them.
-    std::string ViewText(const std::string& Key) const
+    // ---- The panel ----
+    std::string AngleText(int Angle) const { return Utf8Of(Session.AngleText(TAngle(Angle))); }
+    int AngleMin() const { return Session.AngleRules(TAngle::Alfa).Min; }
+    int AngleMax() const { return Session.AngleRules(TAngle::Alfa).Max; }
+    void TypeAngle(int Angle, const std::string& Text) { Session.TypeAngle(TAngle(Angle), Utf16Of(Text)); }
+    std::string ChangeView() { return Guarded([&] { Session.ChangeView(); }); }
+    std::string StepAngle(int Angle, int Steps) { return Guarded([&] { Session.StepAngle(TAngle(Angle), Steps); }); }
+    std::string LeaveAngle(int Angle) { return Guarded([&] { Session.LeaveAngle(TAngle(Angle)); }); }
+    std::string FieldText(int Field) const { return Session.FieldText(TField(Field)); }
+    void TypeField(int Field, const std::string& Text) { Session.TypeField(TField(Field), Text); }
+    std::string SetY2() { return Guarded([&] { Session.SetY2(); }); }
+    std::string Start() { return Guarded([&] { Session.Construction(); }); }
+    bool HasDrawn() const { return Session.HasDrawn(); }
+
+    // ---- By hand, on the canvas (raster positions) ----
+    bool Press(int X, int Y, int Button, bool Shift, bool Control)
     {
-        const TViewSettings& View = Figure.View;
-        const double Value = Key == "alfa" ? View.Alfa : Key == "beta" ? View.Beta : Key == "x1" ? View.X1
-                             : Key == "x2" ? View.X2 : View.Y1;
-        return PatchJson::NumberText(Value);
+        bool Began = false;
+        LastError = Guarded([&] { Began = Hand.Press(X, Y, TMouseButton(Button), {Shift, Control}); });
+        return Began;
     }
-    std::string TopText() const { return FixedText(Picture.Scene.View.Y2); }
+    std::string Move(int X, int Y, bool Shift, bool Control)
+    {
+        return Guarded([&] {
+            if (Hand.Move(X, Y, {Shift, Control}))
+                Hand.Follow();
+        });
+    }
+    std::string Release(int X, int Y) { return Guarded([&] { Hand.Release(X, Y); }); }
+    bool Key(int Key, bool Shift, bool Control)
+    {
+        bool Used = false;
+        LastError = Guarded([&] { Used = Hand.Key(TKey(Key), {Shift, Control}); });
+        return Used;
+    }
+    std::string Wheel(double X, double Y, int Notches) { return Guarded([&] { Hand.Wheel(X, Y, Notches); }); }
+    int Dragging() const { return int(Hand.Dragging()); }
+    // The name of the handle within reach of a raster position, or "".
+    std::string HandleAt(int X, int Y) const
+    {
+        try {
+            const auto Handle = Hand.HandleAt(X, Y);
+            return Handle ? THandControl::HandleName(*Handle) : std::string();
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
+    // ---- The patch in use ----
+    std::string Value(int U, int V, int Role, int Axis) const
+    {
+        return ShortestText(Session.Patch().Value(CoordinateOf(U, V, Role, Axis)));
+    }
+    std::string SetValue(int U, int V, int Role, int Axis, const std::string& Text)
+    {
+        return Guarded([&] { Session.SetCoordinate(CoordinateOf(U, V, Role, Axis), TextToFloat(Text)); });
+    }
+    std::string Undo() { return Guarded([&] { Session.Undo(); }); }
+    std::string Redo() { return Guarded([&] { Session.Redo(); }); }
+    bool CanUndo() const { return Session.Patch().Steps().CanUndo(); }
+    bool CanRedo() const { return Session.Patch().Steps().CanRedo(); }
+    std::string UndoText() const { return Session.Patch().Steps().UndoText(); }
+    std::string RedoText() const { return Session.Patch().Steps().RedoText(); }
+    std::string StandardPatch() { return Guarded([&] { Session.UseStandardPatch(); }); }
+    std::string PatchName() const { return Session.Patch().DisplayName(); }
+    bool Modified() const { return Session.Patch().IsModified(); }
+    // A patch file's text, read from the computer under its name.
+    std::string OpenPatch(const std::string& Name, const std::string& Text)
+    {
+        return Guarded([&] {
+            if (Text.size() > PatchFileLimit)
+                throw EPatchFileError(Name + ": larger than 1 MiB, too large for a patch file");
+            const TPatchDocument Document = ParsePatch(Text, Name);
+            Session.OpenPatch(Document, Name);
+        });
+    }
+    // The patch in use as a patch file's text.
+    std::string PatchFileText()
+    {
+        std::string Text;
+        LastError = Guarded([&] { Text = PatchText(Session.Patch().Contents()); });
+        return Text;
+    }
+
+    // ---- Links ----
+    // A link's fragment (after '#'): its figure opened and drawn as Start
+    // draws.
+    //
+    // The session opens a figure as the desktop opens a figure file, its
+    // angles brought to the whole degrees its boxes hold. A link is the
+    // figure itself (the renderer draws any angle): when the session drew
+    // other angles, the figure is drawn as it is onto a picture of the
+    // page's own, shown until the session draws again.
+    std::string OpenFragment(const std::string& Fragment)
+    {
+        TFigure Figure;
+        const std::string Error = Guarded([&] { Figure = FigureLink::FigureOfFragment(Fragment); });
+        if (!Error.empty())
+            return Error;
+        const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure); });
+        const TScene& Drawn = Session.Scene();
+        if (Drawn.Alfa == Figure.View.Alfa && Drawn.Beta == Figure.View.Beta)
+            return SessionError;
+        LinkFigure = Figure;
+        Changes |= PictureBit;
+        const std::string LinkError = Guarded([&] { DrawFigure(LinkPicture.Scene, LinkFigure); });
+        ShowingLink = true;
+        return LinkError;
+    }
+    // The link of the figure shown on the page at Base; empty with Error set
+    // when it has none.
+    std::string Link(const std::string& Base)
+    {
+        std::string Result;
+        LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, ShowingLink ? LinkFigure : Session.Figure()); });
+        return Result;
+    }
 
     // For the speed benchmark: the mean milliseconds of a full redraw (the
     // raster cleared and the whole picture drawn again) over Count redraws,
     // timed as a whole (the browser's clock is coarse); -1 on a fault.
     double RedrawMilliseconds(int Count)
     {
-        double Time = 0;
-        try {
+        double Time = -1;
+        LastError = Guarded([&] {
             const double Begin = emscripten_get_now();
             for (int I = 0; I < Count; ++I)
-                Picture.Scene.Redraw();
+                Session.ChangeView();
             Time = (emscripten_get_now() - Begin) / (Count > 0 ? Count : 1);
-        } catch (const std::exception&) {
-            Time = -1;
-        }
-        Show();
+        });
         return Time;
     }
 
@@ -98,20 +252,18 @@ private:
     template <typename F>
     std::string Guarded(F Command)
     {
-        std::string Message;
         try {
             Command();
         } catch (const std::exception& Error) {
-            Message = ErrorText(Error.what());
+            return ErrorText(Error.what());
         }
-        Show();
-        return Message;
+        return {};
     }
 
     // The raster's rows of blue, green, red as RGBA.
     void Show()
     {
-        const TRaster& Raster = Picture.Raster;
+        const TRaster& Raster = ShowingLink ? LinkPicture.Raster : Session.Raster();
         std::uint8_t* To = Rgba.data();
         for (int Row = 0; Row < Raster.Height(); ++Row) {
             const std::uint8_t* From = Raster.ScanLine(Row);
@@ -124,10 +276,15 @@ private:
         }
     }
 
-    TPicture Picture;
-    TFigure Figure{Startup::View, {StandardPatch, {}}, "default"};
+    TSession Session;
     std::vector<std::uint8_t> Rgba;
+    THandControl Hand;
+    int Changes = 0;
     std::string LastError;
+    // A link's figure at angles the session's boxes do not hold.
+    TPicture LinkPicture;
+    TFigure LinkFigure;
+    bool ShowingLink = false;
 };
 
 } // namespace
@@ -140,11 +297,41 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("width", &TWebPage::Width)
         .function("height", &TWebPage::Height)
         .function("pixels", &TWebPage::Pixels)
+        .function("takeChanges", &TWebPage::TakeChanges)
+        .function("error", &TWebPage::Error)
+        .function("angleText", &TWebPage::AngleText)
+        .function("angleMin", &TWebPage::AngleMin)
+        .function("angleMax", &TWebPage::AngleMax)
+        .function("typeAngle", &TWebPage::TypeAngle)
+        .function("changeView", &TWebPage::ChangeView)
+        .function("stepAngle", &TWebPage::StepAngle)
+        .function("leaveAngle", &TWebPage::LeaveAngle)
+        .function("fieldText", &TWebPage::FieldText)
+        .function("typeField", &TWebPage::TypeField)
+        .function("setY2", &TWebPage::SetY2)
         .function("start", &TWebPage::Start)
+        .function("hasDrawn", &TWebPage::HasDrawn)
+        .function("press", &TWebPage::Press)
+        .function("move", &TWebPage::Move)
+        .function("release", &TWebPage::Release)
+        .function("key", &TWebPage::Key)
+        .function("wheel", &TWebPage::Wheel)
+        .function("dragging", &TWebPage::Dragging)
+        .function("handleAt", &TWebPage::HandleAt)
+        .function("value", &TWebPage::Value)
+        .function("setValue", &TWebPage::SetValue)
+        .function("undo", &TWebPage::Undo)
+        .function("redo", &TWebPage::Redo)
+        .function("canUndo", &TWebPage::CanUndo)
+        .function("canRedo", &TWebPage::CanRedo)
+        .function("undoText", &TWebPage::UndoText)
+        .function("redoText", &TWebPage::RedoText)
+        .function("standardPatch", &TWebPage::StandardPatch)
+        .function("patchName", &TWebPage::PatchName)
+        .function("modified", &TWebPage::Modified)
+        .function("openPatch", &TWebPage::OpenPatch)
+        .function("patchFileText", &TWebPage::PatchFileText)
         .function("openFragment", &TWebPage::OpenFragment)
         .function("link", &TWebPage::Link)
-        .function("error", &TWebPage::Error)
-        .function("viewText", &TWebPage::ViewText)
-        .function("topText", &TWebPage::TopText)
         .function("redrawMilliseconds", &TWebPage::RedrawMilliseconds);
 }

@@ -1,5 +1,7 @@
-// The page: turns the controls' events into the binding's calls and shows
-// what it answers, the picture on the canvas and messages as plain text.
+// The page: turns the controls' and the canvas's events into the model's
+// calls (through the binding, kivotel.js) and shows what the model says: the
+// picture on the canvas, the boxes' and fields' texts, the patch's vectors
+// and history, and messages as plain text. No rule of the program is here.
 import KivotelModule from './kivotel.js';
 
 const module = await KivotelModule();
@@ -9,27 +11,23 @@ const context = canvas.getContext('2d', { alpha: false });
 const field = (id) => document.getElementById(id);
 const message = field('message');
 
-// The page's state for whoever watches it (the browser tests): how many
-// pictures were shown and the last message.
+// The page's state for whoever watches it (the browser tests and the speed
+// benchmark): how many pictures were shown and the last message.
 const state = { pictures: 0, message: '', loadToPicture: null };
 window.kivotel = state;
 
-// For the speed benchmark: the mean milliseconds of a full redraw in the
-// module alone, and with the picture put on the canvas.
-state.timeRedraw = (count) => {
-  const core = page.redrawMilliseconds(count);
-  const begin = performance.now();
-  for (let i = 0; i < count; ++i) {
-    page.redrawMilliseconds(1);
-    showPicture();
-  }
-  return { core, shown: (performance.now() - begin) / count };
-};
+const ANGLES = ['alfa', 'beta'];         // the model's TAngle
+const FIELDS = ['x1', 'x2', 'y1', 'y2']; // the model's TField
+const ROLES = ['point', 'tangent along u', 'tangent along v', 'twist'];
+const CORNERS = [[0, 0], [1, 0], [0, 1], [1, 1]];
+const KEYS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, '+': 4, '=': 4, '-': 5,
+               Home: 6, Escape: 7 };           // the model's TKey
+const BUTTONS = { 0: 0, 1: 1, 2: 2 };          // left, middle, right
 
 function showPicture() {
   const width = page.width(), height = page.height();
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
-  context.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+  context.putImageData(new ImageData(bytes, width, height), 0, 0);
   state.pictures += 1;
 }
 
@@ -38,57 +36,258 @@ function showMessage(text) {
   state.message = text;
 }
 
-function showFields() {
-  for (const key of ['alfa', 'beta', 'x1', 'x2', 'y1'])
-    field(key).value = page.viewText(key);
-  field('y2').value = page.topText();
+function showAngles() {
+  ANGLES.forEach((key, index) => { field(key).value = page.angleText(index); });
 }
 
-function answer(error) {
-  showPicture();
+function showWindow() {
+  FIELDS.forEach((key, index) => { field(key).value = page.fieldText(index); });
+}
+
+// The editor's 48 fields, made once.
+const vectorFields = [];
+function makeEditor() {
+  const body = field('vectors').tBodies[0];
+  for (const [u, v] of CORNERS) {
+    ROLES.forEach((role, roleIndex) => {
+      const row = body.insertRow();
+      const corner = document.createElement('th');
+      corner.scope = 'row';
+      corner.textContent = roleIndex === 0 ? `(${u}, ${v})` : '';
+      row.appendChild(corner);
+      row.insertCell().textContent = role;
+      ['x', 'y', 'z'].forEach((axis, axisIndex) => {
+        const input = document.createElement('input');
+        input.type = 'text';
+        input.inputMode = 'decimal';
+        input.id = `v${u}${v}-${roleIndex}-${axis}`;
+        input.setAttribute('aria-label', `${role} ${axis} at (${u}, ${v})`);
+        const take = () => {
+          if (input.value !== page.value(u, v, roleIndex, axisIndex))
+            answer(page.setValue(u, v, roleIndex, axisIndex, input.value), true);
+        };
+        input.addEventListener('change', take);
+        input.addEventListener('keydown', (event) => { if (event.key === 'Enter') take(); });
+        row.insertCell().appendChild(input);
+        vectorFields.push({ input, u, v, roleIndex, axisIndex });
+      });
+    });
+  }
+}
+
+function showPatch() {
+  for (const { input, u, v, roleIndex, axisIndex } of vectorFields)
+    input.value = page.value(u, v, roleIndex, axisIndex);
+}
+
+function showPatchState() {
+  field('patch-name').textContent = page.patchName() + (page.modified() ? ' *' : '');
+  field('undo').disabled = !page.canUndo();
+  field('redo').disabled = !page.canRedo();
+  field('undo').title = page.undoText() ? 'Undo ' + page.undoText() : '';
+  field('redo').title = page.redoText() ? 'Redo ' + page.redoText() : '';
+}
+
+// Shows what the model changed, and its message (empty: none). A field's
+// value put back when its text was refused.
+function answer(error, putBack = false) {
+  const changes = page.takeChanges();
+  if (changes & 1) showPicture();
+  if (changes & 2) showAngles();
+  if (changes & 4) showWindow();
+  if ((changes & 8) || (error && putBack)) showPatch();
+  if (changes & 16) showPatchState();
   showMessage(error);
-  if (!error)
-    showFields();
 }
 
-function start() {
-  answer(page.start(field('alfa').value, field('beta').value, field('x1').value, field('x2').value,
-                    field('y1').value));
-}
+// ---- The panel ----
+ANGLES.forEach((key, index) => {
+  const box = field(key);
+  box.addEventListener('input', () => {
+    page.typeAngle(index, box.value);
+    answer(page.changeView());
+  });
+  box.addEventListener('keydown', (event) => {
+    const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 1, PageDown: -1 }[event.key];
+    if (steps) {
+      event.preventDefault();
+      answer(page.stepAngle(index, steps));
+    }
+  });
+  box.addEventListener('wheel', (event) => {
+    if (document.activeElement !== box) return;
+    event.preventDefault();
+    answer(page.stepAngle(index, event.deltaY < 0 ? 1 : -1));
+  }, { passive: false });
+  box.addEventListener('blur', () => answer(page.leaveAngle(index)));
+  box.setAttribute('aria-valuemin', page.angleMin());
+  box.setAttribute('aria-valuemax', page.angleMax());
+});
 
-// A link's fragment draws its figure as Start would.
-function openLink() {
-  const fragment = location.hash.slice(1);
-  if (fragment)
-    answer(page.openFragment(fragment));
-  else
-    start();
-}
+FIELDS.slice(0, 3).forEach((key, index) => {
+  const input = field(key);
+  input.addEventListener('input', () => page.typeField(index, input.value));
+  input.addEventListener('change', () => answer(page.setY2()));
+});
 
 field('panel').addEventListener('submit', (event) => {
   event.preventDefault();
-  start();
+  FIELDS.slice(0, 3).forEach((key, index) => page.typeField(index, field(key).value));
+  answer(page.start());
 });
 
 field('copy-link').addEventListener('click', async () => {
-  const base = location.href.split('#')[0];
-  const link = page.link(base);
+  const link = page.link(location.href.split('#')[0]);
   if (!link) {
     showMessage(page.error());
     return;
   }
   field('link').value = link;
+  showMessage('');
   try {
     await navigator.clipboard.writeText(link);
-    showMessage('');
   } catch {
-    // Without the clipboard the link stays in its field, selected to copy.
-    field('link').select();
+    field('link').select(); // without the clipboard, the link stays in its field to copy
   }
 });
 
-window.addEventListener('hashchange', openLink);
+// ---- The patch ----
+field('undo').addEventListener('click', () => answer(page.undo()));
+field('redo').addEventListener('click', () => answer(page.redo()));
+field('standard-patch').addEventListener('click', () => answer(page.standardPatch()));
+document.addEventListener('keydown', (event) => {
+  if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 'z') return;
+  if (event.target instanceof HTMLInputElement && event.target.type === 'text'
+      && !vectorFields.some((f) => f.input === event.target))
+    return; // the text's own undo in the panel's boxes
+  event.preventDefault();
+  answer(event.shiftKey ? page.redo() : page.undo());
+});
 
+field('open-file').addEventListener('change', async (event) => {
+  const file = event.target.files[0];
+  event.target.value = '';
+  if (!file) return;
+  if (file.size > 1 << 20) {
+    answer(page.openPatch(file.name, ' '.repeat((1 << 20) + 1)));
+    return;
+  }
+  answer(page.openPatch(file.name, await file.text()));
+});
+
+field('save-patch').addEventListener('click', () => {
+  const text = page.patchFileText();
+  if (!text) {
+    showMessage(page.error());
+    return;
+  }
+  const anchor = document.createElement('a');
+  anchor.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+  const name = page.patchName();
+  anchor.download = name.endsWith('.json') ? name : 'patch.json';
+  anchor.click();
+  setTimeout(() => URL.revokeObjectURL(anchor.href), 1000);
+});
+
+// ---- By hand, on the canvas ----
+function position(event) {
+  const box = canvas.getBoundingClientRect();
+  // One raster pixel per CSS pixel, inside the canvas's 1-pixel border.
+  return [Math.floor(event.clientX - box.left - canvas.clientLeft),
+          Math.floor(event.clientY - box.top - canvas.clientTop)];
+}
+
+canvas.addEventListener('pointerdown', (event) => {
+  const [x, y] = position(event);
+  canvas.focus();
+  if (page.press(x, y, BUTTONS[event.button] ?? 2, event.shiftKey, event.ctrlKey)) {
+    canvas.setPointerCapture(event.pointerId);
+    event.preventDefault();
+  }
+  answer(page.error());
+});
+
+let pendingMove = null;
+canvas.addEventListener('pointermove', (event) => {
+  const [x, y] = position(event);
+  if (page.dragging() === 0) {
+    const name = page.handleAt(x, y);
+    canvas.title = name;
+    canvas.classList.toggle('over-handle', name !== '');
+    return;
+  }
+  // Moves are coalesced: the latest is drawn once a frame.
+  const first = pendingMove === null;
+  pendingMove = [x, y, event.shiftKey, event.ctrlKey];
+  if (first)
+    requestAnimationFrame(() => {
+      const [mx, my, shift, control] = pendingMove;
+      pendingMove = null;
+      answer(page.move(mx, my, shift, control));
+    });
+});
+
+function release(event) {
+  if (page.dragging() === 0) return;
+  const [x, y] = position(event);
+  if (pendingMove) {
+    const [mx, my, shift, control] = pendingMove;
+    pendingMove = null;
+    page.move(mx, my, shift, control);
+  }
+  answer(page.release(x, y));
+}
+canvas.addEventListener('pointerup', release);
+canvas.addEventListener('pointercancel', release);
+canvas.addEventListener('auxclick', (event) => event.preventDefault());
+canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+canvas.addEventListener('wheel', (event) => {
+  event.preventDefault();
+  const [x, y] = position(event);
+  answer(page.wheel(x, y, event.deltaY < 0 ? 1 : -1));
+}, { passive: false });
+
+// The keys on the picture; Escape during a drag anywhere.
+function key(event) {
+  const code = KEYS[event.key];
+  if (code === undefined) return;
+  if (event.currentTarget === document && (page.dragging() === 0 || code !== 7)) return;
+  if (page.key(code, event.shiftKey, event.ctrlKey)) {
+    event.preventDefault();
+    event.stopPropagation();
+  }
+  answer(page.error());
+}
+canvas.addEventListener('keydown', key);
+document.addEventListener('keydown', key);
+
+// ---- Start-up ----
+makeEditor();
+showAngles();
+showWindow();
+showPatch();
+showPatchState();
+
+// A link's fragment draws its figure as Start would; without one, Start.
+function openLink() {
+  const fragment = location.hash.slice(1);
+  answer(fragment ? page.openFragment(fragment) : page.start());
+}
+window.addEventListener('hashchange', openLink);
 openLink();
 state.loadToPicture = performance.now();
 document.body.dataset.ready = 'true';
+
+// For the speed benchmark: the mean milliseconds of a full redraw in the
+// module alone, and with the picture put on the canvas.
+state.timeRedraw = (count) => {
+  const core = page.redrawMilliseconds(count);
+  const begin = performance.now();
+  for (let i = 0; i < count; ++i) {
+    page.redrawMilliseconds(1);
+    page.takeChanges();
+    showPicture();
+  }
+  return { core, shown: (performance.now() - begin) / count };
+};

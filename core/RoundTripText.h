@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-inline std::string ShortestText(double Value)
+inline std::string RoundTripText(double Value)
 {
     char Scientific[40];
     int Digits = 1;

@@ -2,7 +2,7 @@
 // writes patch and figure numbers with (its C++ library has no to_chars for
 // reals), against the native library's std::to_chars: the same characters for
 // every kind of value, and reading back to the same bits.
-#include "core/ShortestText.h"
+#include "core/RoundTripText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::string ToChars(double Value)
     return std::string(Text, Result.ptr);
 }
 
-TEST(ShortestText, NamedValuesAsToChars)
+TEST(RoundTripText, NamedValuesAsToChars)
 {
     const double Values[] = {0.1, -0.1, 0.05, 1.0 / 3, 2.0 / 3, 1e-7, 1e-5, 0.001, 1234.5, 1e15,
                              1e16, 1e21, 1e22, 1e23, 123456789012345680.0, 5e-324, 2.2250738585072014e-308,
@@ -30,12 +30,12 @@ TEST(ShortestText, NamedValuesAsToChars)
                              9007199254740993.0, 100000.5, 1e100, 1.5e-300, 299.99999999999994,
                              -300.00000000000006, 0.30000000000000004, 10000, 1e4, 12e5};
     for (double Value : Values)
-        EXPECT_EQ(ShortestText(Value), ToChars(Value)) << ToChars(Value);
+        EXPECT_EQ(RoundTripText(Value), ToChars(Value)) << ToChars(Value);
 }
 
 // Random bit patterns cover every exponent; random decimals of few digits the
 // short texts, where the choice between fixed and scientific is made.
-TEST(ShortestText, RandomValuesAsToCharsAndBack)
+TEST(RoundTripText, RandomValuesAsToCharsAndBack)
 {
     std::mt19937_64 Random(21);
     int Compared = 0;
@@ -50,7 +50,7 @@ TEST(ShortestText, RandomValuesAsToCharsAndBack)
             const double Mantissa = double(Random() % 100000) / 100;
             Value = Mantissa * std::pow(10.0, int(Random() % 60) - 30);
         }
-        const std::string Text = ShortestText(Value);
+        const std::string Text = RoundTripText(Value);
         ASSERT_EQ(Text, ToChars(Value));
         const double Back = std::strtod(Text.c_str(), nullptr);
         ASSERT_EQ(std::memcmp(&Back, &Value, sizeof Value), 0) << Text;
