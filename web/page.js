@@ -262,6 +262,9 @@ function key(event) {
 canvas.addEventListener('keydown', key);
 document.addEventListener('keydown', key);
 
+// For the browser tests: the handle's name at a raster position.
+state.handleAt = (x, y) => page.handleAt(x, y);
+
 // ---- Start-up ----
 makeEditor();
 showAngles();

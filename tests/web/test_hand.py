@@ -1,0 +1,155 @@
+"""By hand in the browser: a drag turns the view, the wheel zooms about the
+pointer, a handle drag moves a point and is one step to undo, Escape during
+a drag puts the view back; a bad patch file gives its message and changes
+nothing, a good one draws; Copy Link makes a link that opens to the same
+picture. Each picture is checked against kivotel-render's at the angles,
+window and patch that the panel then shows."""
+
+import os
+import tempfile
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import harness
+
+PATCHES = os.environ.get("KIVOTEL_PATCHES", "patches")
+
+
+class Hand(harness.PageTest):
+    def setUp(self):
+        self.open()
+        self.canvas = self.driver.find_element(By.ID, "picture")
+        self.startup = harness.canvas_rgb(self.driver)
+
+    def value(self, key):
+        return self.driver.find_element(By.ID, key).get_attribute("value")
+
+    def offset(self, x, y):
+        """The offset from the canvas's centre of raster pixel (x, y)."""
+        size = self.canvas.size
+        return x + 1 - size["width"] // 2, y + 1 - size["height"] // 2
+
+    def shown_view(self):
+        return ["--alfa", self.value("alfa"), "--beta", self.value("beta"), "--x1", self.value("x1"),
+                "--x2", self.value("x2"), "--y1", self.value("y1")]
+
+    def assert_renderers(self, options, what):
+        expected, error = harness.render(options, self.folder)
+        self.assertIsNone(error, what)
+        self.assert_same_picture(expected, what)
+
+    def drag(self, start, end, escape=False, key=None):
+        chain = ActionChains(self.driver).move_to_element_with_offset(self.canvas, *self.offset(*start))
+        if key:
+            chain.key_down(key)
+        chain.click_and_hold()
+        for step in range(1, 5):
+            x = start[0] + (end[0] - start[0]) * step // 4
+            y = start[1] + (end[1] - start[1]) * step // 4
+            chain.move_to_element_with_offset(self.canvas, *self.offset(x, y))
+        chain.pause(0.2)
+        if escape:
+            chain.send_keys(Keys.ESCAPE)
+        chain.release()
+        if key:
+            chain.key_up(key)
+        chain.pause(0.2).perform()
+
+    def test_drag_turns_the_view(self):
+        self.drag((80, 470), (40, 450))
+        alfa, beta = int(self.value("alfa")), int(self.value("beta"))
+        self.assertIn((alfa - 20) % 360, (20, 340))  # one degree for every two pixels
+        self.assertEqual(abs(beta - 30), 10)
+        self.assert_renderers(self.shown_view(), "after a drag")
+
+    def test_escape_during_a_drag_puts_the_view_back(self):
+        self.drag((40, 470), (90, 440), escape=True)
+        self.assertEqual((self.value("alfa"), self.value("beta")), ("20", "30"))
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+
+    def test_shift_drag_moves_and_the_wheel_zooms_about_the_pointer(self):
+        self.drag((40, 470), (60, 470), key=Keys.SHIFT)
+        x1, x2 = float(self.value("x1")), float(self.value("x2"))
+        self.assertAlmostEqual(x2 - x1, 600)
+        self.assertNotEqual(x1, -300)
+        self.assert_renderers(self.shown_view(), "after a shift drag")
+
+        before = [float(self.value(k)) for k in ("x1", "x2")]
+        origin = ScrollOrigin.from_element(self.canvas, *self.offset(100, 200))
+        ActionChains(self.driver).scroll_from_origin(origin, 0, -120).pause(0.2).perform()
+        after = [float(self.value(k)) for k in ("x1", "x2")]
+        self.assertAlmostEqual((after[1] - after[0]) * 1.25, before[1] - before[0], places=6)
+        # The world point under the pointer stays under it.
+        at_before = before[0] + (before[1] - before[0]) * 100 / 500
+        at_after = after[0] + (after[1] - after[0]) * 100 / 500
+        self.assertAlmostEqual(at_before, at_after, delta=(before[1] - before[0]) / 500)
+        self.assert_renderers(self.shown_view(), "after a wheel notch")
+
+    def find_handle(self, name):
+        """The middle of the pixels where the handle is within reach."""
+        return self.driver.execute_script("""
+            let sx = 0, sy = 0, n = 0;
+            for (let y = 0; y < 505; y += 1)
+                for (let x = 0; x < 500; x += 1)
+                    if (window.kivotel.handleAt(x, y) === arguments[0]) { sx += x; sy += y; ++n; }
+            return n ? [Math.round(sx / n), Math.round(sy / n)] : null;""", name)
+
+    def test_handle_drag_is_one_step_to_undo(self):
+        at = self.find_handle("point at (0, 0)")
+        self.assertIsNotNone(at)
+        fields = ["v00-0-" + axis for axis in "xyz"]
+        before = [self.value(f) for f in fields]
+        ActionChains(self.driver).move_to_element_with_offset(self.canvas, *self.offset(*at)).pause(0.1).perform()
+        self.assertEqual(self.canvas.get_attribute("title"), "point at (0, 0)")
+        self.drag(tuple(at), (at[0] + 30, at[1] + 20))
+        moved = [self.value(f) for f in fields]
+        self.assertNotEqual(moved, before)
+        self.assertTrue(self.driver.find_element(By.ID, "patch-name").text.endswith("*"))
+        self.assertNotEqual(harness.canvas_rgb(self.driver), self.startup)
+        self.driver.find_element(By.ID, "undo").click()
+        self.assertEqual([self.value(f) for f in fields], before)
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+        # Redo with the keys.
+        self.canvas.click()
+        ActionChains(self.driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("z") \
+            .key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
+        self.assertEqual([self.value(f) for f in fields], moved)
+
+    def test_bad_patch_file_changes_nothing_and_a_good_one_draws(self):
+        bad = os.path.join(self.folder, "bad.json")
+        with open(bad, "w") as file:
+            file.write('{"kivotel": "patch",\n "version": 1,,}')
+        chooser = self.driver.find_element(By.ID, "open-file")
+        chooser.send_keys(bad)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.kivotel.message"))
+        message = self.driver.execute_script("return window.kivotel.message")
+        self.assertIn("bad.json", message)
+        self.assertIn("line 2", message)
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+        self.assertEqual(self.driver.find_element(By.ID, "patch-name").text, "Standard Patch")
+
+        chooser.send_keys(os.path.abspath(os.path.join(PATCHES, "twisted.json")))
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.find_element(By.ID, "patch-name").text == "twisted.json")
+        self.assert_renderers(["--patch", os.path.join(PATCHES, "twisted.json")], "the twisted patch")
+
+    def test_copy_link_opens_to_the_same_picture(self):
+        self.drag((40, 470), (70, 430))
+        shown = harness.canvas_rgb(self.driver)
+        self.driver.find_element(By.ID, "copy-link").click()
+        harness.WebDriverWait(self.driver, 10).until(lambda d: self.value("link"))
+        address = self.value("link")
+        self.assertTrue(address.startswith(self.server.base + "#figure="))
+        self.driver.get("about:blank")
+        self.driver.get(address)
+        harness.wait_ready(self.driver)
+        self.assertEqual(harness.canvas_rgb(self.driver), shown)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+
+
+if __name__ == "__main__":
+    unittest.main()
