@@ -132,10 +132,11 @@ void BM_Polyline3D_21Points(benchmark::State& State)
 {
     DrawHidden();
     TDraw3D& View = Hidden->Scene.View;
+    static TPolyPoints Points;
     for (int k = 0; k < 21; ++k)
-        SurfacePoint(StandardPatch, 0.5, 0.05 * k, View.PolyPoints[k]);
+        SurfacePoint(StandardPatch, 0.5, 0.05 * k, Points[k]);
     for (auto _ : State) {
-        View.Polyline3D(View.PolyPoints, 21, DefaultPalette.Net);
+        View.Polyline3D(Points, 21, DefaultPalette.Net);
         benchmark::ClobberMemory();
     }
 }

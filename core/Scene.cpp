@@ -4,20 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-// The values a sweep steps through: 0, then each the one before plus the
-// step, the sum stored, while within 1 + step, the bound formed in extended
-// precision (21 values at a step of 0.05, the last 2^-52 above 1); and the
-// first value beyond. They are the same for every picture, so they are
-// worked out once for the step in use.
-struct TSweep {
-    double Step = 0;
-    int Count = -1; // none worked out yet
-    double Values[PolyCapacity];
-    double Beyond = 0;
-};
-
 const TSweep& SweepOf(double Step)
 {
     static TSweep Sweep;
@@ -33,8 +19,6 @@ const TSweep& SweepOf(double Step)
     Sweep.Beyond = Parameter;
     return Sweep;
 }
-
-} // namespace
 
 void TScene::FillCoefficients(const TPatch& Patch)
 {
@@ -69,9 +53,7 @@ TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role)
 // end to the corner.
 void TScene::DrawTangent(TCorner Corner, TRole Role, TColour Colour)
 {
-    VectorEnd = Table(Corner, TRole::Point);
-    VectorStart = TangentTip(Table, Corner, Role);
-    View.PenLine3D(VectorStart, VectorEnd, Colour);
+    View.PenLine3D(TangentTip(Table, Corner, Role), Table(Corner, TRole::Point), Colour);
 }
 
 void TScene::DrawSurface(double Alfa, double Beta)
@@ -92,35 +74,25 @@ void TScene::DrawSurface(double Alfa, double Beta)
     DrawTangent({1, 1}, TRole::TangentV, Palette.TangentV);
 
     // The net: curves of constant u, then of constant v, each stepping its
-    // parameter from 0 by repeated addition of the step (21 values, the last
-    // 2^-52 above 1), each curve's points passing through PolyPoints.
-    View.DU = 0.05;
-    View.DV = 0.05;
-    // The net's point (i, k) has the key i * 21 + k in both families, so the
-    // view projects it and the target maps it once per picture.
-    const TSweep& Us = SweepOf(View.DU);
-    const TSweep& Vs = SweepOf(View.DV);
+    // parameter from 0 by repeated addition of the step, each curve's points
+    // passing through one buffer. The net's point (i, k) has the key
+    // i * 21 + k in both families, so the view projects it and the target
+    // maps it once per picture.
+    const TSweep& Us = SweepOf(NetStep);
+    const TSweep& Vs = SweepOf(NetStep);
     TPointKey Keys[PolyCapacity];
     for (int i = 0; i < Us.Count; ++i) {
-        View.U = Us.Values[i];
         for (int k = 0; k < Vs.Count; ++k) {
-            View.V = Vs.Values[k];
-            Net.Point(Table, i, k, View.U, View.V, View.PolyPoints[k]);
+            Net.Point(Table, i, k, Us.Values[i], Vs.Values[k], Curve[k]);
             Keys[k] = TNet::Key(i, k);
         }
-        View.V = Vs.Beyond;
-        View.Polyline3D(View.PolyPoints, std::uint16_t(Vs.Count), Palette.Net, Keys);
+        View.Polyline3D(Curve, std::uint16_t(Vs.Count), Palette.Net, Keys);
     }
-    View.U = Us.Beyond;
     for (int j = 0; j < Vs.Count; ++j) {
-        View.V = Vs.Values[j];
         for (int k = 0; k < Us.Count; ++k) {
-            View.U = Us.Values[k];
-            Net.Point(Table, k, j, View.U, View.V, View.PolyPoints[k]);
+            Net.Point(Table, k, j, Us.Values[k], Vs.Values[j], Curve[k]);
             Keys[k] = TNet::Key(k, j);
         }
-        View.U = Us.Beyond;
-        View.Polyline3D(View.PolyPoints, std::uint16_t(Us.Count), Palette.Net, Keys);
+        View.Polyline3D(Curve, std::uint16_t(Us.Count), Palette.Net, Keys);
     }
-    View.V = Vs.Beyond;
 }

@@ -16,6 +16,22 @@
 int TangentSide(TCorner Corner, TRole Role);
 TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role);
 
+// The parameter values a sweep of the net steps through: 0, then each the
+// one before plus Step, the sum stored, while within 1 + Step, the bound
+// formed in extended precision (21 values at a step of 0.05, the last 2^-52
+// above 1); and the first value beyond them. The same for every picture, so
+// worked out once for the step in use.
+struct TSweep {
+    double Step = 0;
+    int Count = -1; // none worked out yet
+    double Values[PolyCapacity];
+    double Beyond = 0;
+};
+const TSweep& SweepOf(double Step);
+
+// The step of both of the net's sweeps.
+constexpr double NetStep = 0.05;
+
 class TScene {
 public:
     explicit TScene(TDrawTarget& Target) : View(Target) {}
@@ -24,9 +40,6 @@ public:
     // Viewing angles in degrees: horizontal, vertical. Zero until set.
     double Alfa = 0;
     double Beta = 0;
-    // The corner of the tangent vector drawn last, and its far end.
-    TPoint3D VectorEnd{};
-    TPoint3D VectorStart{};
     TPalette Palette = DefaultPalette;
 
     // The table drawn from: all zero until the first fill.
@@ -45,5 +58,6 @@ public:
 private:
     void DrawTangent(TCorner Corner, TRole Role, TColour Colour);
     TPatch Table{};
+    TPolyPoints Curve; // a curve's points on their way to Polyline3D
     TNet Net;
 };
