@@ -13,6 +13,7 @@
 #include "core/TextToFloat.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
+#include "PngFigure.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -214,6 +215,13 @@ public:
         const std::string Error = Guarded([&] { Figure = FigureLink::FigureOfFragment(Fragment); });
         if (!Error.empty())
             return Error;
+        return OpenFigure(Figure);
+    }
+
+    // A figure opened: by the session, and drawn as it is when the session
+    // drew other angles.
+    std::string OpenFigure(const TFigure& Figure)
+    {
         const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure); });
         const TScene& Drawn = Session.Scene();
         if (Drawn.Alfa == Figure.View.Alfa && Drawn.Beta == Figure.View.Beta)
@@ -232,6 +240,42 @@ public:
         LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, ShowingLink ? LinkFigure : Session.Figure()); });
         return Result;
     }
+
+    // ---- Files from and to the computer ----
+    // A file's bytes, which the page put at Address: a PNG figure (its
+    // figure opened), else a patch file.
+    std::string OpenFile(const std::string& Name, std::uintptr_t Address, int Size)
+    {
+        const std::string Bytes(reinterpret_cast<const char*>(Address), std::size_t(Size > 0 ? Size : 0));
+        std::string Extension = Name.substr(Name.find_last_of('.') == std::string::npos ? Name.size()
+                                                                                        : Name.find_last_of('.'));
+        for (char& C : Extension)
+            C = char(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+        if (Extension != ".png")
+            return OpenPatch(Name, Bytes);
+        TFigure Figure;
+        const std::string Error = Guarded([&] {
+            if (Bytes.size() > (std::size_t(64) << 20))
+                throw EFigureError(Name + ": larger than 64 MiB, too large for a figure file");
+            Figure = ParseFigure(PngFigure::Description(Bytes, Name), Name);
+        });
+        return Error.empty() ? OpenFigure(Figure) : Error;
+    }
+
+    // The figure shown, drawn anew into a PNG file that carries its
+    // description; ExportAddress and ExportSize then say where its bytes are.
+    std::string ExportPng()
+    {
+        return Guarded([&] {
+            const TFigure Figure = ShowingLink ? LinkFigure : Session.Figure();
+            const std::string Description = FigureText(Figure);
+            TPicture Drawn;
+            DrawFigure(Drawn.Scene, Figure);
+            Exported = PngFigure::Write(Drawn.Raster, Description);
+        });
+    }
+    std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
+    int ExportSize() const { return int(Exported.size()); }
 
     // For the speed benchmark: the mean milliseconds of a full redraw (the
     // raster cleared and the whole picture drawn again) over Count redraws,
@@ -285,6 +329,7 @@ private:
     TPicture LinkPicture;
     TFigure LinkFigure;
     bool ShowingLink = false;
+    std::string Exported; // the last exported file's bytes
 };
 
 } // namespace
@@ -332,6 +377,10 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("openPatch", &TWebPage::OpenPatch)
         .function("patchFileText", &TWebPage::PatchFileText)
         .function("openFragment", &TWebPage::OpenFragment)
+        .function("openFile", &TWebPage::OpenFile)
+        .function("exportPng", &TWebPage::ExportPng)
+        .function("exportAddress", &TWebPage::ExportAddress)
+        .function("exportSize", &TWebPage::ExportSize)
         .function("link", &TWebPage::Link)
         .function("redrawMilliseconds", &TWebPage::RedrawMilliseconds);
 }

@@ -168,11 +168,37 @@ field('open-file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (!file) return;
-  if (file.size > 1 << 20) {
-    answer(page.openPatch(file.name, ' '.repeat((1 << 20) + 1)));
+  if (file.size > 64 << 20) {
+    answer(page.openPatch(file.name, ' '.repeat((1 << 20) + 1))); // refused for its size
     return;
   }
-  answer(page.openPatch(file.name, await file.text()));
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const address = module._malloc(Math.max(bytes.length, 1));
+  module.HEAPU8.set(bytes, address);
+  try {
+    answer(page.openFile(file.name, address, bytes.length));
+  } finally {
+    module._free(address);
+  }
+});
+
+function download(name, type, bytes) {
+  const anchor = document.createElement('a');
+  anchor.href = URL.createObjectURL(new Blob([bytes], { type }));
+  anchor.download = name;
+  anchor.click();
+  setTimeout(() => URL.revokeObjectURL(anchor.href), 1000);
+}
+
+field('export-png').addEventListener('click', () => {
+  const error = page.exportPng();
+  if (error) {
+    showMessage(error);
+    return;
+  }
+  const address = page.exportAddress();
+  download('kivotel.png', 'image/png', module.HEAPU8.slice(address, address + page.exportSize()));
+  showMessage('');
 });
 
 field('save-patch').addEventListener('click', () => {
@@ -181,12 +207,8 @@ field('save-patch').addEventListener('click', () => {
     showMessage(page.error());
     return;
   }
-  const anchor = document.createElement('a');
-  anchor.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
   const name = page.patchName();
-  anchor.download = name.endsWith('.json') ? name : 'patch.json';
-  anchor.click();
-  setTimeout(() => URL.revokeObjectURL(anchor.href), 1000);
+  download(name.endsWith('.json') ? name : 'patch.json', 'application/json', text);
 });
 
 // ---- By hand, on the canvas ----

@@ -53,7 +53,7 @@ def chromium(download_folder=None):
     for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync",
-                     "--disable-dev-shm-usage", "--window-size=1400,1000",
+                     "--disable-dev-shm-usage", "--window-size=1920,1400",
                      "--user-data-dir=" + profile):
         options.add_argument(argument)
     if download_folder:
@@ -128,12 +128,39 @@ def read_ppm(path):
     return width, height, data[at + 1:at + 1 + width * height * 3]
 
 
+def read_png_rgb(path):
+    """The RGB bytes of an 8-bit RGB PNG without interlacing whose rows are
+    all of filter type 0 (as the page writes them)."""
+    import struct
+    import zlib
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat, width = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert (depth, colour) == (8, 2)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = 3 * width + 1
+    assert all(raw[row * stride] == 0 for row in range(len(raw) // stride))
+    return b"".join(raw[row * stride + 1:(row + 1) * stride] for row in range(len(raw) // stride))
+
+
 def render(arguments, folder):
     """kivotel-render's picture for these options: (RGB bytes, None), or
     (None, its message) when it draws none."""
     path = os.path.join(folder, "picture.ppm")
     if os.path.exists(path):
         os.remove(path)
+    if "-o" in arguments:  # a file of the caller's
+        result = subprocess.run([RENDER, *arguments], capture_output=True, text=True)
+        return None, (result.stderr.strip() or None)
     result = subprocess.run([RENDER, *arguments, "-o", path], capture_output=True, text=True)
     if result.returncode != 0:
         return None, result.stderr.strip()

@@ -23,6 +23,7 @@ class Hand(harness.PageTest):
     def setUp(self):
         self.open()
         self.canvas = self.driver.find_element(By.ID, "picture")
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", self.canvas)
         self.startup = harness.canvas_rgb(self.driver)
 
     def value(self, key):
@@ -149,6 +150,52 @@ class Hand(harness.PageTest):
         harness.wait_ready(self.driver)
         self.assertEqual(harness.canvas_rgb(self.driver), shown)
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+
+    def wait_for_download(self, name):
+        path = os.path.join(self.folder, name)
+        harness.WebDriverWait(self.driver, 20).until(
+            lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload")
+            and os.path.getsize(path) > 0)
+        return path
+
+    def test_exported_png_carries_its_figure_and_opens_again(self):
+        self.drag((80, 470), (50, 440))
+        shown = harness.canvas_rgb(self.driver)
+        path = os.path.join(self.folder, "kivotel.png")
+        if os.path.exists(path):
+            os.remove(path)
+        self.driver.find_element(By.ID, "export-png").click()
+        self.wait_for_download("kivotel.png")
+        # The desktop renderer draws the figure the file describes: the same.
+        expected, error = harness.render(["--from", path], self.folder)
+        self.assertIsNone(error)
+        self.assertEqual(expected, shown)
+        # The file's own pixels, read without the page.
+        self.assertEqual(harness.read_png_rgb(path), shown)
+        # Opened again after a change, it brings its figure back.
+        self.driver.find_element(By.ID, "standard-patch").click()
+        self.drag((80, 470), (120, 480))
+        self.assertNotEqual(harness.canvas_rgb(self.driver), shown)
+        self.driver.find_element(By.ID, "open-file").send_keys(path)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == shown)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+
+    def test_a_png_without_a_description_gives_its_message(self):
+        png = os.path.join(self.folder, "plain.png")
+        harness.render(["-o", png], self.folder)  # the renderer's: compressed description
+        with open(png, "rb") as file:
+            data = file.read()
+        broken = os.path.join(self.folder, "broken.png")
+        with open(broken, "wb") as file:
+            file.write(data[:100])
+        for name, expected in (("broken.png", "broken.png: the PNG file ends inside a chunk."),
+                               ("plain.png", "plain.png: its description is compressed")):
+            self.driver.find_element(By.ID, "open-file").send_keys(os.path.join(self.folder, name))
+            harness.WebDriverWait(self.driver, 10).until(
+                lambda d: d.execute_script("return window.kivotel.message"))
+            self.assertIn(expected, self.driver.execute_script("return window.kivotel.message"))
+            self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+            self.driver.execute_script("window.kivotel.message = ''")
 
 
 if __name__ == "__main__":
