@@ -14,6 +14,7 @@
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "PngFigure.h"
+#include "SvgFigure.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -251,13 +252,15 @@ public:
                                                                                         : Name.find_last_of('.'));
         for (char& C : Extension)
             C = char(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
-        if (Extension != ".png")
+        if (Extension != ".png" && Extension != ".svg")
             return OpenPatch(Name, Bytes);
         TFigure Figure;
         const std::string Error = Guarded([&] {
             if (Bytes.size() > (std::size_t(64) << 20))
                 throw EFigureError(Name + ": larger than 64 MiB, too large for a figure file");
-            Figure = ParseFigure(PngFigure::Description(Bytes, Name), Name);
+            Figure = ParseFigure(Extension == ".png" ? PngFigure::Description(Bytes, Name)
+                                                     : SvgFigure::Description(Bytes, Name),
+                                 Name);
         });
         return Error.empty() ? OpenFigure(Figure) : Error;
     }
@@ -273,6 +276,11 @@ public:
             DrawFigure(Drawn.Scene, Figure);
             Exported = PngFigure::Write(Drawn.Raster, Description);
         });
+    }
+    // The same as an SVG figure.
+    std::string ExportSvg()
+    {
+        return Guarded([&] { Exported = SvgFigure::Write(ShowingLink ? LinkFigure : Session.Figure()); });
     }
     std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
     int ExportSize() const { return int(Exported.size()); }
@@ -379,6 +387,7 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("openFragment", &TWebPage::OpenFragment)
         .function("openFile", &TWebPage::OpenFile)
         .function("exportPng", &TWebPage::ExportPng)
+        .function("exportSvg", &TWebPage::ExportSvg)
         .function("exportAddress", &TWebPage::ExportAddress)
         .function("exportSize", &TWebPage::ExportSize)
         .function("link", &TWebPage::Link)

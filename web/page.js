@@ -190,16 +190,18 @@ function download(name, type, bytes) {
   setTimeout(() => URL.revokeObjectURL(anchor.href), 1000);
 }
 
-field('export-png').addEventListener('click', () => {
-  const error = page.exportPng();
+function exportFigure(name, type, write) {
+  const error = write();
   if (error) {
     showMessage(error);
     return;
   }
   const address = page.exportAddress();
-  download('kivotel.png', 'image/png', module.HEAPU8.slice(address, address + page.exportSize()));
+  download(name, type, module.HEAPU8.slice(address, address + page.exportSize()));
   showMessage('');
-});
+}
+field('export-png').addEventListener('click', () => exportFigure('kivotel.png', 'image/png', () => page.exportPng()));
+field('export-svg').addEventListener('click', () => exportFigure('kivotel.svg', 'image/svg+xml', () => page.exportSvg()));
 
 field('save-patch').addEventListener('click', () => {
   const text = page.patchFileText();

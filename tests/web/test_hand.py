@@ -6,6 +6,8 @@ picture. Each picture is checked against kivotel-render's at the angles,
 window and patch that the panel then shows."""
 
 import os
+import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -179,6 +181,28 @@ class Hand(harness.PageTest):
         self.driver.find_element(By.ID, "open-file").send_keys(path)
         harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == shown)
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+
+    def test_svg_figures_out_and_in(self):
+        self.drag((80, 470), (60, 430))
+        shown = harness.canvas_rgb(self.driver)
+        path = os.path.join(self.folder, "kivotel.svg")
+        if os.path.exists(path):
+            os.remove(path)
+        self.driver.find_element(By.ID, "export-svg").click()
+        self.wait_for_download("kivotel.svg")
+        if shutil.which("xmllint"):
+            subprocess.run(["xmllint", "--noout", path], check=True)
+        # The desktop reads the page's SVG back to the same figure.
+        expected, error = harness.render(["--from", path], self.folder)
+        self.assertIsNone(error)
+        self.assertEqual(expected, shown)
+        # And the page reads the desktop's.
+        desktop = os.path.join(self.folder, "desktop.svg")
+        harness.render(["--alfa", "40", "--beta", "55", "--palette", "safe", "-o", desktop], self.folder)
+        self.driver.find_element(By.ID, "open-file").send_keys(desktop)
+        expected, error = harness.render(["--alfa", "40", "--beta", "55", "--palette", "safe"], self.folder)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
+        self.assertEqual((self.value("alfa"), self.value("beta")), ("40", "55"))
 
     def test_a_png_without_a_description_gives_its_message(self):
         png = os.path.join(self.folder, "plain.png")
