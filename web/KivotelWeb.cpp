@@ -255,12 +255,38 @@ public:
         if (Extension != ".png" && Extension != ".svg")
             return OpenPatch(Name, Bytes);
         TFigure Figure;
+        Inflate.clear();
         const std::string Error = Guarded([&] {
             if (Bytes.size() > (std::size_t(64) << 20))
                 throw EFigureError(Name + ": larger than 64 MiB, too large for a figure file");
-            Figure = ParseFigure(Extension == ".png" ? PngFigure::Description(Bytes, Name)
-                                                     : SvgFigure::Description(Bytes, Name),
-                                 Name);
+            bool Compressed = false;
+            const std::string Text = Extension == ".png" ? PngFigure::Description(Bytes, Name, Compressed)
+                                                          : SvgFigure::Description(Bytes, Name);
+            if (Compressed)
+                Inflate = Text;
+            else
+                Figure = ParseFigure(Text, Name);
+        });
+        if (!Error.empty() || !Inflate.empty())
+            return Error;
+        return OpenFigure(Figure);
+    }
+    // A PNG's compressed description, which the page inflates and hands to
+    // OpenFigureText (empty when the last OpenFile needs none).
+    std::uintptr_t InflateAddress() const { return reinterpret_cast<std::uintptr_t>(Inflate.data()); }
+    int InflateSize() const { return int(Inflate.size()); }
+    // A figure's description, from the file Name, opened; Failed for a
+    // compressed description that would not inflate.
+    std::string OpenFigureText(const std::string& Name, const std::string& Text, bool Failed)
+    {
+        Inflate.clear();
+        TFigure Figure;
+        const std::string Error = Guarded([&] {
+            if (Failed)
+                throw EFigureError(Name + ": the compressed figure description is damaged");
+            if (Text.size() > FigureTextLimit)
+                throw EFigureError(Name + ": larger than 4 MiB, too large for a figure description");
+            Figure = ParseFigure(Text, Name);
         });
         return Error.empty() ? OpenFigure(Figure) : Error;
     }
@@ -338,6 +364,7 @@ private:
     TFigure LinkFigure;
     bool ShowingLink = false;
     std::string Exported; // the last exported file's bytes
+    std::string Inflate;  // a compressed description for the page to inflate
 };
 
 } // namespace
@@ -386,6 +413,9 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("patchFileText", &TWebPage::PatchFileText)
         .function("openFragment", &TWebPage::OpenFragment)
         .function("openFile", &TWebPage::OpenFile)
+        .function("inflateAddress", &TWebPage::InflateAddress)
+        .function("inflateSize", &TWebPage::InflateSize)
+        .function("openFigureText", &TWebPage::OpenFigureText)
         .function("exportPng", &TWebPage::ExportPng)
         .function("exportSvg", &TWebPage::ExportSvg)
         .function("exportAddress", &TWebPage::ExportAddress)

@@ -103,8 +103,9 @@ std::string Write(const TRaster& Raster, const std::string& Description)
     return Png;
 }
 
-std::string Description(const std::string& Bytes, const std::string& Name)
+std::string Description(const std::string& Bytes, const std::string& Name, bool& Compressed)
 {
+    Compressed = false;
     const auto Fail = [&Name](const std::string& Why) { throw EFigureError(Name + ": " + Why); };
     if (Bytes.compare(0, 8, std::string(Signature, 8)) != 0)
         Fail("not a PNG file");
@@ -126,14 +127,21 @@ std::string Description(const std::string& Bytes, const std::string& Name)
             if (Nul != std::string::npos && Data.compare(0, Nul, Keyword) == 0) {
                 if (Type == "tEXt")
                     return Data.substr(Nul + 1);
-                if (Type == "zTXt" || Data.size() < Nul + 3 || Data[Nul + 1] != '\0')
-                    Fail("its description is compressed, as the desktop writes it: open it in "
-                         "Kivotel on the desktop, or draw it with kivotel-render --from");
+                if (Type == "zTXt") {
+                    if (Data.size() < Nul + 2 || Data[Nul + 1] != '\0')
+                        Fail("a broken zTXt chunk");
+                    Compressed = true;
+                    return Data.substr(Nul + 2);
+                }
+                if (Data.size() < Nul + 3 || (Data[Nul + 1] != '\0' && Data[Nul + 1] != '\1')
+                    || Data[Nul + 2] != '\0')
+                    Fail("a broken iTXt chunk");
                 const std::size_t Language = Data.find('\0', Nul + 3);
                 const std::size_t Translated =
                     Language == std::string::npos ? Language : Data.find('\0', Language + 1);
                 if (Translated == std::string::npos)
                     Fail("a broken iTXt chunk");
+                Compressed = Data[Nul + 1] == '\1';
                 return Data.substr(Translated + 1);
             }
         }

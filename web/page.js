@@ -175,11 +175,44 @@ field('open-file').addEventListener('change', async (event) => {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const address = module._malloc(Math.max(bytes.length, 1));
   module.HEAPU8.set(bytes, address);
+  let error;
   try {
-    answer(page.openFile(file.name, address, bytes.length));
+    error = page.openFile(file.name, address, bytes.length);
   } finally {
     module._free(address);
   }
+  if (!error && page.inflateSize() > 0) {
+    // A desktop PNG's description is zlib-compressed: the browser inflates
+    // it, within the description's size limit, and the model reads it.
+    const start = page.inflateAddress();
+    const packed = module.HEAPU8.slice(start, start + page.inflateSize());
+    let text = '', failed = false;
+    try {
+      const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
+      const reader = stream.getReader();
+      const parts = [];
+      let size = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        size += value.length;
+        if (size > (4 << 20) + 1) { reader.cancel(); break; }
+        parts.push(value);
+      }
+      if (size > (4 << 20)) {
+        text = ' '.repeat((4 << 20) + 1); // refused for its size
+      } else {
+        const all = new Uint8Array(size);
+        let at = 0;
+        for (const part of parts) { all.set(part, at); at += part.length; }
+        text = new TextDecoder('utf-8', { fatal: true }).decode(all);
+      }
+    } catch {
+      failed = true;
+    }
+    error = page.openFigureText(file.name, text, failed);
+  }
+  answer(error);
 });
 
 function download(name, type, bytes) {

@@ -204,23 +204,30 @@ class Hand(harness.PageTest):
         harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
         self.assertEqual((self.value("alfa"), self.value("beta")), ("40", "55"))
 
-    def test_a_png_without_a_description_gives_its_message(self):
-        png = os.path.join(self.folder, "plain.png")
-        harness.render(["-o", png], self.folder)  # the renderer's: compressed description
+    def test_desktop_png_figures_open_and_broken_ones_give_their_message(self):
+        options = ["--alfa", "63", "--beta", "12", "--x1", "-250", "--patch", os.path.join(PATCHES, "folded.json")]
+        png = os.path.join(self.folder, "desktop.png")
+        harness.render([*options, "-o", png], self.folder)  # its description compressed
         with open(png, "rb") as file:
             data = file.read()
         broken = os.path.join(self.folder, "broken.png")
         with open(broken, "wb") as file:
             file.write(data[:100])
+        plain = os.path.join(self.folder, "plain.png")
+        with open(plain, "wb") as file:  # a PNG signature and no chunks
+            file.write(b"\x89PNG\r\n\x1a\n")
         for name, expected in (("broken.png", "broken.png: the PNG file ends inside a chunk."),
-                               ("plain.png", "plain.png: its description is compressed")):
+                               ("plain.png", "plain.png: the PNG file ends inside a chunk.")):
             self.driver.find_element(By.ID, "open-file").send_keys(os.path.join(self.folder, name))
             harness.WebDriverWait(self.driver, 10).until(
                 lambda d: d.execute_script("return window.kivotel.message"))
-            self.assertIn(expected, self.driver.execute_script("return window.kivotel.message"))
+            self.assertEqual(self.driver.execute_script("return window.kivotel.message"), expected)
             self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
             self.driver.execute_script("window.kivotel.message = ''")
-
+        self.driver.find_element(By.ID, "open-file").send_keys(png)
+        expected, error = harness.render(options, self.folder)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
 
 if __name__ == "__main__":
     unittest.main()
