@@ -27,7 +27,7 @@
 namespace {
 
 // What changed since the page last asked, as bits.
-enum TChange { PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16 };
+enum TChange { PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16, PaletteBit = 32 };
 
 // The angle boxes hold UTF-16 text, as the desktop's do; the page passes
 // UTF-8.
@@ -100,6 +100,7 @@ public:
     void WorldWindowChanged() override { Changes |= WindowBit; }
     void PatchChanged() override { Changes |= PatchBit; }
     void PatchStateChanged() override { Changes |= PatchStateBit; }
+    void PaletteChanged() override { Changes |= PaletteBit; }
 
     // ---- The picture ----
     int Width() const { return Session.Raster().Width(); }
@@ -125,11 +126,23 @@ public:
     std::string ChangeView() { return Guarded([&] { Session.ChangeView(); }); }
     std::string StepAngle(int Angle, int Steps) { return Guarded([&] { Session.StepAngle(TAngle(Angle), Steps); }); }
     std::string LeaveAngle(int Angle) { return Guarded([&] { Session.LeaveAngle(TAngle(Angle)); }); }
+    // Whether the angle boxes' key filter lets a typed character through.
+    bool AcceptsCharacter(int Code) const { return TWholeNumberRules::AcceptsCharacter(char16_t(Code), u'.'); }
     std::string FieldText(int Field) const { return Session.FieldText(TField(Field)); }
     void TypeField(int Field, const std::string& Text) { Session.TypeField(TField(Field), Text); }
     std::string SetY2() { return Guarded([&] { Session.SetY2(); }); }
     std::string Start() { return Guarded([&] { Session.Construction(); }); }
     bool HasDrawn() const { return Session.HasDrawn(); }
+
+    // ---- The palette, by its name: "default" or "safe" ----
+    std::string PaletteName() const { return ::PaletteName(Session.Palette()); }
+    std::string UsePalette(const std::string& Name)
+    {
+        return Guarded([&] {
+            if (const TPalette* Palette = PaletteNamed(Name))
+                Session.UsePalette(*Palette);
+        });
+    }
 
     // ---- By hand, on the canvas (raster positions) ----
     bool Press(int X, int Y, int Button, bool Shift, bool Control)
@@ -386,6 +399,9 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("changeView", &TWebPage::ChangeView)
         .function("stepAngle", &TWebPage::StepAngle)
         .function("leaveAngle", &TWebPage::LeaveAngle)
+        .function("acceptsCharacter", &TWebPage::AcceptsCharacter)
+        .function("paletteName", &TWebPage::PaletteName)
+        .function("usePalette", &TWebPage::UsePalette)
         .function("fieldText", &TWebPage::FieldText)
         .function("typeField", &TWebPage::TypeField)
         .function("setY2", &TWebPage::SetY2)

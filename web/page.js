@@ -97,12 +97,18 @@ function answer(error, putBack = false) {
   if (changes & 4) showWindow();
   if ((changes & 8) || (error && putBack)) showPatch();
   if (changes & 16) showPatchState();
+  if (changes & 32) field('palette').value = page.paletteName();
   showMessage(error);
 }
 
 // ---- The panel ----
 ANGLES.forEach((key, index) => {
   const box = field(key);
+  // The desktop box's key filter, from the model.
+  box.addEventListener('beforeinput', (event) => {
+    if (event.data && [...event.data].some((c) => !page.acceptsCharacter(c.charCodeAt(0))))
+      event.preventDefault();
+  });
   box.addEventListener('input', () => {
     page.typeAngle(index, box.value);
     answer(page.changeView());
@@ -150,6 +156,8 @@ field('copy-link').addEventListener('click', async () => {
     field('link').select(); // without the clipboard, the link stays in its field to copy
   }
 });
+
+field('palette').addEventListener('change', (event) => answer(page.usePalette(event.target.value)));
 
 // ---- The patch ----
 field('undo').addEventListener('click', () => answer(page.undo()));

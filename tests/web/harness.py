@@ -46,7 +46,7 @@ class Server:
         self.httpd.server_close()
 
 
-def chromium(download_folder=None):
+def chromium(download_folder=None, scale=None):
     options = Options()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     profile = tempfile.mkdtemp(prefix="kivotel-chromium-")
@@ -56,6 +56,8 @@ def chromium(download_folder=None):
                      "--disable-dev-shm-usage", "--window-size=1920,1400",
                      "--user-data-dir=" + profile):
         options.add_argument(argument)
+    if scale:  # as a page zoom of scale x 100 %: CSS pixels of scale device pixels
+        options.add_argument("--force-device-scale-factor=%s" % scale)
     if download_folder:
         options.add_experimental_option("prefs", {
             "download.default_directory": download_folder,
@@ -182,11 +184,13 @@ def differing_pixels(a, b):
 class PageTest(unittest.TestCase):
     """One server and one browser for the tests of a class."""
 
+    scale = None
+
     @classmethod
     def setUpClass(cls):
         cls.server = Server()
         cls.folder = tempfile.mkdtemp(prefix="kivotel-web-test-")
-        cls.driver = chromium(cls.folder)
+        cls.driver = chromium(cls.folder, cls.scale)
 
     @classmethod
     def tearDownClass(cls):

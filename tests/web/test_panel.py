@@ -82,6 +82,21 @@ class Panel(harness.PageTest):
                 self.assertEqual(self.shown_message(), "")
                 self.assertEqual(harness.canvas_rgb(self.driver), startup)
 
+    def test_angle_boxes_filter_keys_and_step(self):
+        box = self.driver.find_element(By.ID, "alfa")
+        box.click()
+        box.send_keys(Keys.END, "x,")
+        self.assertEqual(box.get_attribute("value"), "20")
+        box.send_keys(Keys.ARROW_UP)
+        self.assertEqual(box.get_attribute("value"), "25")
+        self.assert_same_picture(harness.render(["--alfa", "25"], self.folder)[0], "a step up")
+
+    def test_palette(self):
+        from selenium.webdriver.support.ui import Select
+        Select(self.driver.find_element(By.ID, "palette")).select_by_visible_text("Colour-Blind Safe")
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: harness.canvas_rgb(d) == harness.render(["--palette", "safe"], self.folder)[0])
+
     def test_bad_links_give_their_message(self):
         def fragment_of(text):
             return "figure=" + base64.urlsafe_b64encode(text.encode()).decode().rstrip("=")
@@ -99,6 +114,30 @@ class Panel(harness.PageTest):
                 message = self.shown_message()
                 self.assertIn(expected, message)
                 self.assertTrue(message.endswith("."))
+
+
+class DoubleZoom(harness.PageTest):
+    """At 200 %: every raster pixel is still one CSS pixel (two device
+    pixels a side, never smoothed), and a drag still turns the view."""
+    scale = 2
+
+    def test_picture_and_drag_at_200_percent(self):
+        self.open()
+        canvas = self.driver.find_element(By.ID, "picture")
+        self.assertEqual(self.driver.execute_script("return window.devicePixelRatio"), 2)
+        self.assertEqual((canvas.size["width"], canvas.size["height"]), (502, 507))
+        self.assertEqual(self.driver.execute_script(
+            "return getComputedStyle(arguments[0]).imageRendering", canvas), "pixelated")
+        self.assert_same_picture(harness.render([], self.folder)[0], "the start-up picture at 200 %")
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", canvas)
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(self.driver).move_to_element_with_offset(canvas, -200, 200).click_and_hold() \
+            .move_to_element_with_offset(canvas, -160, 180).pause(0.2).release().pause(0.2).perform()
+        alfa = self.driver.find_element(By.ID, "alfa").get_attribute("value")
+        beta = self.driver.find_element(By.ID, "beta").get_attribute("value")
+        self.assertNotEqual((alfa, beta), ("20", "30"))
+        self.assert_same_picture(harness.render(["--alfa", alfa, "--beta", beta], self.folder)[0],
+                                 "after a drag at 200 %")
 
 
 if __name__ == "__main__":
