@@ -40,10 +40,14 @@ class Pictures(harness.PageTest):
             expected, error = harness.render(options, self.folder)
             address = harness.link(options, self.server.base)
             fragment = address.split("#", 1)[1]
-            before = self.driver.execute_script("return window.kivotel.pictures")
-            self.driver.execute_script("location.hash = arguments[0]", fragment)
-            harness.WebDriverWait(self.driver, 10).until(
-                lambda d: d.execute_script("return window.kivotel.pictures") > before)
+            if number % 50 == 0:  # the link opened as a teacher's link is, in a fresh page
+                self.driver.get("about:blank")
+                self.open(address[len(self.server.base):])
+            else:  # the next link in the same page, quicker
+                before = self.driver.execute_script("return window.kivotel.pictures")
+                self.driver.execute_script("location.hash = arguments[0]", fragment)
+                harness.WebDriverWait(self.driver, 10).until(
+                    lambda d: d.execute_script("return window.kivotel.pictures") > before)
             message = self.driver.execute_script("return window.kivotel.message")
             if error is not None:
                 self.assertEqual(message, error, options)
