@@ -1,5 +1,7 @@
 // The program as it starts, for tests of the windows: both windows created as
-// at start-up, errors recorded in Errors instead of shown; all undone after.
+// at start-up, errors recorded in Errors instead of shown, and the program's
+// ending recorded in Endings (its exit codes) instead of ending the test
+// program; all undone after.
 #pragma once
 
 #include "CoreSupport.h"
@@ -24,6 +26,7 @@ class TProgram {
 protected:
     std::vector<QString> Errors;
     TViewer* Viewer = nullptr;
+    std::vector<int> Endings;
     TControl_Panel* Panel = nullptr;
     TViewWindow* View = nullptr;
     // The panel's controls.
@@ -40,6 +43,7 @@ protected:
     {
         Application.MainForm = nullptr;
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
+        Application.Ending = [this](int ExitCode) { Endings.push_back(ExitCode); };
         Viewer = new TViewer;
         Panel = Viewer->Panel();
         View = Viewer->ViewWindow();
@@ -59,6 +63,7 @@ protected:
         delete Viewer;
         Application.MainForm = nullptr;
         Application.ReportError = nullptr;
+        Application.Ending = nullptr;
     }
 
     // A control of the panel by its name.

@@ -219,8 +219,9 @@ TEST_F(EditorTest, UnsavedChangesAreNeverLostWithoutAsking)
     ASSERT_EQ(Boxes.Seen.size(), 1u);
     EXPECT_TRUE(Boxes.Seen[0].Text.contains("kept.json"));
     EXPECT_TRUE(Patch().Patch() == With(TwistZ, 33));
-    Panel->Exit(); // cancelled too: the test goes on
+    Panel->Exit(); // cancelled too
     EXPECT_EQ(Boxes.Seen.size(), 2u);
+    EXPECT_TRUE(Endings.empty());
     View->close();
     EXPECT_EQ(Boxes.Seen.size(), 3u);
     EXPECT_TRUE(View->isVisible());

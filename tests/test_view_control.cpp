@@ -206,18 +206,66 @@ TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(ViewControlTest, EscapePutsTheHandleBack)
+// Escape during any drag puts back everything as it was at the press: the
+// angles, the world window, the patch and its history, the picture.
+TEST_F(ViewControlTest, EscapeDuringEveryDragPutsEverythingBack)
+{
+    const struct {
+        const char* Drag;
+        Qt::MouseButton Button;
+        QPoint From; // pressed here
+    } Drags[] = {
+        {"turn", Qt::LeftButton, Away},
+        {"move", Qt::MiddleButton, Away},
+        {"handle", Qt::LeftButton, QPoint(175, 175)}, // the corner (0, 0)
+    };
+    const QImage StartUp = ImageOf(ReadPng(TestData("startup.png")));
+    for (const auto& Drag : Drags) {
+        SCOPED_TRACE(Drag.Drag);
+        const QPoint To = Drag.From + QPoint(-40, 40);
+        QTest::mousePress(Area, Drag.Button, Qt::NoModifier, Drag.From);
+        QTest::mouseMove(Area, To);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Shown() == StartUp); // the drag has drawn
+        QTest::keyClick(View, Qt::Key_Escape);
+        QTest::mouseRelease(Area, Drag.Button, Qt::NoModifier, To);
+        EXPECT_EQ(Alfa->text(), "20");
+        EXPECT_EQ(Beta->text(), "30");
+        EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-300");
+        EXPECT_EQ(Control<QLineEdit>("EditX2")->text(), "300");
+        EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-300");
+        EXPECT_TRUE(Patch().Patch() == StandardPatch);
+        EXPECT_EQ(Patch().Steps().Count(), 0u);
+        EXPECT_TRUE(Shown() == StartUp);
+        // The drag is over: the pointer's moves draw nothing.
+        QTest::mouseMove(Area, To + QPoint(30, 30));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Shown() == StartUp);
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A drag whose moves are each drawn before the next comes is still one step
+// of the history, however many moves it has.
+TEST_F(ViewControlTest, AHandleDragOfManyMovesIsOneStep)
 {
     const QPoint Corner(175, 175);
     QTest::mousePress(Area, Qt::LeftButton, Qt::NoModifier, Corner);
-    QTest::mouseMove(Area, Corner + QPoint(40, 40));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Patch().Patch() == StandardPatch);
-    QTest::keyClick(View, Qt::Key_Escape);
-    QTest::mouseRelease(Area, Qt::LeftButton, Qt::NoModifier, Corner + QPoint(40, 40));
+    for (int K = 1; K <= 12; ++K) {
+        QTest::mouseMove(Area, Corner + QPoint(3 * K, 2 * K));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(Area, Qt::LeftButton, Qt::NoModifier, Corner + QPoint(36, 24));
+    const TPatch Dragged = Patch().Patch();
+    EXPECT_FALSE(Dragged == StandardPatch);
+    const TPatchHistory& History = Patch().Steps();
+    EXPECT_EQ(History.Count(), 1u);
+    EXPECT_EQ(History.Done(), 1u);
+    Viewer->Model().Session().Undo();
     EXPECT_TRUE(Patch().Patch() == StandardPatch);
-    EXPECT_FALSE(Patch().Steps().CanUndo());
-    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+    Viewer->Model().Session().Redo();
+    EXPECT_TRUE(Patch().Patch() == Dragged);
+    EXPECT_TRUE(Errors.empty());
 }
 
 } // namespace
