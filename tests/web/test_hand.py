@@ -92,6 +92,44 @@ class Hand(harness.PageTest):
         self.assertAlmostEqual(at_before, at_after, delta=(before[1] - before[0]) / 500)
         self.assert_renderers(self.shown_view(), "after a wheel notch")
 
+    def test_keys_on_the_picture(self):
+        self.canvas.click()  # focus; a click is no drag
+        self.canvas.send_keys(Keys.ARROW_RIGHT)
+        self.canvas.send_keys(Keys.SHIFT, Keys.ARROW_UP)
+        alfa, beta = self.value("alfa"), self.value("beta")
+        self.assertIn(abs(int(alfa) - 20), (1,))
+        self.assertIn(abs(int(beta) - 30), (5,))
+        self.canvas.send_keys("+")
+        self.assertAlmostEqual(float(self.value("x2")) - float(self.value("x1")), 600 / 1.25)
+        self.assert_renderers(self.shown_view(), "after the keys")
+        self.canvas.send_keys(Keys.HOME)
+        self.assertEqual([self.value(k) for k in ("alfa", "beta", "x1", "x2", "y1")],
+                         ["20", "30", "-300", "300", "-300"])
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+
+    def test_typed_vector_draws_the_patch_the_renderer_draws(self):
+        import json
+        with open(os.path.join(PATCHES, "standard.json")) as file:
+            patch = json.load(file)
+        patch["corners"]["u1v0"]["tangent_v"][2] = -137.5
+        path = os.path.join(self.folder, "changed.json")
+        with open(path, "w") as file:
+            json.dump(patch, file)
+        field = self.driver.find_element(By.ID, "v10-2-z")
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("-137.5", Keys.ENTER)
+        self.assert_renderers(["--patch", path], "a typed tangent")
+        self.assertTrue(self.driver.find_element(By.ID, "patch-name").text.endswith("*"))
+        # A text that is no number: the message, and the field shows the value again.
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("ten", Keys.ENTER)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "'ten' is not a valid number.")
+        self.assertEqual(field.get_attribute("value"), "-137.5")
+        field.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(field.get_attribute("value"), "-200")
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+
     def find_handle(self, name):
         """The middle of the pixels where the handle is within reach."""
         return self.driver.execute_script("""
