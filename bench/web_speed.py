@@ -3,11 +3,12 @@
 and WebAssembly compressed with gzip as a server would send them; at most
 1 MiB), the time from load to the first picture in headless Chromium, and a
 full redraw in the browser against the native full redraw measured in the
-same run (at most 3 times).
+same run, both through the model's session (at most 3 times).
 
 usage: bench/web_speed.py [SITE]   (default build-web/site; `make web` first)
 Uses Debian's chromium, chromedriver and python3-selenium, and g++ for the
-native redraw (bench/web_redraw_native.cpp with the core's sources)."""
+native redraw (bench/web_redraw_native.cpp with the core's and the model's
+sources, -O2 as the desktop's RelWithDebInfo build)."""
 
 import glob
 import gzip
@@ -44,7 +45,7 @@ def transfer_size():
 def native_redraw():
     folder = tempfile.mkdtemp(prefix="kivotel-web-bench-")
     program = os.path.join(folder, "redraw")
-    sources = sorted(glob.glob(os.path.join(ROOT, "core", "*.cpp")))
+    sources = sorted(glob.glob(os.path.join(ROOT, "core", "*.cpp")) + glob.glob(os.path.join(ROOT, "model", "*.cpp")))
     subprocess.run(["g++", "-std=c++17", "-O2", "-ffp-contract=off", "-fno-fast-math", "-I", ROOT,
                     os.path.join(ROOT, "bench", "web_redraw_native.cpp"), *sources, "-o", program],
                    check=True)
