@@ -27,6 +27,7 @@ test: setup
 .PHONY: bench
 bench: setup
 	./build/bench/kivotel-bench
+	./build/bench/kivotel-bench-readers
 	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/figures_vs_png.sh build/kivotel-render
 

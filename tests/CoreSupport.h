@@ -60,6 +60,7 @@ struct TProgramRun {
 };
 
 // Runs Program with Arguments, with no shell between; its output and errors
-// go through files in Folder, which are removed after.
+// go through files in Folder, which are removed after. Its standard input is
+// the file Input when one is named, else the test's own.
 TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                       const std::string& Folder);
+                       const std::string& Folder, const std::string& Input = "");

@@ -5,10 +5,11 @@
 #include "ProgramFixture.h"
 
 #include "core/PatchFile.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -17,8 +18,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -314,6 +320,52 @@ TEST_F(FigureTest, AnExportedPictureDescribesWhatIsDrawn)
     EXPECT_EQ(Errors.size(), 1u); // the unknown format
     EXPECT_TRUE(QFileInfo::exists(Folder.filePath("drawn.bmp")));
     EXPECT_FALSE(QFileInfo::exists(Folder.filePath("drawn.gif")));
+}
+
+// An export that fails says why and leaves the old file as it was: a write
+// stopped part way by the file size limit, and a device named through a
+// link, which is neither written nor removed.
+TEST_F(FigureTest, AFailedExportKeepsTheOldFile)
+{
+    const std::string Old = Folder.filePath("old.svg").toStdString();
+    std::ofstream(Old) << "the old figure";
+    const std::string Link = Folder.filePath("device.png").toStdString();
+    ASSERT_EQ(symlink("/dev/full", Link.c_str()), 0);
+    const QDir Here(Folder.path());
+    const QDir::Filters All = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList Before = Here.entryList(All);
+
+    rlimit Limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Limit), 0);
+    const rlimit Small{100, Limit.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &Small);
+    Viewer->Commands().ExportPictureFile(QString::fromStdString(Old));
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    Viewer->Commands().ExportPictureFile(QString::fromStdString(Link));
+
+    ASSERT_EQ(Errors.size(), 2u);
+    EXPECT_EQ(Errors[0].toStdString(), "Cannot write '" + Old + "': File too large.");
+    EXPECT_EQ(Errors[1].toStdString(), "Cannot write '" + Link + "': not a regular file.");
+    EXPECT_EQ(FileBytes(Old), "the old figure");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(Link)).isSymLink());
+    EXPECT_EQ(Here.entryList(All), Before);
+}
+
+// A pipe opened as a patch or a figure is refused at once, not waited on,
+// and changes nothing.
+TEST_F(FigureTest, APipeIsNotOpened)
+{
+    for (const char* Name : {"pipe.json", "pipe.png"}) {
+        const std::string Pipe = Folder.filePath(Name).toStdString();
+        ASSERT_EQ(mkfifo(Pipe.c_str(), 0644), 0);
+        Errors.clear();
+        Viewer->Commands().OpenPatchFile(QString::fromStdString(Pipe));
+        ASSERT_EQ(Errors.size(), 1u) << Name;
+        EXPECT_EQ(Errors[0].toStdString(), Pipe + ": cannot read: not a regular file.") << Name;
+        EXPECT_TRUE(Patch().Patch() == StandardPatch) << Name;
+    }
 }
 
 TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)

@@ -1,14 +1,14 @@
 #include "Commands.h"
 
+#include "core/FileExtension.h"
 #include "core/PatchFile.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 #include "toolkit/Application.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -204,7 +204,7 @@ void TCommands::SavePatchAs()
                                                     "Patch files (*.json);;All files (*)");
     if (FileName.isEmpty())
         return;
-    if (QFileInfo(FileName).suffix().isEmpty())
+    if (FileExtension(FileName.toStdString()).empty())
         FileName += ".json";
     SavePatchFile(FileName);
 }

@@ -164,8 +164,9 @@ def render(arguments, folder):
         result = subprocess.run([RENDER, *arguments], capture_output=True, text=True)
         return None, (result.stderr.strip() or None)
     result = subprocess.run([RENDER, *arguments, "-o", path], capture_output=True, text=True)
-    if result.returncode != 0:
-        return None, result.stderr.strip()
+    if result.returncode != 0:  # its message, without the program's name before it
+        message = result.stderr.strip()
+        return None, message[len("kivotel-render: "):] if message.startswith("kivotel-render: ") else message
     width, height, rgb = read_ppm(path)
     assert (width, height) == (WIDTH, HEIGHT)
     return rgb, None
