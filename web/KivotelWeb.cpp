@@ -15,12 +15,15 @@
 #include "model/Session.h"
 #include "PngFigure.h"
 #include "SvgFigure.h"
+#include "render/PdfInfo.h"
+#include "render/SvgMetadata.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,29 +259,45 @@ public:
     }
 
     // ---- Files from and to the computer ----
-    // A file's bytes, which the page put at Address: a PNG figure (its
-    // figure opened), else a patch file.
+    // A file's bytes, which the page put at Address: a figure (a PNG, SVG
+    // or PDF file with its description, told by its bytes as the desktop
+    // tells them) opened, else a patch file.
     std::string OpenFile(const std::string& Name, std::uintptr_t Address, int Size)
     {
         const std::string Bytes(reinterpret_cast<const char*>(Address), std::size_t(Size > 0 ? Size : 0));
-        std::string Extension = Name.substr(Name.find_last_of('.') == std::string::npos ? Name.size()
-                                                                                        : Name.find_last_of('.'));
-        for (char& C : Extension)
-            C = char(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
-        if (Extension != ".png" && Extension != ".svg")
+        Inflate.clear();
+        const bool Png = Bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+        const bool Pdf = Bytes.substr(0, 1024).find("%PDF-") != std::string::npos;
+        if (!Png && !Pdf && !IsSvg(Bytes))
             return OpenPatch(Name, Bytes);
         TFigure Figure;
-        Inflate.clear();
         const std::string Error = Guarded([&] {
+            const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
             if (Bytes.size() > (std::size_t(64) << 20))
-                throw EFigureError(Name + ": larger than 64 MiB, too large for a figure file");
-            bool Compressed = false;
-            const std::string Text = Extension == ".png" ? PngFigure::Description(Bytes, Name, Compressed)
-                                                          : SvgFigure::Description(Bytes, Name);
-            if (Compressed)
-                Inflate = Text;
-            else
-                Figure = ParseFigure(Text, Name);
+                Fail("larger than 64 MiB, too large for a figure");
+            std::optional<std::string> Description;
+            std::string Problem;
+            if (Png) {
+                bool Compressed = false;
+                Description = PngFigure::Description(Bytes, Name, Compressed);
+                if (Compressed) {
+                    Inflate = *Description;
+                    return;
+                }
+            } else if (Pdf) {
+                TPdfFigureText Found = ReadPdfFigureText(Bytes);
+                Description = std::move(Found.Text);
+                Problem = std::move(Found.Problem);
+            } else {
+                TSvgFigureText Found = ReadSvgFigureText(Bytes);
+                Description = std::move(Found.Text);
+                Problem = std::move(Found.Problem);
+            }
+            if (!Problem.empty())
+                Fail(Problem);
+            if (!Description)
+                Fail(std::string("this ") + (Pdf ? "PDF" : "SVG") + " file carries no Kivotel figure description");
+            Figure = ParseFigure(*Description, Name + ": figure description");
         });
         if (!Error.empty() || !Inflate.empty())
             return Error;
@@ -299,7 +318,7 @@ public:
                 throw EFigureError(Name + ": the compressed figure description is damaged");
             if (Text.size() > FigureTextLimit)
                 throw EFigureError(Name + ": larger than 4 MiB, too large for a figure description");
-            Figure = ParseFigure(Text, Name);
+            Figure = ParseFigure(Text, Name + ": figure description");
         });
         return Error.empty() ? OpenFigure(Figure) : Error;
     }

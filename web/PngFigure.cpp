@@ -1,5 +1,6 @@
 #include "PngFigure.h"
 
+#include "core/ErrorText.h"
 #include "core/Figure.h"
 
 #include <array>
@@ -106,7 +107,7 @@ std::string Write(const TRaster& Raster, const std::string& Description)
 std::string Description(const std::string& Bytes, const std::string& Name, bool& Compressed)
 {
     Compressed = false;
-    const auto Fail = [&Name](const std::string& Why) { throw EFigureError(Name + ": " + Why); };
+    const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
     if (Bytes.compare(0, 8, std::string(Signature, 8)) != 0)
         Fail("not a PNG file");
     for (std::size_t At = 8;;) {

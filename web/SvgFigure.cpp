@@ -4,6 +4,7 @@
 #include "core/DrawTarget.h"
 #include "core/FixedText.h"
 #include "core/Picture.h"
+#include "render/SvgMetadata.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +14,6 @@
 
 namespace SvgFigure {
 namespace {
-
-const char* const MetadataOpen = "<metadata id=\"kivotel-figure\">";
 
 std::string Colour(TColour C)
 {
@@ -102,33 +101,6 @@ private:
     std::vector<TPlace> Run;
 };
 
-std::string XmlEscaped(const std::string& Text)
-{
-    std::string Out;
-    for (const char C : Text)
-        Out += C == '&' ? "&amp;" : C == '<' ? "&lt;" : C == '>' ? "&gt;" : std::string(1, C);
-    return Out;
-}
-
-void PutUtf8(std::string& Out, std::uint32_t Code)
-{
-    if (Code < 0x80) {
-        Out += char(Code);
-    } else if (Code < 0x800) {
-        Out += char(0xC0 | Code >> 6);
-        Out += char(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        Out += char(0xE0 | Code >> 12);
-        Out += char(0x80 | ((Code >> 6) & 0x3F));
-        Out += char(0x80 | (Code & 0x3F));
-    } else {
-        Out += char(0xF0 | Code >> 18);
-        Out += char(0x80 | ((Code >> 12) & 0x3F));
-        Out += char(0x80 | ((Code >> 6) & 0x3F));
-        Out += char(0x80 | (Code & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string Write(const TFigure& Figure)
@@ -139,60 +111,15 @@ std::string Write(const TFigure& Figure)
         const auto Scene = std::make_unique<TScene>(Target);
         DrawFigure(*Scene, Figure);
     }
-    const std::string Description = FigureText(Figure, TFigureLayout::AsciiLines);
     const std::string W = std::to_string(Startup::Width), H = std::to_string(Startup::Height);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + W + "px\" height=\"" + H
-           + "px\" viewBox=\"0 0 " + W + " " + H + "\" version=\"1.1\">\n" + MetadataOpen
-           + XmlEscaped(Description) + "</metadata>\n"
-           + "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" + Body + "</g>\n</svg>\n";
+    std::string Svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + W + "px\" height=\"" + H
+                      + "px\" viewBox=\"0 0 " + W + " " + H + "\" version=\"1.1\">\n"
+                      + "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" + Body
+                      + "</g>\n</svg>\n";
+    InsertSvgMetadata(Svg, FigureText(Figure, TFigureLayout::AsciiLines));
+    return Svg;
 }
 
-std::string Description(const std::string& Svg, const std::string& Name)
-{
-    const auto Fail = [&Name](const std::string& Why) -> void { throw EFigureError(Name + ": " + Why); };
-    const std::size_t Open = Svg.find(MetadataOpen);
-    if (Open == std::string::npos)
-        Fail("the SVG file carries no figure description");
-    const std::size_t Start = Open + std::string(MetadataOpen).size();
-    const std::size_t End = Svg.find("</metadata>", Start);
-    if (End == std::string::npos)
-        Fail("the figure description in the SVG file has no end");
-    std::string Text;
-    for (std::size_t I = Start; I < End;) {
-        const char C = Svg[I];
-        if (C == '<')
-            Fail("markup inside the figure description");
-        if (C != '&') {
-            Text += C;
-            ++I;
-            continue;
-        }
-        const std::size_t Semicolon = Svg.find(';', I);
-        if (Semicolon == std::string::npos || Semicolon > End || Semicolon - I > 12)
-            Fail("a broken character reference in the figure description");
-        const std::string Name = Svg.substr(I + 1, Semicolon - I - 1);
-        std::uint32_t Code = 0;
-        if (Name == "amp") Code = '&';
-        else if (Name == "lt") Code = '<';
-        else if (Name == "gt") Code = '>';
-        else if (Name == "quot") Code = '"';
-        else if (Name == "apos") Code = '\'';
-        else if (Name.size() > 1 && Name[0] == '#') {
-            const bool Hex = Name[1] == 'x';
-            const std::string Digits = Name.substr(Hex ? 2 : 1);
-            if (Digits.empty() || Digits.find_first_not_of(Hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
-                Fail("a broken character reference in the figure description");
-            Code = std::uint32_t(std::stoul(Digits, nullptr, Hex ? 16 : 10));
-            if (Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-                Fail("a broken character reference in the figure description");
-        } else {
-            Fail("a broken character reference in the figure description");
-        }
-        PutUtf8(Text, Code);
-        I = Semicolon + 1;
-    }
-    return Text;
-}
 
 } // namespace SvgFigure

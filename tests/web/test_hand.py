@@ -241,6 +241,22 @@ class Hand(harness.PageTest):
         expected, error = harness.render(["--alfa", "40", "--beta", "55", "--palette", "safe"], self.folder)
         harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
         self.assertEqual((self.value("alfa"), self.value("beta")), ("40", "55"))
+        # And the desktop's PDF figures.
+        pdf = os.path.join(self.folder, "desktop.pdf")
+        harness.render(["--alfa", "70", "--x1", "-200", "-o", pdf], self.folder)
+        self.driver.find_element(By.ID, "open-file").send_keys(pdf)
+        expected, error = harness.render(["--alfa", "70", "--x1", "-200"], self.folder)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
+        # An SVG without a description.
+        bare = os.path.join(self.folder, "bare.svg")
+        with open(bare, "w") as file:
+            file.write('<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>')
+        self.driver.find_element(By.ID, "open-file").send_keys(bare)
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.kivotel.message"))
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"),
+                         "bare.svg: this SVG file carries no Kivotel figure description.")
+        self.assertEqual(harness.canvas_rgb(self.driver), expected)
 
     def test_desktop_png_figures_open_and_broken_ones_give_their_message(self):
         options = ["--alfa", "63", "--beta", "12", "--x1", "-250", "--patch", os.path.join(PATCHES, "folded.json")]
