@@ -7,10 +7,10 @@
 #include "core/FileBytes.h"
 #include "core/PatchFile.h"
 #include "render/FigureFile.h"
+#include "../tests/CraftedFiles.h"
 
 #include <benchmark/benchmark.h>
 
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -25,36 +25,7 @@
 
 namespace {
 
-std::string BigEndian(std::uint32_t Value)
-{
-    return {char(Value >> 24), char(Value >> 16), char(Value >> 8), char(Value)};
-}
-
-std::string Chunk(const std::string& Type, const std::string& Data)
-{
-    const std::string Body = Type + Data;
-    const uLong Crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Body.data()), uInt(Body.size()));
-    return BigEndian(std::uint32_t(Data.size())) + Body + BigEndian(std::uint32_t(Crc));
-}
-
-std::string Deflated(const std::string& Bytes)
-{
-    uLongf Size = compressBound(uLong(Bytes.size()));
-    std::string Out(Size, '\0');
-    compress2(reinterpret_cast<Bytef*>(&Out[0]), &Size, reinterpret_cast<const Bytef*>(Bytes.data()), uLong(Bytes.size()), 9);
-    Out.resize(Size);
-    return Out;
-}
-
-std::string Repeated(const std::string& Piece, std::size_t Size)
-{
-    std::string Out = Piece;
-    while (2 * Out.size() <= Size)
-        Out += Out;
-    while (Out.size() + Piece.size() <= Size)
-        Out += Piece;
-    return Out;
-}
+using namespace Crafted;
 
 // Text chunks of other keywords, each 16 MiB of zeros compressed, to the
 // limit; then Kivotel's own chunk, inflating beyond the description's limit.

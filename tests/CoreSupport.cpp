@@ -106,6 +106,18 @@ std::string FileBytes(const std::string& Path)
     return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
 }
 
+std::set<std::string> Listing(const std::string& Folder)
+{
+    std::set<std::string> Names;
+    std::error_code Error;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Error)) {
+        const std::string Name = Entry.path().filename().string();
+        if (Name != ".stdout" && Name != ".stderr")
+            Names.insert(Name);
+    }
+    return Names;
+}
+
 TScratchFolder::TScratchFolder()
 {
     char Template[] = "/tmp/kivotel-test-XXXXXX";

@@ -52,6 +52,9 @@ public:
     std::string File(const std::string& Name) const { return Path + "/" + Name; }
 };
 
+// The names in a folder, but for the files RunProgram keeps there.
+std::set<std::string> Listing(const std::string& Folder);
+
 // A program's run: its exit status (-1 when it did not exit by itself), and
 // what it wrote to standard output and standard error.
 struct TProgramRun {

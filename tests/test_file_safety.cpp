@@ -3,6 +3,7 @@
 // crafted to make the readers slow or greedy are refused at once, each
 // within a bounded time and memory measured in a child process.
 #include "CoreSupport.h"
+#include "CraftedFiles.h"
 #include "core/Figure.h"
 #include "core/FileWrite.h"
 #include "core/PatchFile.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
 #include <csignal>
 #include <cstdint>
@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -34,6 +33,8 @@ extern char** environ;
 
 namespace {
 
+using namespace Crafted;
+
 TFigure StartupFigure()
 {
     return {Startup::View, {StandardPatch, ""}, "default"};
@@ -42,21 +43,6 @@ TFigure StartupFigure()
 void Put(const std::string& Path, const std::string& Bytes)
 {
     std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
-// The names in a folder, but for the files RunProgram keeps there.
-std::set<std::string> Listing(const std::string& Folder)
-{
-    std::set<std::string> Names;
-    if (DIR* const Open = opendir(Folder.c_str())) {
-        while (const dirent* Entry = readdir(Open)) {
-            const std::string Name = Entry->d_name;
-            if (Name != "." && Name != ".." && Name != ".stdout" && Name != ".stderr")
-                Names.insert(Name);
-        }
-        closedir(Open);
-    }
-    return Names;
 }
 
 const char* const Formats[] = {"png", "ppm", "bmp", "svg", "pdf"};
@@ -276,45 +262,11 @@ TBounded Bounded(const std::function<std::string()>& Work)
     return Result;
 }
 
-std::string BigEndian(std::uint32_t Value)
-{
-    return {char(Value >> 24), char(Value >> 16), char(Value >> 8), char(Value)};
-}
-
-// A PNG chunk with its length and CRC (a wrong one when Damaged).
-std::string Chunk(const std::string& Type, const std::string& Data, bool Damaged = false)
-{
-    const std::string Body = Type + Data;
-    uLong Crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Body.data()), uInt(Body.size()));
-    return BigEndian(std::uint32_t(Data.size())) + Body + BigEndian(std::uint32_t(Crc ^ (Damaged ? 1 : 0)));
-}
-
 const std::string PngSignature = "\x89PNG\r\n\x1A\n";
 
 std::string PngHeader()
 {
     return PngSignature + Chunk("IHDR", BigEndian(1) + BigEndian(1) + std::string("\x08\x00\x00\x00\x00", 5));
-}
-
-std::string Deflated(const std::string& Bytes)
-{
-    uLongf Size = compressBound(uLong(Bytes.size()));
-    std::string Out(Size, '\0');
-    compress2(reinterpret_cast<Bytef*>(Out.data()), &Size, reinterpret_cast<const Bytef*>(Bytes.data()),
-              uLong(Bytes.size()), 9);
-    Out.resize(Size);
-    return Out;
-}
-
-// Piece over and over, to at most Size bytes.
-std::string Repeated(const std::string& Piece, std::size_t Size)
-{
-    std::string Out = Piece;
-    while (2 * Out.size() <= Size)
-        Out += Out;
-    while (Out.size() + Piece.size() <= Size)
-        Out += Piece;
-    return Out;
 }
 
 struct TCrafted {

@@ -156,8 +156,9 @@ TEST_F(ModelTest, HandlesAreTakenWithinTheirReach)
     for (const auto& Case : Cases) {
         const auto Handle = Hands.HandleAt(175 + Case.Dx, 175 + Case.Dy);
         EXPECT_EQ(Handle.has_value(), Case.Hit) << Case.Dx << "," << Case.Dy;
-        if (Handle)
+        if (Handle) {
             EXPECT_EQ(THandControl::HandleName(*Handle), "point at (0, 0)");
+        }
     }
     // The tip of the tangent along v at (1, 0) is drawn at (50, -250, 200):
     // on the side v = 0 the tangent runs from the corner backwards.
@@ -184,6 +185,14 @@ TEST_F(ModelTest, AHandleDragIsOneStepOfTheHistory)
         Hands.Follow();
     }
     Hands.Release(195, 185);
+    // The point moved in the plane parallel to the picture: it is drawn
+    // under the pointer.
+    TAxonometry A;
+    A.SetAxonometry(20, 30);
+    TPoint2D Q;
+    A.Project(Session.Patch().Patch()({0, 0}, TRole::Point), Q);
+    EXPECT_EQ(std::lround(Q.x * 500 / 600 + 250), 195);
+    EXPECT_EQ(std::lround(255 - Q.y * 500 / 600), 185);
     EXPECT_EQ(Session.Patch().Steps().Count(), 1u);
     EXPECT_EQ(Session.Patch().Steps().UndoText(), "point at (0, 0)");
     EXPECT_FALSE(Session.Patch().Patch() == StandardPatch);

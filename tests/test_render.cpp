@@ -16,7 +16,6 @@
 #include <set>
 #include <vector>
 
-#include <dirent.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,21 +27,6 @@ bool Exists(const std::string& Path)
 {
     struct stat Info;
     return lstat(Path.c_str(), &Info) == 0;
-}
-
-// The names in a folder, but for the files RunProgram keeps there.
-std::set<std::string> Listing(const std::string& Folder)
-{
-    std::set<std::string> Names;
-    if (DIR* const Open = opendir(Folder.c_str())) {
-        while (const dirent* Entry = readdir(Open)) {
-            const std::string Name = Entry->d_name;
-            if (Name != "." && Name != ".." && Name != ".stdout" && Name != ".stderr")
-                Names.insert(Name);
-        }
-        closedir(Open);
-    }
-    return Names;
 }
 
 class RenderTest : public ::testing::Test {

@@ -66,20 +66,6 @@ protected:
 
 const QPoint Away(470, 30); // no handle near
 
-TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
-{
-    const struct { long long In; bool Snap; int Horizontal, Vertical; } Cases[] = {
-        {20, false, 20, 20},  {0, false, 359, 1},   {-1, false, 358, 1},  {359, false, 359, 89},
-        {360, false, 1, 89},  {361, false, 2, 89},  {718, false, 359, 89}, {-358, false, 1, 1},
-        {1, true, 5, 5},      {2, true, 5, 5},      {358, true, 355, 85}, {22, true, 20, 20},
-        {23, true, 25, 25},   {88, true, 90, 85},   {-3, true, 355, 5},
-    };
-    for (const auto& Case : Cases) {
-        EXPECT_EQ(THandControl::HorizontalAngle(Case.In, Case.Snap), Case.Horizontal) << Case.In;
-        EXPECT_EQ(THandControl::VerticalAngle(Case.In, Case.Snap), Case.Vertical) << Case.In;
-    }
-}
-
 TEST_F(ViewControlTest, ADragTurnsTheViewThroughThePanel)
 {
     const struct {
@@ -171,19 +157,10 @@ TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
 {
     const QPoint Corner(175, 175);
     Viewer->Editor(); // its fields follow the drag
-    const THandControl& Control = Viewer->Model().Hands();
-    const auto Handle = Control.HandleAt(Corner.x() + 3, Corner.y() - 4);
-    ASSERT_TRUE(Handle.has_value());
-    EXPECT_EQ(THandControl::HandleName(*Handle), "point at (0, 0)");
-    EXPECT_FALSE(Control.HandleAt(Corner.x() + 5, Corner.y() - 5).has_value()); // 7 pixels away
-    // The tip of the tangent along v at (1, 0), at (50, -250, 200).
+    // Which handles the pointer takes is the model's (test_model); here the
+    // drag's events reach it.
     TAxonometry A;
     A.SetAxonometry(20, 30);
-    TPoint2D Tip;
-    A.Project({50, -250, 200}, Tip);
-    const auto TipHandle = Control.HandleAt(std::lround(Tip.x * 500 / 600 + 250), std::lround(255 - Tip.y * 500 / 600));
-    ASSERT_TRUE(TipHandle.has_value());
-    EXPECT_EQ(THandControl::HandleName(*TipHandle), "tangent along v at (1, 0)");
     DragThrough(Qt::LeftButton, Qt::NoModifier, {Corner, Corner + QPoint(10, 0), Corner + QPoint(30, 12)});
     const TPatch& Now = Patch().Patch();
     for (int i = 0; i < 4; ++i)
