@@ -699,8 +699,8 @@ std::string VectorFigure(const TFigure& Figure, TFigureFormat Format)
     const bool Svg = Format == TFigureFormat::Svg;
     const TCairoLibrary& Library = CairoLibrary();
     std::string Bytes;
-    const TSurface Surface(Svg ? Library.cairo_svg_surface_create_for_stream(Append, &Bytes, Startup::Width, Startup::Height)
-                               : Library.cairo_pdf_surface_create_for_stream(Append, &Bytes, Startup::Width, Startup::Height));
+    const TSurface Surface(Svg ? Library.cairo_svg_surface_create_for_stream(Append, &Bytes, Figure.Width, Figure.Height)
+                               : Library.cairo_pdf_surface_create_for_stream(Append, &Bytes, Figure.Width, Figure.Height));
     CheckCairo(Library.cairo_surface_status(Surface.get()));
     if (Svg) {
         Library.cairo_svg_surface_restrict_to_version(Surface.get(), CAIRO_SVG_VERSION_1_1);
@@ -709,7 +709,7 @@ std::string VectorFigure(const TFigure& Figure, TFigureFormat Format)
     TCairo Cairo(Library.cairo_create(Surface.get()));
     CheckCairo(Library.cairo_status(Cairo.get()));
     {
-        TVectorTarget Target(Cairo.get(), Startup::Width, Startup::Height);
+        TVectorTarget Target(Cairo.get(), Figure.Width, Figure.Height);
         const auto Scene = std::make_unique<TScene>(Target);
         DrawFigure(*Scene, Figure);
     }
@@ -740,6 +740,8 @@ void WriteFigureFile(const std::string& FileName, const TFigure& Figure)
         return;
     }
     const auto Picture = std::make_unique<TPicture>();
+    if (Figure.Width != Picture->Raster.Width() || Figure.Height != Picture->Raster.Height())
+        Picture->Raster.SetImageSize(Figure.Width, Figure.Height);
     DrawFigure(Picture->Scene, Figure);
     std::vector<TPngText> Texts;
     if (Format == TFigureFormat::Png)
