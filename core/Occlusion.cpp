@@ -257,10 +257,10 @@ bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
     };
     const TVertex &A = Vertices[Index(Low)], &B = Vertices[Index(Low + 1)];
     const double X = A.X + (B.X - A.X) * f, Y = A.Y + (B.Y - A.Y) * f, D = A.Depth + (B.Depth - A.Depth) * f;
-    // The cells the point lies on or touches, and one more each way.
-    const int Lo = Low - 1 - (f == 0), Hi = Low + 1;
-    const TSkip Near{ConstantU ? Fixed - 2 : Lo, ConstantU ? Fixed + 1 : Hi, ConstantU ? Lo : Fixed - 2,
-                     ConstantU ? Hi : Fixed + 1};
+    // The cells the point lies on: it is on the mesh there.
+    const int Lo = f == 0 ? Low - 1 : Low, Hi = Low;
+    const TSkip Near{ConstantU ? Fixed - 1 : Lo, ConstantU ? Fixed : Hi, ConstantU ? Lo : Fixed - 1,
+                     ConstantU ? Hi : Fixed};
     return HiddenAt(X, Y, D, Near);
 }
 

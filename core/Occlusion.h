@@ -1,10 +1,10 @@
 // What of a picture the patch itself hides. The patch is tessellated finely
 // (Cells x Cells squares of the parameter square, two triangles each) and
 // seen along the viewing direction: a point is hidden where a triangle lies
-// in front of it, nearer the viewer. The net lies on the patch, so the
-// triangles around a point of the net (a cell and its neighbours in the
-// parameter square) never hide it: a net line is hidden only by another part
-// of the patch, as where the patch folds over itself. A tangent touches the
+// in front of it, nearer the viewer. A point of the net is taken on the
+// tessellation, where it lies on the triangles of its cell, which never hide
+// it: a net line is hidden only by another part of the patch, as where the
+// patch folds over itself. A tangent touches the
 // patch at its corner and is hidden wherever another part of the patch lies
 // in front, as where it passes behind the patch or pierces it.
 //
@@ -36,9 +36,9 @@ struct TFacet {
 
 class TOcclusion {
 public:
-    static constexpr int Cells = 60;     // fine cells a side
+    static constexpr int Cells = 120;    // fine cells a side
     static constexpr int NetSteps = 20;  // the net's steps a side
-    static constexpr int FillStep = 2;   // fine cells to a side of a filled cell
+    static constexpr int FillStep = 4;   // fine cells to a side of a filled cell
 
     // The tessellation of this table; kept while the table is the same.
     void SetPatch(const TPatch& Patch);
