@@ -75,6 +75,26 @@ void TOcclusion::SetPatch(const TPatch& Patch)
                 }
             CornerReach[cu][cv] = Reach;
         }
+    // The filled triangles, two a cell of FillStep x FillStep, both turning
+    // as u and v do, so that their normals point the way of S_u x S_v.
+    FillCells.clear();
+    const int Step = FillStep;
+    for (int a = 0; a < Cells; a += Step)
+        for (int b = 0; b < Cells; b += Step) {
+            const std::int32_t i00 = a * Side + b, i10 = (a + Step) * Side + b, i11 = (a + Step) * Side + b + Step,
+                               i01 = a * Side + b + Step;
+            for (const auto& Tri : {std::array<std::int32_t, 3>{i00, i10, i11}, std::array<std::int32_t, 3>{i00, i11, i01}}) {
+                const TPoint3D &A = Points[std::size_t(Tri[0])], &B = Points[std::size_t(Tri[1])], &C = Points[std::size_t(Tri[2])];
+                const long double e1x = (long double)B.x - A.x, e1y = (long double)B.y - A.y, e1z = (long double)B.z - A.z;
+                const long double e2x = (long double)C.x - A.x, e2y = (long double)C.y - A.y, e2z = (long double)C.z - A.z;
+                const long double nx = e1y * e2z - e1z * e2y, ny = e1z * e2x - e1x * e2z, nz = e1x * e2y - e1y * e2x;
+                const long double Length = std::sqrt(nx * nx + ny * ny + nz * nz);
+                TFillCell Cell{{Tri[0], Tri[1], Tri[2]}, {0, 0, 0}};
+                if (Length > 0 && std::isfinite(double(Length)))
+                    Cell.Normal = {double(nx / Length), double(ny / Length), double(nz / Length)};
+                FillCells.push_back(Cell);
+            }
+        }
 }
 
 TOcclusion::TVertex TOcclusion::Projected(const TPoint3D& P) const
@@ -86,7 +106,6 @@ TOcclusion::TVertex TOcclusion::Projected(const TPoint3D& P) const
 void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
 {
     Prepared = false;
-    Triangles.clear();
     Fill.clear();
     if (!HaveTable || !TableFinite)
         return;
@@ -108,8 +127,11 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
     double Scale = 1;
     double MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
     MinX = HUGE_VAL, MinY = HUGE_VAL;
+    const double rx = double(Rx), ry = double(Ry), rz = double(Rz), ux = double(Ux), uy = double(Uy),
+                 uz = double(Uz), kx = double(Kx), ky = double(Ky), kz = double(Kz);
     for (std::size_t n = 0; n < Points.size(); ++n) {
-        const TVertex V = Projected(Points[n]);
+        const TPoint3D& P = Points[n];
+        const TVertex V{rx * P.x + ry * P.y + rz * P.z, ux * P.x + uy * P.y + uz * P.z, kx * P.x + ky * P.y + kz * P.z};
         if (!std::isfinite(V.X) || !std::isfinite(V.Y) || !std::isfinite(V.Depth))
             return;
         Vertices[n] = V;
@@ -119,96 +141,83 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
     }
     Eps = Scale * 1e-9;
 
-    // Two triangles a cell, both turning as u and v do.
-    Triangles.reserve(std::size_t(2) * Cells * Cells);
-    const auto At = [this](int a, int b) -> const TVertex& { return Vertices[std::size_t(a) * Side + b]; };
-    for (int a = 0; a < Cells; ++a)
-        for (int b = 0; b < Cells; ++b) {
-            const TVertex &P00 = At(a, b), &P10 = At(a + 1, b), &P11 = At(a + 1, b + 1), &P01 = At(a, b + 1);
-            for (const auto& [A, B, C] : {std::array<const TVertex*, 3>{&P00, &P10, &P11},
-                                          std::array<const TVertex*, 3>{&P00, &P11, &P01}}) {
-                const double Area = (B->X - A->X) * (C->Y - A->Y) - (B->Y - A->Y) * (C->X - A->X);
-                if (Area == 0)
-                    continue; // edge-on: it covers nothing
-                Triangles.push_back({A->X, A->Y, B->X, B->Y, C->X, C->Y, A->Depth, B->Depth, C->Depth,
-                                     std::int16_t(a), std::int16_t(b)});
-            }
-        }
-
-    // The buckets: each triangle in every bucket its bounds touch.
+    // The buckets: each cell in every bucket its bounds touch.
     const double Width = std::max(MaxX - MinX, 1e-300), Height = std::max(MaxY - MinY, 1e-300);
     BucketsPerX = Grid / Width;
     BucketsPerY = Grid / Height;
     if (!std::isfinite(BucketsPerX) || !std::isfinite(BucketsPerY))
         return;
-    const auto Column = [this](double X) {
-        return std::clamp(int(std::floor((X - MinX) * BucketsPerX)), 0, Grid - 1);
-    };
-    const auto Row = [this](double Y) {
-        return std::clamp(int(std::floor((Y - MinY) * BucketsPerY)), 0, Grid - 1);
-    };
     BucketStart.assign(Grid * Grid + 1, 0);
-    std::vector<std::int32_t> Cursor;
-    for (int Pass = 0; Pass < 2; ++Pass) {
-        if (Pass == 1) {
-            std::partial_sum(BucketStart.begin(), BucketStart.end(), BucketStart.begin());
-            BucketTriangles.resize(std::size_t(BucketStart.back()));
-            Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
-        }
-        for (std::size_t n = 0; n < Triangles.size(); ++n) {
-            const TTriangle& T = Triangles[n];
-            const int C0 = Column(std::min({T.Ax, T.Bx, T.Cx})), C1 = Column(std::max({T.Ax, T.Bx, T.Cx}));
-            const int R0 = Row(std::min({T.Ay, T.By, T.Cy})), R1 = Row(std::max({T.Ay, T.By, T.Cy}));
-            for (int r = R0; r <= R1; ++r)
-                for (int c = C0; c <= C1; ++c) {
-                    if (Pass == 0)
-                        ++BucketStart[r * Grid + c + 1];
-                    else
-                        BucketTriangles[std::size_t(Cursor[r * Grid + c]++)] = std::int32_t(n);
+    BucketFront.assign(Grid * Grid, -HUGE_VAL);
+    struct TBounds {
+        std::int16_t C0, C1, R0, R1;
+    };
+    static thread_local std::vector<TBounds> Bounds;
+    Bounds.resize(std::size_t(Cells) * Cells);
+    for (int a = 0; a < Cells; ++a)
+        for (int b = 0; b < Cells; ++b) {
+            const TVertex* const V[4] = {&Vertices[std::size_t(a) * Side + b], &Vertices[std::size_t(a + 1) * Side + b],
+                                         &Vertices[std::size_t(a + 1) * Side + b + 1], &Vertices[std::size_t(a) * Side + b + 1]};
+            double X0 = V[0]->X, X1 = X0, Y0 = V[0]->Y, Y1 = Y0, Front = V[0]->Depth;
+            for (int k = 1; k < 4; ++k) {
+                X0 = std::min(X0, V[k]->X), X1 = std::max(X1, V[k]->X);
+                Y0 = std::min(Y0, V[k]->Y), Y1 = std::max(Y1, V[k]->Y);
+                Front = std::max(Front, V[k]->Depth);
+            }
+            const auto Column = [this](double X) {
+                return std::int16_t(std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1));
+            };
+            const auto Row = [this](double Y) {
+                return std::int16_t(std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1));
+            };
+            const TBounds B{Column(X0), Column(X1), Row(Y0), Row(Y1)};
+            Bounds[std::size_t(a) * Cells + b] = B;
+            for (int r = B.R0; r <= B.R1; ++r)
+                for (int c = B.C0; c <= B.C1; ++c) {
+                    ++BucketStart[r * Grid + c + 1];
+                    BucketFront[r * Grid + c] = std::max(BucketFront[r * Grid + c], Front);
                 }
         }
+    std::partial_sum(BucketStart.begin(), BucketStart.end(), BucketStart.begin());
+    BucketCells.resize(std::size_t(BucketStart.back()));
+    static thread_local std::vector<std::int32_t> Cursor;
+    Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
+    for (std::int32_t n = 0; n < Cells * Cells; ++n) {
+        const TBounds& B = Bounds[std::size_t(n)];
+        const std::int32_t Cell = (n / Cells) << 8 | n % Cells; // u's cell, then v's
+        for (int r = B.R0; r <= B.R1; ++r)
+            for (int c = B.C0; c <= B.C1; ++c)
+                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = Cell;
     }
     Prepared = true;
 
-    // The filled cells, farthest first; equal depths keep the order of the
-    // cells, so the order is the same on every machine.
+    // The filled triangles, farthest first; equal depths keep the order of
+    // the cells, so the order is the same on every machine.
     struct TKeyed {
         double Depth;
         std::int32_t Index;
     };
-    std::vector<TKeyed> Order;
-    const int Step = FillStep;
-    for (int a = 0; a < Cells; a += Step)
-        for (int b = 0; b < Cells; b += Step) {
-            const std::size_t i00 = std::size_t(a) * Side + b, i10 = std::size_t(a + Step) * Side + b,
-                              i11 = std::size_t(a + Step) * Side + b + Step, i01 = std::size_t(a) * Side + b + Step;
-            for (const auto& Tri : {std::array<std::size_t, 3>{i00, i10, i11}, std::array<std::size_t, 3>{i00, i11, i01}}) {
-                const TPoint3D &A = Points[Tri[0]], &B = Points[Tri[1]], &C = Points[Tri[2]];
-                const long double e1x = (long double)B.x - A.x, e1y = (long double)B.y - A.y, e1z = (long double)B.z - A.z;
-                const long double e2x = (long double)C.x - A.x, e2y = (long double)C.y - A.y, e2z = (long double)C.z - A.z;
-                const long double nx = e1y * e2z - e1z * e2y, ny = e1z * e2x - e1x * e2z, nz = e1x * e2y - e1y * e2x;
-                const long double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-                const long double Cos = nl > 0 ? (nx * Kx + ny * Ky + nz * Kz) / nl : 0;
-                TFacet F;
-                for (int k = 0; k < 3; ++k)
-                    F.Corner[k] = {Vertices[Tri[k]].X, Vertices[Tri[k]].Y};
-                F.Facing = double(std::fabs(Cos));
-                F.Front = Cos >= 0;
-                if (!std::isfinite(F.Facing))
-                    F.Facing = 0;
-                Order.push_back({Vertices[Tri[0]].Depth + Vertices[Tri[1]].Depth + Vertices[Tri[2]].Depth,
-                                 std::int32_t(Fill.size())});
-                Fill.push_back(F);
-            }
-        }
+    static thread_local std::vector<TKeyed> Order;
+    Order.clear();
+    for (std::size_t n = 0; n < FillCells.size(); ++n) {
+        const std::int32_t* Vx = FillCells[n].Vertex;
+        Order.push_back({Vertices[std::size_t(Vx[0])].Depth + Vertices[std::size_t(Vx[1])].Depth
+                             + Vertices[std::size_t(Vx[2])].Depth,
+                         std::int32_t(n)});
+    }
     std::sort(Order.begin(), Order.end(), [](const TKeyed& A, const TKeyed& B) {
         return A.Depth < B.Depth || (A.Depth == B.Depth && A.Index < B.Index);
     });
-    std::vector<TFacet> Sorted;
-    Sorted.reserve(Fill.size());
-    for (const TKeyed& K : Order)
-        Sorted.push_back(Fill[std::size_t(K.Index)]);
-    Fill.swap(Sorted);
+    Fill.resize(FillCells.size());
+    for (std::size_t n = 0; n < Order.size(); ++n) {
+        const TFillCell& Cell = FillCells[std::size_t(Order[n].Index)];
+        TFacet& F = Fill[n];
+        for (int k = 0; k < 3; ++k)
+            F.Corner[k] = {Vertices[std::size_t(Cell.Vertex[k])].X, Vertices[std::size_t(Cell.Vertex[k])].Y};
+        const double Cos = Cell.Normal.x * kx + Cell.Normal.y * ky + Cell.Normal.z * kz;
+        F.Facing = std::fabs(Cos);
+        F.Front = Cos >= 0;
+    }
 }
 
 bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip) const
@@ -218,27 +227,38 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip) const
     const double Cx = (X - MinX) * BucketsPerX, Cy = (Y - MinY) * BucketsPerY;
     if (!(Cx >= 0 && Cy >= 0 && Cx <= Grid && Cy <= Grid))
         return false;
-    const int c = std::min(int(Cx), Grid - 1), r = std::min(int(Cy), Grid - 1);
-    const std::int32_t* It = BucketTriangles.data() + BucketStart[r * Grid + c];
-    const std::int32_t* End = BucketTriangles.data() + BucketStart[r * Grid + c + 1];
+    const int Bucket = std::min(int(Cy), Grid - 1) * Grid + std::min(int(Cx), Grid - 1);
+    if (BucketFront[std::size_t(Bucket)] <= Depth + Eps)
+        return false; // nothing there is nearer the viewer
+    const std::int32_t* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
+    const std::int32_t* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
     for (; It != End; ++It) {
-        const TTriangle& T = Triangles[std::size_t(*It)];
-        if (T.I >= Skip.ILo && T.I <= Skip.IHi && T.J >= Skip.JLo && T.J <= Skip.JHi)
+        const int a = *It >> 8, b = *It & 255;
+        if (a >= Skip.ILo && a <= Skip.IHi && b >= Skip.JLo && b <= Skip.JHi)
             continue;
-        // The weights of C, A and B: the doubled areas the point makes with
-        // the opposite edges; inside when all have the triangle's sign.
-        const double wC = (T.Bx - T.Ax) * (Y - T.Ay) - (T.By - T.Ay) * (X - T.Ax);
-        const double wA = (T.Cx - T.Bx) * (Y - T.By) - (T.Cy - T.By) * (X - T.Bx);
-        const double wB = (T.Ax - T.Cx) * (Y - T.Cy) - (T.Ay - T.Cy) * (X - T.Cx);
-        const bool Inside = (wA >= 0 && wB >= 0 && wC >= 0) || (wA <= 0 && wB <= 0 && wC <= 0);
-        if (!Inside)
-            continue;
-        const double Sum = wA + wB + wC;
-        if (Sum == 0)
-            continue;
-        const double Front = (wA * T.Da + wB * T.Db + wC * T.Dc) / Sum;
-        if (Front > Depth + Eps)
-            return true;
+        const TVertex& P00 = Vertices[std::size_t(a) * Side + b];
+        const TVertex& P10 = Vertices[std::size_t(a + 1) * Side + b];
+        const TVertex& P11 = Vertices[std::size_t(a + 1) * Side + b + 1];
+        const TVertex& P01 = Vertices[std::size_t(a) * Side + b + 1];
+        // Two triangles a cell, both turning as u and v do.
+        const TVertex* const Halves[2][3] = {{&P00, &P10, &P11}, {&P00, &P11, &P01}};
+        for (const auto& T : Halves) {
+            const TVertex &A = *T[0], &B = *T[1], &C = *T[2];
+            if (std::max({A.Depth, B.Depth, C.Depth}) <= Depth + Eps)
+                continue;
+            // The weights of C, A and B: the doubled areas the point makes
+            // with the opposite edges; inside when all have one sign.
+            const double wC = (B.X - A.X) * (Y - A.Y) - (B.Y - A.Y) * (X - A.X);
+            const double wA = (C.X - B.X) * (Y - B.Y) - (C.Y - B.Y) * (X - B.X);
+            const double wB = (A.X - C.X) * (Y - C.Y) - (A.Y - C.Y) * (X - C.X);
+            const bool Inside = (wA >= 0 && wB >= 0 && wC >= 0) || (wA <= 0 && wB <= 0 && wC <= 0);
+            const double Sum = wA + wB + wC;
+            if (!Inside || Sum == 0)
+                continue; // outside, or edge-on: it covers nothing
+            const double Front = (wA * A.Depth + wB * B.Depth + wC * C.Depth) / Sum;
+            if (Front > Depth + Eps)
+                return true;
+        }
     }
     return false;
 }
@@ -284,7 +304,7 @@ void TOcclusion::Split(THidden Hidden, double Length, std::vector<TSpan>& Spans)
         Spans.push_back({0, 1, false});
         return;
     }
-    const double Probes = Length * Pixels / 1.5;
+    const double Probes = Length * Pixels / 2;
     const int n = std::isfinite(Probes) ? std::clamp(int(std::ceil(Probes)), 1, 4096) : 1;
     bool Was = Hidden(0.0);
     double From = 0;
@@ -294,7 +314,7 @@ void TOcclusion::Split(THidden Hidden, double Length, std::vector<TSpan>& Spans)
         if (Is == Was)
             continue;
         double Lo = double(k - 1) / n, Hi = t; // Hidden(Lo) == Was, Hidden(Hi) == Is
-        for (int Halving = 0; Halving < 6; ++Halving) {
+        for (int Halving = 0; Halving < 5; ++Halving) {
             const double Mid = (Lo + Hi) / 2;
             (Hidden(Mid) == Was ? Lo : Hi) = Mid;
         }

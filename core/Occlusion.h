@@ -36,9 +36,10 @@ struct TFacet {
 
 class TOcclusion {
 public:
-    static constexpr int Cells = 120;    // fine cells a side
+    static constexpr int Cells = 80;     // fine cells a side
     static constexpr int NetSteps = 20;  // the net's steps a side
     static constexpr int FillStep = 4;   // fine cells to a side of a filled cell
+    static_assert(Cells % NetSteps == 0 && Cells % FillStep == 0 && Cells < 256, "cells that fit the net");
 
     // The tessellation of this table; kept while the table is the same.
     void SetPatch(const TPatch& Patch);
@@ -57,7 +58,9 @@ public:
 
     // The segment of that net curve from Position Step to Step + 1 (or of the
     // tangent from From to To) in spans of one visibility: probed at most
-    // 1.5 pixels apart, each change of visibility narrowed to 1/40 of that.
+    // 2 pixels apart, each change of visibility narrowed to 1/32 of that. A
+    // part seen or hidden narrower than the probes may be missed; every
+    // point of it lies within a pixel of a change.
     void NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>& Spans) const;
     void TangentSpans(TCorner Corner, TPoint3D From, TPoint3D To, std::vector<TSpan>& Spans) const;
 
@@ -73,10 +76,9 @@ private:
     struct TVertex {
         double X, Y, Depth;
     };
-    struct TTriangle {
-        double Ax, Ay, Bx, By, Cx, Cy; // in the drawing plane
-        double Da, Db, Dc;             // depths
-        std::int16_t I, J;             // its cell
+    struct TFillCell { // a filled triangle: its vertices and its normal
+        std::int32_t Vertex[3];
+        TPoint3D Normal;
     };
     // The window of cells that does not count: Lo to Hi in u and in v.
     struct TSkip {
@@ -99,10 +101,12 @@ private:
     double Pixels = 1;                // pixels per unit of the plane
     double Eps = 0;                   // depths closer than this are the same
     std::vector<TVertex> Vertices;    // Side x Side
-    std::vector<TTriangle> Triangles;
-    // The triangles by the buckets of a Grid x Grid division of their bounds.
-    static constexpr int Grid = 64;
+    // The cells by the buckets of a Grid x Grid division of their bounds,
+    // and the depth nearest the viewer in each bucket.
+    static constexpr int Grid = 96;
     double MinX = 0, MinY = 0, BucketsPerX = 0, BucketsPerY = 0;
-    std::vector<std::int32_t> BucketStart, BucketTriangles;
+    std::vector<std::int32_t> BucketStart, BucketCells;
+    std::vector<double> BucketFront;
+    std::vector<TFillCell> FillCells; // of the table
     std::vector<TFacet> Fill;
 };

@@ -62,10 +62,11 @@ inline TColour Lightened(TColour Colour, TColour Background, double Share = 0.6)
 
 // A side's tint lit from the viewer: Facing is the cosine between the
 // surface's normal and the direction towards the viewer (0 edge-on, 1 face
-// on); a face seen edge-on keeps 55 % of its tint.
+// on); a face seen edge-on keeps 65 % of its tint, light enough that the
+// net stays clear of it.
 inline TColour Lit(TColour Tint, double Facing)
 {
-    const double Light = 0.55 + 0.45 * (Facing < 0 ? 0 : Facing > 1 ? 1 : Facing);
+    const double Light = 0.65 + 0.35 * (Facing < 0 ? 0 : Facing > 1 ? 1 : Facing);
     const auto Scale = [Light](int Channel) { return std::uint8_t(Channel * Light + 0.5); };
     return {Scale(Tint.Red), Scale(Tint.Green), Scale(Tint.Blue)};
 }

@@ -64,47 +64,60 @@ void TRasterTarget::DashedPenLine(TScreenPoint From, TScreenPoint To, std::int32
 
 // The pixels whose centres lie within the polygon, row by row: a pixel's
 // centre is where the world window's rounding puts it, at whole columns and
-// rows.
+// rows. A row's pixels run from the leftmost crossing of the polygon's edges
+// to the rightmost, so a polygon that is not convex is filled as its rows'
+// spans.
 void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colour)
 {
-    if (Count < 3 || Count > 64)
+    constexpr int Most = 16;
+    if (Count < 3 || Count > Most)
         return;
-    long double X[64], Y[64];
-    long double Top = INFINITY, Bottom = -INFINITY;
+    double X[Most], Y[Most];
+    double Top = HUGE_VAL, Bottom = -HUGE_VAL;
+    const double Sx = Window.ScaleX, Sy = Window.ScaleY, Ox = Window.OffsetX, Oy = Window.OffsetY;
     for (int k = 0; k < Count; ++k) {
-        X[k] = (long double)Window.ScaleX * Points[k].x + Window.OffsetX;
-        Y[k] = (long double)Window.OffsetY - (long double)Window.ScaleY * Points[k].y;
-        if (!std::isfinite(X[k]) || !std::isfinite(Y[k]) || std::fabs(X[k]) > 1e9L || std::fabs(Y[k]) > 1e9L)
-            return;
+        X[k] = Sx * Points[k].x + Ox;
+        Y[k] = Oy - Sy * Points[k].y;
+        if (!(std::fabs(X[k]) <= 1e9) || !(std::fabs(Y[k]) <= 1e9))
+            return; // not finite, or far beyond any raster
         Top = std::min(Top, Y[k]);
         Bottom = std::max(Bottom, Y[k]);
     }
-    const long double FirstRow = std::max<long double>(std::ceil(Top), 0);
-    const long double LastRow = std::min<long double>(std::floor(Bottom), Raster.Height() - 1);
+    const int FirstRow = int(std::max(std::ceil(Top), 0.0));
+    const int LastRow = int(std::min(std::floor(Bottom), double(Raster.Height() - 1)));
+    if (FirstRow > LastRow)
+        return;
+    const int LastColumn = Raster.Width() - 1;
     const TPixelBytes Bytes(Colour);
-    TArea Filled;
-    for (long double Row = FirstRow; Row <= LastRow; ++Row) {
-        long double Left = INFINITY, Right = -INFINITY;
+    int Leftmost = INT32_MAX, Rightmost = INT32_MIN;
+    for (int Row = FirstRow; Row <= LastRow; ++Row) {
+        double Left = HUGE_VAL, Right = -HUGE_VAL;
         for (int k = 0; k < Count; ++k) {
             const int n = k + 1 == Count ? 0 : k + 1;
-            const long double Y0 = Y[k], Y1 = Y[n];
-            if ((Y0 <= Row && Row <= Y1) || (Y1 <= Row && Row <= Y0)) {
-                const long double At = Y0 == Y1 ? X[k] : X[k] + (X[n] - X[k]) * ((Row - Y0) / (Y1 - Y0));
-                Left = std::min({Left, At, Y0 == Y1 ? X[n] : At});
-                Right = std::max({Right, At, Y0 == Y1 ? X[n] : At});
+            const double Y0 = Y[k], Y1 = Y[n];
+            if ((Row < Y0 && Row < Y1) || (Row > Y0 && Row > Y1))
+                continue;
+            if (Y0 == Y1) {
+                Left = std::min({Left, X[k], X[n]});
+                Right = std::max({Right, X[k], X[n]});
+                continue;
             }
+            const double At = X[k] + (X[n] - X[k]) * ((Row - Y0) / (Y1 - Y0));
+            Left = std::min(Left, At);
+            Right = std::max(Right, At);
         }
-        const long double First = std::max<long double>(std::ceil(Left), 0);
-        const long double Last = std::min<long double>(std::floor(Right), Raster.Width() - 1);
+        const int First = int(std::max(std::ceil(Left), 0.0));
+        const int Last = int(std::min(std::floor(Right), double(LastColumn)));
         if (First > Last)
             continue;
-        const std::int32_t R = std::int32_t(Row);
-        std::uint8_t* Line = Raster.ScanLine(R);
-        for (std::int32_t C = std::int32_t(First); C <= std::int32_t(Last); ++C)
-            Bytes.Put(Line + 3 * C);
-        Filled.Include({std::int32_t(First), R});
-        Filled.Include({std::int32_t(Last), R});
+        std::uint8_t* At = Raster.ScanLine(Row) + 3 * First;
+        for (int C = First; C <= Last; ++C, At += 3)
+            Bytes.Put(At);
+        Leftmost = std::min(Leftmost, First);
+        Rightmost = std::max(Rightmost, Last);
     }
-    if (!Filled.Empty())
-        Drawn.Add(Filled);
+    if (Leftmost <= Rightmost) {
+        Drawn.Include({Leftmost, FirstRow});
+        Drawn.Include({Rightmost, LastRow});
+    }
 }

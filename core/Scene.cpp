@@ -155,8 +155,13 @@ struct TPart {
     bool Hidden;
 };
 
+// The point a share t of the way from A to B; A and B themselves at 0 and 1.
 TPoint2D Between(TPoint2D A, TPoint2D B, double t)
 {
+    if (t == 0)
+        return A;
+    if (t == 1)
+        return B;
     return {Stored(A.x + (Extended(B.x) - A.x) * t), Stored(A.y + (Extended(B.y) - A.y) * t)};
 }
 
@@ -168,8 +173,8 @@ void AddRuns(const TPoint2D* Points, const std::vector<TSpan>* Spans, int Segmen
     TPart* Open = nullptr;
     for (int k = 0; k < Segments; ++k)
         for (const TSpan& Span : Spans[k]) {
-            const TPoint2D From = Span.From == 0 ? Points[k] : Between(Points[k], Points[k + 1], Span.From);
-            const TPoint2D To = Span.To == 1 ? Points[k + 1] : Between(Points[k], Points[k + 1], Span.To);
+            const TPoint2D From = Between(Points[k], Points[k + 1], Span.From);
+            const TPoint2D To = Between(Points[k], Points[k + 1], Span.To);
             if (!Open || Open->Hidden != Span.Hidden || Span.From != 0) {
                 Parts.push_back({{From}, Colour, false, Span.Hidden});
                 Open = &Parts.back();

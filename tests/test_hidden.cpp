@@ -386,3 +386,250 @@ TEST(HiddenLines, TangentsAgreeWithTheOracle)
 }
 
 } // namespace
+
+namespace {
+
+// ---- The pictures the scene draws ----
+
+TFigure FigureOf(const TPatch& Patch, TLook Look, double Alfa = 20, double Beta = 30)
+{
+    TFigure Figure;
+    Figure.Patch = {Patch, {}};
+    Figure.Look = Look;
+    Figure.View.Alfa = Alfa;
+    Figure.View.Beta = Beta;
+    return Figure;
+}
+
+std::unique_ptr<TPicture> Drawn(const TFigure& Figure)
+{
+    auto Picture = std::make_unique<TPicture>();
+    DrawFigure(Picture->Scene, Figure);
+    return Picture;
+}
+
+// Every pixel of Part that is not the background has its colour in Whole.
+int PixelsNotIn(const TRaster& Part, const TRaster& Whole, TColour Background = {255, 255, 255})
+{
+    int Missing = 0;
+    for (int Y = 0; Y < Part.Height(); ++Y)
+        for (int X = 0; X < Part.Width(); ++X)
+            if (Part.Pixel(X, Y) != Background && Part.Pixel(X, Y) != Whole.Pixel(X, Y))
+                ++Missing;
+    return Missing;
+}
+
+int PixelsOf(const TRaster& Raster, TColour Colour)
+{
+    int Count = 0;
+    for (int Y = 0; Y < Raster.Height(); ++Y)
+        for (int X = 0; X < Raster.Width(); ++X)
+            Count += Raster.Pixel(X, Y) == Colour;
+    return Count;
+}
+
+struct TPictureCase {
+    const char* Patch;
+    double Alfa, Beta;
+};
+const TPictureCase PictureCases[] = {
+    {"folded", 20, 30}, {"folded", 250, 15}, {"standard", 20, 30}, {"twisted", 135, 40}, {"standard", 300, -35}};
+
+// The classic look draws the classic picture; smooth lines are the render
+// layer's, so the core's raster is the classic one with them too.
+TEST(ReadablePictures, TheClassicLookIsTheClassicPicture)
+{
+    for (const TPictureCase& Case : PictureCases) {
+        const TPatch Patch = ShippedPatch(Case.Patch);
+        TPicture Classic;
+        Classic.Draw({Case.Alfa, Case.Beta, -300, 300, -300}, Patch);
+        for (const bool Smooth : {false, true})
+            EXPECT_TRUE(Drawn(FigureOf(Patch, {THiddenLines::Show, TSurfaceFill::None, Smooth}, Case.Alfa, Case.Beta))->Raster
+                        == Classic.Raster)
+                << Case.Patch;
+    }
+}
+
+// With nothing hidden (a flat patch seen from above) the parted drawing
+// draws the classic picture to the pixel.
+TEST(ReadablePictures, NothingHiddenDrawsTheClassicPicture)
+{
+    const TPatch Flat = ShippedPatch("flat");
+    TPicture Classic;
+    Classic.Draw(Startup::View, Flat);
+    for (const THiddenLines Hidden : {THiddenLines::Dim, THiddenLines::Remove})
+        EXPECT_TRUE(Drawn(FigureOf(Flat, {Hidden, TSurfaceFill::None, false}))->Raster == Classic.Raster);
+}
+
+// The lines are drawn over the surface as they are drawn without it; what
+// Remove draws, Dim draws too, and more: the hidden parts, lighter. Where
+// the patch folds over itself, Remove leaves out part of the classic net,
+// and the shaded surface shows both of its sides.
+TEST(ReadablePictures, LinesOverTheSurfaceAndHiddenPartsDimmedOrRemoved)
+{
+    for (const TPictureCase& Case : PictureCases) {
+        const TPatch Patch = ShippedPatch(Case.Patch);
+        const auto Classic = Drawn(FigureOf(Patch, {}, Case.Alfa, Case.Beta));
+        const auto Shaded = Drawn(FigureOf(Patch, {THiddenLines::Show, TSurfaceFill::Shaded, false}, Case.Alfa, Case.Beta));
+        const auto Dim = Drawn(FigureOf(Patch, {THiddenLines::Dim, TSurfaceFill::None, false}, Case.Alfa, Case.Beta));
+        const auto Remove = Drawn(FigureOf(Patch, {THiddenLines::Remove, TSurfaceFill::None, false}, Case.Alfa, Case.Beta));
+        const auto Both = Drawn(FigureOf(Patch, {THiddenLines::Remove, TSurfaceFill::Shaded, false}, Case.Alfa, Case.Beta));
+        EXPECT_EQ(PixelsNotIn(Classic->Raster, Shaded->Raster), 0) << Case.Patch;
+        EXPECT_EQ(PixelsNotIn(Remove->Raster, Dim->Raster), 0) << Case.Patch;
+        EXPECT_EQ(PixelsNotIn(Remove->Raster, Both->Raster), 0) << Case.Patch;
+        const int ClassicNet = PixelsOf(Classic->Raster, DefaultPalette.Net);
+        const int RemovedNet = PixelsOf(Remove->Raster, DefaultPalette.Net);
+        EXPECT_LT(RemovedNet, std::string(Case.Patch) == "folded" && Case.Alfa == 20 ? ClassicNet * 8 / 10 : ClassicNet) << Case.Patch;
+        EXPECT_GT(RemovedNet, ClassicNet / 4) << Case.Patch;
+        EXPECT_GT(PixelsOf(Dim->Raster, Lightened(DefaultPalette.Net, DefaultPalette.Background)), 10) << Case.Patch;
+        EXPECT_EQ(PixelsOf(Remove->Raster, Lightened(DefaultPalette.Net, DefaultPalette.Background)), 0) << Case.Patch;
+    }
+    // Both sides of the folded patch face the viewer somewhere, in their tints.
+    const auto Folded = Drawn(FigureOf(ShippedPatch("folded"), {THiddenLines::Remove, TSurfaceFill::Shaded, false}));
+    int Front = 0, Back = 0;
+    const TOcclusion& Seen = [&]() -> const TOcclusion& {
+        static TPicture Picture;
+        Picture.Scene.Look = {THiddenLines::Remove, TSurfaceFill::Shaded, false};
+        Picture.Draw(Startup::View, ShippedPatch("folded"));
+        return Picture.Scene.Occlusion();
+    }();
+    for (const TFacet& Facet : Seen.Facets()) {
+        const TColour Tint = Lit(Facet.Front ? DefaultPalette.FrontSide : DefaultPalette.BackSide, Facet.Facing);
+        (Facet.Front ? Front : Back) += PixelsOf(Folded->Raster, Tint) > 0;
+    }
+    EXPECT_GT(Front, 10);
+    EXPECT_GT(Back, 10);
+}
+
+// The tints of the two sides stay apart in both palettes, lit alike, and
+// apart from the net.
+TEST(ReadablePictures, SideTintsStayApart)
+{
+    for (const TPalette* Palette : {&DefaultPalette, &SafePalette})
+        for (const double Facing : {0.0, 0.5, 1.0}) {
+            const TColour Front = Lit(Palette->FrontSide, Facing), Back = Lit(Palette->BackSide, Facing);
+            const auto Luma = [](TColour C) { return 0.299 * C.Red + 0.587 * C.Green + 0.114 * C.Blue; };
+            // Apart in colour: the blue channel against red and green.
+            const double FrontBlueness = Front.Blue - (Front.Red + Front.Green) / 2.0;
+            const double BackBlueness = Back.Blue - (Back.Red + Back.Green) / 2.0;
+            EXPECT_GT(BackBlueness - FrontBlueness, 40) << PaletteName(*Palette) << " " << Facing;
+            // The net stays darker than either side.
+            EXPECT_LT(Luma(Palette->Net) + 30, std::min(Luma(Front), Luma(Back))) << PaletteName(*Palette);
+        }
+}
+
+// A filled polygon covers the pixels whose centres it covers: every pixel
+// centre clearly inside is filled, every one clearly outside is not.
+TEST(ReadablePictures, FilledPolygonsCoverThePixelCentresInside)
+{
+    TRaster Raster;
+    Raster.SetImageSize(60, 50);
+    TRasterTarget Target(Raster);
+    TWorldWindow Window;
+    Window.SetWindow(0, 60, 0, 50, 60, 50); // a unit a pixel; row = 50 - y
+    Target.SetWindow(Window);
+    std::mt19937 Random(7);
+    std::uniform_real_distribution<double> X(-10, 70), Y(-10, 60);
+    for (int n = 0; n < 200; ++n) {
+        Target.Clear({255, 255, 255});
+        const TPoint2D P[3] = {{X(Random), Y(Random)}, {X(Random), Y(Random)}, {X(Random), Y(Random)}};
+        Target.FillPolygon(P, 3, {0, 0, 0});
+        for (int Row = 0; Row < 50; ++Row)
+            for (int Column = 0; Column < 60; ++Column) {
+                // The centre in the plane, and its signed distances to the edges.
+                const double x = Column, y = 50 - Row;
+                double Least = HUGE_VAL, Most = -HUGE_VAL;
+                const double Area = (P[1].x - P[0].x) * (P[2].y - P[0].y) - (P[1].y - P[0].y) * (P[2].x - P[0].x);
+                for (int k = 0; k < 3; ++k) {
+                    const TPoint2D A = P[k], B = P[(k + 1) % 3];
+                    const double Side = ((B.x - A.x) * (y - A.y) - (B.y - A.y) * (x - A.x)) / std::hypot(B.x - A.x, B.y - A.y);
+                    const double Inward = Area > 0 ? Side : -Side;
+                    Least = std::min(Least, Inward);
+                    Most = std::max(Most, Inward);
+                }
+                const bool Filled = Raster.Pixel(Column, Row) == TColour{0, 0, 0};
+                if (Least > 1e-6)
+                    ASSERT_TRUE(Filled) << n << ": " << Column << ", " << Row;
+                else if (Least < -1e-6)
+                    ASSERT_FALSE(Filled) << n << ": " << Column << ", " << Row;
+            }
+    }
+}
+
+// Patches at the edges of the reals: a picture with hidden lines and the
+// surface either draws or stops with one of the three faults, as the classic
+// one does, and the occlusion never works with numbers that are not finite.
+TEST(ReadablePictures, HugePatchesDrawOrFault)
+{
+    for (const double Size : {1e150, 1e200, 1e300, 1.7e308}) {
+        TPatch Patch = StandardPatch;
+        Patch.Table[1][1] = {Size, -Size, Size};
+        Patch.Table[0][1] = {Size, Size, -Size};
+        for (const TLook Look : {TLook{THiddenLines::Remove, TSurfaceFill::Shaded, false},
+                                 TLook{THiddenLines::Dim, TSurfaceFill::None, false}}) {
+            const std::string Fault = FaultOf([&] { Drawn(FigureOf(Patch, Look)); });
+            EXPECT_TRUE(Fault == "no fault" || Fault == FloatFault::Overflow || Fault == FloatFault::InvalidOp
+                        || Fault == FloatFault::ZeroDivide)
+                << Size << ": " << Fault;
+        }
+    }
+}
+
+// ---- The figure description ----
+
+// A classic figure's description has none of the new keys; any other look
+// and size are written and read back; descriptions without them read as the
+// classic look at 500 x 505; bad values are refused with the key named.
+TEST(ReadableFigures, DescriptionsCarryTheLookAndSize)
+{
+    TFigure Classic;
+    Classic.Patch = {StandardPatch, "t"};
+    const std::string Text = FigureText(Classic);
+    for (const char* Key : {"hidden", "surface", "smooth", "size"})
+        EXPECT_EQ(Text.find(Key), std::string::npos) << Key;
+    EXPECT_TRUE(ParseFigure(Text, "f") == Classic);
+
+    TFigure Readable = Classic;
+    Readable.Look = {THiddenLines::Dim, TSurfaceFill::Shaded, true};
+    Readable.Width = 1600;
+    Readable.Height = 1200;
+    for (const TFigureLayout Layout : {TFigureLayout::Lines, TFigureLayout::AsciiLines, TFigureLayout::AsciiLine}) {
+        const TFigure Back = ParseFigure(FigureText(Readable, Layout), "f");
+        EXPECT_TRUE(Back == Readable);
+        EXPECT_FALSE(Back == Classic);
+    }
+    for (const THiddenLines Hidden : {THiddenLines::Show, THiddenLines::Dim, THiddenLines::Remove}) {
+        TFigure Each = Classic;
+        Each.Look.Hidden = Hidden;
+        EXPECT_EQ(ParseFigure(FigureText(Each), "f").Look.Hidden, Hidden);
+    }
+
+    const auto With = [&](const std::string& Entry) {
+        std::string Changed = Text;
+        Changed.insert(Changed.find("\"patch\""), Entry + ", ");
+        return Changed;
+    };
+    EXPECT_TRUE(ParseFigure(With("\"hidden\": \"show\", \"surface\": \"none\", \"smooth\": false, \"size\": [500, 505]"), "f")
+                == Classic);
+    const struct {
+        std::string Entry, Message;
+    } Bad[] = {
+        {"\"hidden\": \"hide\"", "f: hidden: expected \"show\", \"dim\" or \"remove\""},
+        {"\"hidden\": 1", "f: hidden: expected \"show\", \"dim\" or \"remove\""},
+        {"\"surface\": \"flat\"", "f: surface: expected \"none\" or \"shaded\""},
+        {"\"smooth\": \"yes\"", "f: smooth: expected true or false"},
+        {"\"size\": [0, 505]", "f: size: expected [width, height], whole pixels from 1 to 4096"},
+        {"\"size\": [500, 4097]", "f: size: expected [width, height], whole pixels from 1 to 4096"},
+        {"\"size\": [500.5, 505]", "f: size: expected [width, height], whole pixels from 1 to 4096"},
+        {"\"size\": [500]", "f: size: expected [width, height], whole pixels from 1 to 4096"},
+        {"\"size\": {\"w\": 5}", "f: size: expected [width, height], whole pixels from 1 to 4096"},
+        {"\"size\": [18446744073709551615, 5]", "f: size: expected [width, height], whole pixels from 1 to 4096"},
+    };
+    for (const auto& Case : Bad)
+        EXPECT_EQ(FaultOf([&] { ParseFigure(With(Case.Entry), "f"); }), Case.Message) << Case.Entry;
+    TFigure Huge = Classic;
+    Huge.Width = 5000;
+    EXPECT_EQ(FaultOf([&] { FigureText(Huge); }), "cannot describe the figure: its size is not 1 to 4096 pixels each way");
+}
+
+} // namespace
