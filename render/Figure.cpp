@@ -1,6 +1,7 @@
 #include "Figure.h"
 
 #include "CairoLibrary.h"
+#include "RasterFigure.h"
 #include "RasterFile.h"
 #include "VectorTarget.h"
 #include "core/ErrorText.h"
@@ -740,9 +741,7 @@ void WriteFigureFile(const std::string& FileName, const TFigure& Figure)
         return;
     }
     const auto Picture = std::make_unique<TPicture>();
-    if (Figure.Width != Picture->Raster.Width() || Figure.Height != Picture->Raster.Height())
-        Picture->Raster.SetImageSize(Figure.Width, Figure.Height);
-    DrawFigure(Picture->Scene, Figure);
+    DrawRasterFigure(*Picture, Figure);
     std::vector<TPngText> Texts;
     if (Format == TFigureFormat::Png)
         Texts.push_back({PngKeyword, FigureText(Figure)});

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -630,6 +631,139 @@ TEST(ReadableFigures, DescriptionsCarryTheLookAndSize)
     TFigure Huge = Classic;
     Huge.Width = 5000;
     EXPECT_EQ(FaultOf([&] { FigureText(Huge); }), "cannot describe the figure: its size is not 1 to 4096 pixels each way");
+}
+
+} // namespace
+
+#include "render/Figure.h"
+
+namespace {
+
+// ---- The renderer's options and its files ----
+
+class ReadableRenderTest : public ::testing::Test {
+protected:
+    TScratchFolder Dir;
+    void SetUp() override { ASSERT_FALSE(Dir.Path.empty()) << "no scratch folder"; }
+    std::string File(const std::string& Name) const { return Dir.Path + "/" + Name; }
+    TProgramRun Render(std::vector<std::string> Arguments) const
+    {
+        return RunProgram(KIVOTEL_RENDER, Arguments, Dir.Path);
+    }
+    std::string Folded() const { return std::string(KIVOTEL_PATCHES) + "/folded.json"; }
+};
+
+TEST_F(ReadableRenderTest, BadLookOptionsAreUsageErrors)
+{
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    } Cases[] = {
+        {{"--hidden", "hide"}, "unknown --hidden 'hide': it is show, dim or remove"},
+        {{"--surface", "flat"}, "unknown --surface 'flat': it is none or shaded"},
+        {{"--size", "0x505"}, "--size '0x505' is not WxH, whole pixels from 1 to 4096 each"},
+        {{"--size", "500"}, "--size '500' is not WxH, whole pixels from 1 to 4096 each"},
+        {{"--size", "4097x10"}, "--size '4097x10' is not WxH, whole pixels from 1 to 4096 each"},
+        {{"--size", "12x"}, "--size '12x' is not WxH, whole pixels from 1 to 4096 each"},
+        {{"--size", "-5x5"}, "--size '-5x5' is not WxH, whole pixels from 1 to 4096 each"},
+        {{"--size", "5x5x5"}, "--size '5x5x5' is not WxH, whole pixels from 1 to 4096 each"},
+        {{"--from", "a.png", "--smooth"}, "--from draws the figure the file describes; it takes no other drawing option"},
+        {{"--from", "a.png", "--hidden", "dim"}, "--from draws the figure the file describes; it takes no other drawing option"},
+    };
+    for (const auto& Case : Cases) {
+        std::vector<std::string> Arguments = Case.Arguments;
+        Arguments.insert(Arguments.end(), {"-o", File("out.png")});
+        const TProgramRun Run = Render(Arguments);
+        EXPECT_EQ(Run.Status, 2) << Case.Message;
+        EXPECT_EQ(Run.Err.substr(0, Run.Err.find('\n')), "kivotel-render: " + Case.Message);
+        EXPECT_FALSE(std::ifstream(File("out.png")).good());
+    }
+}
+
+// The size, the look and smooth lines reach the picture and its
+// description, and --from draws the same picture again.
+TEST_F(ReadableRenderTest, LookAndSizeReachThePictureAndComeBack)
+{
+    ASSERT_EQ(Render({"--patch", Folded(), "--hidden", "remove", "--surface", "shaded", "--size", "320x240", "-o",
+                      File("a.png")})
+                  .Status,
+              0);
+    const TRaster Picture = ReadPng(File("a.png"));
+    EXPECT_EQ(Picture.Width(), 320);
+    EXPECT_EQ(Picture.Height(), 240);
+    const TFigure Figure = ReadFigureFile(File("a.png"));
+    EXPECT_EQ(Figure.Look.Hidden, THiddenLines::Remove);
+    EXPECT_EQ(Figure.Look.Surface, TSurfaceFill::Shaded);
+    EXPECT_EQ(Figure.Width, 320);
+    EXPECT_EQ(Figure.Height, 240);
+    // The core draws the same raster at that size.
+    TPicture Again;
+    Again.Raster.SetImageSize(320, 240);
+    DrawFigure(Again.Scene, Figure);
+    EXPECT_TRUE(Again.Raster == Picture);
+    ASSERT_EQ(Render({"--from", File("a.png"), "-o", File("b.png")}).Status, 0);
+    EXPECT_TRUE(ReadPng(File("b.png")) == Picture);
+
+    // Smooth lines: colours between the lines' and the background's, where
+    // the sharp picture has only the palette's.
+    ASSERT_EQ(Render({"--smooth", "-o", File("smooth.png")}).Status, 0);
+    const TRaster Smooth = ReadPng(File("smooth.png"));
+    TPicture Sharp;
+    Sharp.Draw(Startup::View);
+    const auto Blends = [](const TRaster& Raster) {
+        int Count = 0;
+        for (int Y = 0; Y < Raster.Height(); ++Y)
+            for (int X = 0; X < Raster.Width(); ++X) {
+                const TColour C = Raster.Pixel(X, Y);
+                Count += C != DefaultPalette.Background && C != DefaultPalette.Net && C != DefaultPalette.TangentU
+                         && C != DefaultPalette.TangentV;
+            }
+        return Count;
+    };
+    EXPECT_EQ(Blends(Sharp.Raster), 0);
+    EXPECT_GT(Blends(Smooth), 2000);
+    EXPECT_TRUE(ReadFigureFile(File("smooth.png")).Look.Smooth);
+}
+
+// In SVG and PDF the surface is filled paths and the hidden parts are cut
+// out of the strokes, dashed for Dim; nothing is a raster.
+TEST_F(ReadableRenderTest, VectorFiguresAreCutPaths)
+{
+    for (const char* Hidden : {"dim", "remove"}) {
+        const std::string Svg = File(std::string(Hidden) + ".svg"), Pdf = File(std::string(Hidden) + ".pdf");
+        for (const std::string& Name : {Svg, Pdf})
+            ASSERT_EQ(Render({"--patch", Folded(), "--hidden", Hidden, "--surface", "shaded", "--size", "800x600", "-o",
+                              Name})
+                          .Status,
+                      0)
+                << Name;
+        const std::string Text = FileBytes(Svg);
+        EXPECT_EQ(Text.find("<image"), std::string::npos);
+        EXPECT_NE(Text.find("width=\"800"), std::string::npos);
+        EXPECT_EQ(Text.find("stroke-dasharray") != std::string::npos, std::string(Hidden) == "dim") << Hidden;
+        const TFigure Figure = ParseFigureFile(Text, "f.svg");
+        EXPECT_EQ(HiddenLinesName(Figure.Look.Hidden), std::string(Hidden));
+        EXPECT_EQ(Figure.Width, 800);
+        const std::string PdfBytes = FileBytes(Pdf);
+        EXPECT_EQ(PdfBytes.find("/Image"), std::string::npos);
+        EXPECT_EQ(ParseFigureFile(PdfBytes, "f.pdf").Look.Surface, TSurfaceFill::Shaded);
+    }
+    // Fewer net strokes reach the SVG when the hidden ones are removed.
+    const auto Count = [](const std::string& Text, const std::string& What) {
+        int N = 0;
+        for (std::size_t At = Text.find(What); At != std::string::npos; At = Text.find(What, At + 1))
+            ++N;
+        return N;
+    };
+    ASSERT_EQ(Render({"--patch", Folded(), "-o", File("plain.svg")}).Status, 0);
+    ASSERT_EQ(Render({"--patch", Folded(), "--hidden", "remove", "-o", File("removed.svg")}).Status, 0);
+    ASSERT_EQ(Render({"--patch", Folded(), "--surface", "shaded", "-o", File("shaded.svg")}).Status, 0);
+    const std::string Plain = FileBytes(File("plain.svg")), Removed = FileBytes(File("removed.svg"));
+    EXPECT_EQ(Count(Plain, "stroke-dasharray"), 0);
+    EXPECT_LE(Count(Plain, "fill-rule"), 1); // the background at most
+    EXPECT_GT(Count(FileBytes(File("shaded.svg")), "fill-rule"), 700); // the surface's 800 triangles, most on the page
+    // The removed parts: fewer line segments in all.
+    EXPECT_LT(Count(Removed, " L "), Count(Plain, " L ") * 9 / 10);
 }
 
 } // namespace
