@@ -151,7 +151,12 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
     BucketFront.assign(Grid * Grid, -HUGE_VAL);
     struct TBounds {
         std::int16_t C0, C1, R0, R1;
+        TBucketCell Entry;
     };
+    // Bounds as floats, widened by far more than a float rounds them by.
+    const double Margin = Scale * 1e-5;
+    const auto Down = [Margin](double X) { return float(X - Margin); };
+    const auto Up = [Margin](double X) { return float(X + Margin); };
     static thread_local std::vector<TBounds> Bounds;
     Bounds.resize(std::size_t(Cells) * Cells);
     for (int a = 0; a < Cells; ++a)
@@ -170,7 +175,8 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
             const auto Row = [this](double Y) {
                 return std::int16_t(std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1));
             };
-            const TBounds B{Column(X0), Column(X1), Row(Y0), Row(Y1)};
+            const TBounds B{Column(X0), Column(X1), Row(Y0), Row(Y1),
+                            {Down(X0), Up(X1), Down(Y0), Up(Y1), Up(Front), a << 8 | b}};
             Bounds[std::size_t(a) * Cells + b] = B;
             for (int r = B.R0; r <= B.R1; ++r)
                 for (int c = B.C0; c <= B.C1; ++c) {
@@ -184,10 +190,9 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
     Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
     for (std::int32_t n = 0; n < Cells * Cells; ++n) {
         const TBounds& B = Bounds[std::size_t(n)];
-        const std::int32_t Cell = (n / Cells) << 8 | n % Cells; // u's cell, then v's
         for (int r = B.R0; r <= B.R1; ++r)
             for (int c = B.C0; c <= B.C1; ++c)
-                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = Cell;
+                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = B.Entry;
     }
     Prepared = true;
 
@@ -230,10 +235,13 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip) const
     const int Bucket = std::min(int(Cy), Grid - 1) * Grid + std::min(int(Cx), Grid - 1);
     if (BucketFront[std::size_t(Bucket)] <= Depth + Eps)
         return false; // nothing there is nearer the viewer
-    const std::int32_t* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
-    const std::int32_t* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
+    const TBucketCell* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
+    const TBucketCell* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
+    const double Behind = Depth + Eps;
     for (; It != End; ++It) {
-        const int a = *It >> 8, b = *It & 255;
+        if (X < It->Left || X > It->Right || Y < It->Bottom || Y > It->Top || It->Front <= Behind)
+            continue;
+        const int a = It->Cell >> 8, b = It->Cell & 255;
         if (a >= Skip.ILo && a <= Skip.IHi && b >= Skip.JLo && b <= Skip.JHi)
             continue;
         const TVertex& P00 = Vertices[std::size_t(a) * Side + b];

@@ -103,9 +103,14 @@ private:
     std::vector<TVertex> Vertices;    // Side x Side
     // The cells by the buckets of a Grid x Grid division of their bounds,
     // and the depth nearest the viewer in each bucket.
-    static constexpr int Grid = 96;
+    static constexpr int Grid = 48;
     double MinX = 0, MinY = 0, BucketsPerX = 0, BucketsPerY = 0;
-    std::vector<std::int32_t> BucketStart, BucketCells;
+    struct TBucketCell { // a cell's bounds in the plane, its nearest depth, and which it is
+        float Left, Right, Bottom, Top, Front;
+        std::int32_t Cell; // u's cell << 8 | v's cell
+    };
+    std::vector<std::int32_t> BucketStart;
+    std::vector<TBucketCell> BucketCells;
     std::vector<double> BucketFront;
     std::vector<TFillCell> FillCells; // of the table
     std::vector<TFacet> Fill;
