@@ -26,6 +26,7 @@ test: setup
 bench: setup
 	./build/bench/kivotel-bench
 	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
+	bench/hidden_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/figures_vs_png.sh build/kivotel-render
 
 # The Debian package, build/kivotel_VERSION_ARCH.deb; install it with
