@@ -24,8 +24,8 @@ bool Finite(const TPoint3D& P)
 }
 
 // Coordinates beyond this leave the occlusion unprepared: far beyond any
-// picture, and small enough that their products stay finite in a double.
-constexpr double Huge = 1e150;
+// picture, and small enough that they and their sums fit in a float.
+constexpr double Huge = 1e30;
 
 } // namespace
 
@@ -313,7 +313,7 @@ void TOcclusion::Split(THidden Hidden, double Length, std::vector<TSpan>& Spans)
         return;
     }
     const double Probes = Length * Pixels / 2;
-    const int n = std::isfinite(Probes) ? std::clamp(int(std::ceil(Probes)), 1, 4096) : 1;
+    const int n = Probes >= 1 ? int(std::ceil(std::min(Probes, 4096.0))) : 1; // NaN too gives 1
     bool Was = Hidden(0.0);
     double From = 0;
     for (int k = 1; k <= n; ++k) {
