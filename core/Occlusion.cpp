@@ -103,7 +103,7 @@ TOcclusion::TVertex TOcclusion::Projected(const TPoint3D& P) const
             double(Kx * P.x + Ky * P.y + Kz * P.z)};
 }
 
-void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
+void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hiding, bool Filling)
 {
     Prepared = false;
     Fill.clear();
@@ -140,6 +140,11 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
         MinY = std::min(MinY, V.Y), MaxY = std::max(MaxY, V.Y);
     }
     Eps = Scale * 1e-9;
+
+    if (Filling)
+        OrderFacets();
+    if (!Hiding)
+        return;
 
     // The buckets: each cell in every bucket its bounds touch.
     const double Width = std::max(MaxX - MinX, 1e-300), Height = std::max(MaxY - MinY, 1e-300);
@@ -195,9 +200,13 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit)
                 BucketCells[std::size_t(Cursor[r * Grid + c]++)] = B.Entry;
     }
     Prepared = true;
+}
 
-    // The filled triangles, farthest first; equal depths keep the order of
-    // the cells, so the order is the same on every machine.
+// The filled triangles, farthest first; equal depths keep the order of the
+// cells, so the order is the same on every machine.
+void TOcclusion::OrderFacets()
+{
+    const double kx = double(Kx), ky = double(Ky), kz = double(Kz);
     struct TKeyed {
         double Depth;
         std::int32_t Index;

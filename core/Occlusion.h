@@ -45,8 +45,10 @@ public:
     void SetPatch(const TPatch& Patch);
     // The projection of the view (its axis images) for what follows, and how
     // many pixels a unit of the drawing plane spans, which sets how densely
-    // segments are probed.
-    void SetView(const TAxonometry& Axes, double PixelsPerUnit);
+    // segments are probed; what is worked out for it: what hides what
+    // (Hiding) and the filled patch (Filling). What is not worked out is
+    // empty: nothing hidden, nothing to fill.
+    void SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hiding = true, bool Filling = true);
     bool Ready() const { return Prepared; }
 
     // Whether the patch hides the net's point: on the curve Line (0 to 20) of
@@ -85,6 +87,7 @@ private:
         int ILo, IHi, JLo, JHi;
     };
     bool HiddenAt(double X, double Y, double Depth, TSkip Skip) const;
+    void OrderFacets();
     TVertex Projected(const TPoint3D& P) const;
     template <class THidden>
     void Split(THidden Hidden, double Pixels, std::vector<TSpan>& Spans) const;

@@ -133,7 +133,8 @@ void TScene::DrawLines()
 void TScene::DrawLooked()
 {
     Hiding.SetPatch(Table);
-    Hiding.SetView(View.Axonometry, View.Window.ScaleX);
+    Hiding.SetView(View.Axonometry, View.Window.ScaleX, Look.Hidden != THiddenLines::Show,
+                   Look.Surface == TSurfaceFill::Shaded);
     if (Look.Surface == TSurfaceFill::Shaded)
         for (const TFacet& Facet : Hiding.Facets())
             View.Target.FillPolygon(Facet.Corner, 3,

@@ -47,7 +47,7 @@ TVec Vec(const TPoint3D& P) { return {P.x, P.y, P.z}; }
 class TOracle {
 public:
     TOracle(const TPatch& Patch, const TAxonometry& Axes, double PixelsPerUnit)
-        : Patch(Patch), Pixels(PixelsPerUnit)
+        : Pixels(PixelsPerUnit), Patch(Patch)
     {
         R = {Axes.AxisX.x, Axes.AxisY.x, Axes.AxisZ.x};
         U = {Axes.AxisX.y, Axes.AxisY.y, Axes.AxisZ.y};
@@ -549,10 +549,11 @@ TEST(ReadablePictures, FilledPolygonsCoverThePixelCentresInside)
                     Most = std::max(Most, Inward);
                 }
                 const bool Filled = Raster.Pixel(Column, Row) == TColour{0, 0, 0};
-                if (Least > 1e-6)
+                if (Least > 1e-6) {
                     ASSERT_TRUE(Filled) << n << ": " << Column << ", " << Row;
-                else if (Least < -1e-6)
+                } else if (Least < -1e-6) {
                     ASSERT_FALSE(Filled) << n << ": " << Column << ", " << Row;
+                }
             }
     }
 }
