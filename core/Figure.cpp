@@ -168,3 +168,15 @@ void DrawFigure(TScene& Scene, const TFigure& Figure)
     Scene.View.PenWidth = Startup::PenWidth;
     DrawView(Scene, Figure.View, Figure.Patch.Patch);
 }
+
+TFigure SceneFigure(const TScene& Scene, const std::string& Title)
+{
+    TFigure Figure;
+    Figure.View = {Scene.Alfa, Scene.Beta, Scene.View.X1, Scene.View.X2, Scene.View.Y1};
+    Figure.Patch = {Scene.Coefficients(), Title};
+    Figure.Palette = PaletteName(Scene.Palette);
+    Figure.Look = Scene.Look;
+    Figure.Width = Scene.View.Target.Width();
+    Figure.Height = Scene.View.Target.Height();
+    return Figure;
+}

@@ -629,6 +629,21 @@ TEST(ReadableFigures, DescriptionsCarryTheLookAndSize)
     };
     for (const auto& Case : Bad)
         EXPECT_EQ(FaultOf([&] { ParseFigure(With(Case.Entry), "f"); }), Case.Message) << Case.Entry;
+    // The figure a scene drew, look and size included, draws the same again.
+    TPicture Picture;
+    Picture.Raster.SetImageSize(300, 200);
+    Picture.Scene.Look = {THiddenLines::Remove, TSurfaceFill::Shaded, false};
+    Picture.Draw({135, 40, -250, 250, -180}, ShippedPatch("twisted"));
+    const TFigure Drawn = SceneFigure(Picture.Scene, "twisted");
+    EXPECT_EQ(Drawn.Width, 300);
+    EXPECT_EQ(Drawn.Height, 200);
+    EXPECT_EQ(Drawn.Look, Picture.Scene.Look);
+    EXPECT_EQ(Drawn.View.X2, 250);
+    TPicture Again;
+    Again.Raster.SetImageSize(300, 200);
+    DrawFigure(Again.Scene, ParseFigure(FigureText(Drawn), "f"));
+    EXPECT_TRUE(Again.Raster == Picture.Raster);
+
     TFigure Huge = Classic;
     Huge.Width = 5000;
     EXPECT_EQ(FaultOf([&] { FigureText(Huge); }), "cannot describe the figure: its size is not 1 to 4096 pixels each way");
