@@ -33,7 +33,7 @@ struct TFigure {
     TViewSettings View;
     TPatchDocument Patch;
     std::string Palette = "default"; // a name PaletteNamed knows
-    TLook Look;                      // hidden lines, the surface, smooth lines
+    TLook Look = {};                 // hidden lines, the surface, smooth lines
     std::int32_t Width = Startup::Width, Height = Startup::Height; // of the picture, in pixels
 };
 

@@ -125,7 +125,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
 
     Vertices.resize(Points.size());
     double Scale = 1;
-    double MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+    double MaxX = -HUGE_VAL, MaxY = -HUGE_VAL, MinDepth = HUGE_VAL, MaxDepth = -HUGE_VAL;
     MinX = HUGE_VAL, MinY = HUGE_VAL;
     const double rx = double(Rx), ry = double(Ry), rz = double(Rz), ux = double(Ux), uy = double(Uy),
                  uz = double(Uz), kx = double(Kx), ky = double(Ky), kz = double(Kz);
@@ -135,10 +135,11 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
         if (!std::isfinite(V.X) || !std::isfinite(V.Y) || !std::isfinite(V.Depth))
             return;
         Vertices[n] = V;
-        Scale = std::max({Scale, std::fabs(V.X), std::fabs(V.Y), std::fabs(V.Depth)});
         MinX = std::min(MinX, V.X), MaxX = std::max(MaxX, V.X);
         MinY = std::min(MinY, V.Y), MaxY = std::max(MaxY, V.Y);
+        MinDepth = std::min(MinDepth, V.Depth), MaxDepth = std::max(MaxDepth, V.Depth);
     }
+    Scale = std::max({Scale, -MinX, MaxX, -MinY, MaxY, -MinDepth, MaxDepth});
     Eps = Scale * 1e-9;
 
     if (Filling)
@@ -154,15 +155,11 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
         return;
     BucketStart.assign(Grid * Grid + 1, 0);
     BucketFront.assign(Grid * Grid, -HUGE_VAL);
-    struct TBounds {
-        std::int16_t C0, C1, R0, R1;
-        TBucketCell Entry;
-    };
     // Bounds as floats, widened by far more than a float rounds them by.
     const double Margin = Scale * 1e-5;
     const auto Down = [Margin](double X) { return float(X - Margin); };
     const auto Up = [Margin](double X) { return float(X + Margin); };
-    static thread_local std::vector<TBounds> Bounds;
+    std::vector<TBounds>& Bounds = CellBounds;
     Bounds.resize(std::size_t(Cells) * Cells);
     for (int a = 0; a < Cells; ++a)
         for (int b = 0; b < Cells; ++b) {
@@ -191,7 +188,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
         }
     std::partial_sum(BucketStart.begin(), BucketStart.end(), BucketStart.begin());
     BucketCells.resize(std::size_t(BucketStart.back()));
-    static thread_local std::vector<std::int32_t> Cursor;
+    std::vector<std::int32_t>& Cursor = BucketCursor;
     Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
     for (std::int32_t n = 0; n < Cells * Cells; ++n) {
         const TBounds& B = Bounds[std::size_t(n)];
@@ -207,11 +204,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
 void TOcclusion::OrderFacets()
 {
     const double kx = double(Kx), ky = double(Ky), kz = double(Kz);
-    struct TKeyed {
-        double Depth;
-        std::int32_t Index;
-    };
-    static thread_local std::vector<TKeyed> Order;
+    std::vector<TKeyed>& Order = FacetOrder;
     Order.clear();
     for (std::size_t n = 0; n < FillCells.size(); ++n) {
         const std::int32_t* Vx = FillCells[n].Vertex;

@@ -114,6 +114,18 @@ private:
     };
     std::vector<std::int32_t> BucketStart;
     std::vector<TBucketCell> BucketCells;
+    // Room for SetView's work, kept from view to view.
+    struct TBounds { // a cell's buckets, and its entry in them
+        std::int16_t C0, C1, R0, R1;
+        TBucketCell Entry;
+    };
+    struct TKeyed { // a filled triangle's place in the order
+        double Depth;
+        std::int32_t Index;
+    };
+    std::vector<TBounds> CellBounds;
+    std::vector<std::int32_t> BucketCursor;
+    std::vector<TKeyed> FacetOrder;
     std::vector<double> BucketFront;
     std::vector<TFillCell> FillCells; // of the table
     std::vector<TFacet> Fill;
