@@ -1,7 +1,6 @@
 // Kivotel: a viewer for one bicubic Hermite surface patch.
 // Usage: kivotel [PATCH-FILE]
-#include "toolkit/Application.h"
-#include "viewer/ControlPanel.h"
+#include "viewer/Viewer.h"
 
 #include <QApplication>
 
@@ -11,8 +10,8 @@ int main(int argc, char* argv[])
     // them, whatever the screen's density.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication App(argc, argv);
-    TControl_Panel* const Panel = Application.CreateForm<TControl_Panel>();
+    TViewer Viewer;
     if (App.arguments().size() > 1)
-        Panel->OpenPatchFile(App.arguments().at(1));
+        Viewer.Commands().OpenPatchFile(App.arguments().at(1));
     return QApplication::exec();
 }

@@ -3,16 +3,21 @@
 // The patch is the standard one or one read from a file; or the whole figure
 // is read back from a picture this program wrote.
 #include "core/ErrorText.h"
+#include "core/FileBytes.h"
 #include "core/Figure.h"
 #include "core/Palette.h"
 #include "core/PatchFile.h"
 #include "core/TextToFloat.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,16 +34,17 @@ const char* const Usage =
     "  --x1 X          left edge of the world window (default -300)\n"
     "  --x2 X          right edge of the world window (default 300)\n"
     "  --y1 Y          bottom edge of the world window (default -300)\n"
-    "  -o FILE         output file (default kivotel.png)\n"
-    "  --patch PATCH   the patch file to draw (default the standard patch)\n"
+    "  -o FILE         output file, - for a PNG on standard output (default kivotel.png)\n"
+    "  --patch PATCH   the patch file to draw, - for standard input (default the standard patch)\n"
     "  --palette NAME  the colours: default, or safe for every eye (default default)\n"
     "  --hidden MODE   the lines the patch hides: show, dim or remove (default show)\n"
     "  --surface MODE  the patch filled: none, or shaded in two tints (default none)\n"
     "  --size WxH      the picture's width and height in pixels (default 500x505)\n"
     "  --smooth        anti-aliased lines and tangents\n"
     "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
-    "                  options above\n"
-    "  --help          this text;  --version  the version\n";
+    "                  options above; - for standard input\n"
+    "  -h, --help      this text;  --version  the version\n"
+    "Each option may be given once.\n";
 
 // The options as given; a number not given keeps the start-up value.
 struct TSettings {
@@ -48,7 +54,7 @@ struct TSettings {
     std::optional<std::string> Hidden, Surface, Size; // the look; else the classic one
     bool Smooth = false;
     std::optional<std::string> From;    // a figure file, instead of all the above
-    std::string Output = "kivotel.png";
+    std::optional<std::string> Output;  // the file written; else kivotel.png
 };
 
 int UsageError(const std::string& Problem)
@@ -75,7 +81,7 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
 {
     for (int I = 1; I < argc; ++I) {
         const std::string Option = argv[I];
-        if (Option == "--help") {
+        if (Option == "--help" || Option == "-h") {
             std::fputs(Usage, stdout);
             return 0;
         }
@@ -98,17 +104,19 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
                                             : Option == "--patch"   ? &Settings.Patch
                                             : Option == "--palette" ? &Settings.Palette
                                             : Option == "--from"    ? &Settings.From
+                                            : Option == "-o"        ? &Settings.Output
                                                                     : nullptr;
-        if (!Value && Option != "-o")
+        if (!Value)
             return UsageError("unknown option '" + Option + "'");
         if (I + 1 >= argc)
             return UsageError("option '" + Option + "' needs a value");
-        if (Value)
-            *Value = argv[++I];
-        else
-            Settings.Output = argv[++I];
+        if (*Value)
+            return UsageError("option '" + Option + "' is given twice");
+        *Value = argv[++I];
     }
-    if (FigureFormat(Settings.Output) == TFigureFormat::Unknown)
+    if (!Settings.Output)
+        Settings.Output = "kivotel.png";
+    if (*Settings.Output != "-" && FigureFormat(*Settings.Output) == TFigureFormat::Unknown)
         return UsageError("the output file must end in .png, .ppm, .bmp, .svg or .pdf");
     if (Settings.Palette && !PaletteNamed(*Settings.Palette))
         return UsageError("unknown palette '" + *Settings.Palette + "': it is default or safe");
@@ -144,6 +152,37 @@ TViewSettings ViewOf(const TSettings& Settings)
     return View;
 }
 
+const char* const StandardInput = "standard input";
+
+// The bytes of standard input, for a file named "-", up to Limit; raises as
+// the file's own reader would, naming standard input.
+template <typename TError>
+std::string StandardInputBytes(std::uintmax_t Limit, const std::string& TooLarge)
+{
+    TFileBytes In = ReadDescriptorBytes(STDIN_FILENO, Limit);
+    if (In.Problem == TFileProblem::TooLarge)
+        throw TError(std::string(StandardInput) + ": " + TooLarge);
+    if (In.Problem != TFileProblem::None)
+        throw TError(std::string(StandardInput) + ": cannot read: " + FileProblemText(In));
+    return std::move(In.Bytes);
+}
+
+TFigure ReadFigure(const std::string& FileName)
+{
+    if (FileName != "-")
+        return ReadFigureFile(FileName);
+    return ParseFigureFile(StandardInputBytes<EFigureError>(FigureFileLimit, "larger than 64 MiB, too large for a figure"),
+                           StandardInput);
+}
+
+TPatchDocument ReadPatch(const std::string& FileName)
+{
+    if (FileName != "-")
+        return ReadPatchFile(FileName);
+    return ParsePatch(StandardInputBytes<EPatchFileError>(PatchFileLimit, "larger than 1 MiB, too large for a patch file"),
+                      StandardInput);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -157,11 +196,11 @@ int main(int argc, char* argv[])
     TFigure Figure;
     try {
         if (Settings.From) {
-            Figure = ReadFigureFile(*Settings.From);
+            Figure = ReadFigure(*Settings.From);
         } else {
             Figure.Patch = {StandardPatch, {}};
             if (Settings.Patch)
-                Figure.Patch = ReadPatchFile(*Settings.Patch);
+                Figure.Patch = ReadPatch(*Settings.Patch);
             if (Settings.Palette)
                 Figure.Palette = *Settings.Palette;
             if (Settings.Hidden)
@@ -180,12 +219,12 @@ int main(int argc, char* argv[])
     try {
         if (!Settings.From)
             Figure.View = ViewOf(Settings);
-        WriteFigureFile(Settings.Output, Figure);
+        WriteFigureFile(*Settings.Output, Figure);
     } catch (const EFigureError& Error) {
         std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
         return 1;
-    } catch (const std::exception& Error) { // a fault, or a number that is none
-        std::fprintf(stderr, "%s\n", ErrorText(Error.what()).c_str());
+    } catch (const std::exception& Error) { // a fault, or a number that is none, as typed
+        std::fprintf(stderr, "kivotel-render: %s\n", PlainText(ErrorText(Error.what())).c_str());
         return 1;
     }
     return 0;

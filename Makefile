@@ -25,6 +25,7 @@ test: setup
 .PHONY: bench
 bench: setup
 	./build/bench/kivotel-bench
+	./build/bench/kivotel-bench-readers
 	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/hidden_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/figures_vs_png.sh build/kivotel-render
@@ -35,7 +36,8 @@ bench: setup
 package: setup
 	cd build && cpack
 
-# Hardening, each build in a directory of its own: build-asan has everything
+# Hardening, each build in a directory of its own (the presets of
+# CMakePresets.json): build-asan has everything
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, where the whole
 # suite runs again (the packaging tests aside: they check the normal build's
 # files, and would install a sanitizer build; the angle sweep draws every 7th
@@ -49,15 +51,13 @@ FUZZ_SECONDS ?= 300
 PACKAGING_TESTS = ^(install_tree|man_pages|debian_package)$$
 
 sanitizer-tests:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOTEL_SANITIZE=ON \
-	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
-	cmake --build build-asan -j"$$(nproc)"
+	cmake --preset asan
+	cmake --build --preset asan -j"$$(nproc)"
 	cd build-asan && ctest --output-on-failure -j"$$(nproc)" -E '$(PACKAGING_TESTS)'
 
 fuzz-build:
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DKIVOTEL_FUZZ=ON -DBUILD_TESTING=OFF
-	cmake --build build-fuzz -j"$$(nproc)" --target fuzzers
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j"$$(nproc)"
 
 short-fuzz: fuzz-build
 	cd build-fuzz/fuzz && FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest --output-on-failure -j"$$(nproc)"

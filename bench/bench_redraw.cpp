@@ -8,10 +8,11 @@
 // the end come from the same run.
 #include "core/Picture.h"
 #include "core/PixelLine.h"
-#include "tests/Headless.h"
+#include "../tests/Headless.h"
 #include "toolkit/Application.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
+#include "viewer/Viewer.h"
 #include "viewer/RasterView.h"
 #include "viewer/ViewWindow.h"
 
@@ -32,7 +33,8 @@
 
 namespace {
 
-TControl_Panel* Panel = nullptr; // the viewer, as the program makes it
+TViewer* Viewer = nullptr;       // the viewer, as the program makes it
+TControl_Panel* Panel = nullptr; // its control panel
 TSpinEdit* AngleBox = nullptr;   // its horizontal angle box
 TPicture* Hidden = nullptr;      // a picture never shown: the raster work alone
 
@@ -130,10 +132,11 @@ void BM_Polyline3D_21Points(benchmark::State& State)
 {
     DrawHidden();
     TDraw3D& View = Hidden->Scene.View;
+    static TPolyPoints Points;
     for (int k = 0; k < 21; ++k)
-        SurfacePoint(StandardPatch, 0.5, 0.05 * k, View.PolyPoints[k]);
+        SurfacePoint(StandardPatch, 0.5, 0.05 * k, Points[k]);
     for (auto _ : State) {
-        View.Polyline3D(View.PolyPoints, 21, DefaultPalette.Net);
+        View.Polyline3D(Points, 21, DefaultPalette.Net);
         benchmark::ClobberMemory();
     }
 }
@@ -233,7 +236,7 @@ void BM_Step_ChangeViewAndRepaint(benchmark::State& State)
 // move itself, are processed. The drag goes back and forth.
 void BM_DragStep(benchmark::State& State)
 {
-    QWidget* const Area = Panel->ViewWindow()->Image();
+    QWidget* const Area = Viewer->ViewWindow()->Image();
     const QPoint Start(470, 30);
     QMouseEvent Press(QEvent::MouseButtonPress, Start, Area->mapToGlobal(Start), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -257,7 +260,7 @@ void BM_DragStep(benchmark::State& State)
 void BM_Repaint(benchmark::State& State)
 {
     for (auto _ : State)
-        Panel->ViewWindow()->ShowRaster();
+        Viewer->ViewWindow()->ShowRaster();
 }
 
 constexpr int Repetitions = 5;
@@ -338,7 +341,8 @@ int main(int argc, char* argv[])
     Application.ReportError = [](const QString& Text) {
         std::fprintf(stderr, "error box: %s\n", Text.toUtf8().constData());
     };
-    Panel = Application.CreateForm<TControl_Panel>();
+    Viewer = new TViewer;
+    Panel = Viewer->Panel();
     QPushButton* const Start = Panel->findChild<QPushButton*>("Start_Button");
     AngleBox = Panel->findChild<TSpinEdit*>("SpinEditAlfa");
     if (!Start || !AngleBox) {

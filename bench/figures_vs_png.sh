@@ -7,7 +7,9 @@
 set -euo pipefail
 render=$1
 target=2 # a vector figure at most this many times the PNG's time
-work=$(mktemp -d)
+# The files go to memory where there is a tmpfs: kivotel-render syncs what it
+# writes to the disk, and the time that takes is the disk's, not the drawing's.
+work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v hyperfine >/dev/null || fail "hyperfine is not installed (make setup installs it)"

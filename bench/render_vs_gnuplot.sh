@@ -8,7 +8,9 @@
 set -euo pipefail
 render=$1 net_points=$2
 target=0.2 # kivotel-render at most this share of gnuplot's time
-work=$(mktemp -d)
+# The files go to memory where there is a tmpfs: kivotel-render syncs what it
+# writes to the disk, and the time that takes is the disk's, not the drawing's.
+work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for program in hyperfine gnuplot; do

@@ -11,7 +11,7 @@
 #                     under test.
 #
 # Floating point stays as in the normal build: -ffp-contract=off and no
-# fast-math come from the top-level options and are not touched here.
+# fast-math are requirements of the core target and are not touched here.
 option(KIVOTEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KIVOTEL_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
 

@@ -21,8 +21,6 @@ public:
     TWorldWindow Window;     // the mapping: ScaleX, ScaleY, OffsetX, OffsetY
     TAxonometry Axonometry;  // the axis images: AxisX, AxisY, AxisZ
     double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0; // the world window's edges
-    double U = 0, DU = 0, V = 0, DV = 0;   // the sweep of the scene's net
-    TPolyPoints PolyPoints{};              // a curve's points on their way to Polyline3D
     std::int32_t PenWidth = 1;             // of the pen that PenLine3D draws with
 
     TDrawTarget& Target;
@@ -33,9 +31,12 @@ public:
     std::int32_t ScreenX(double x) const { return Window.ScreenX(x); }
     std::int32_t ScreenY(double y) const { return Window.ScreenY(y); }
 
+    // The projection for the angles. Every point kept for this picture is
+    // forgotten, its projection and its pixel.
     void SetAxonometry(double Alfa, double Beta)
     {
         Projected.Clear();
+        Target.ForgetPoints();
         Axonometry.SetAxonometry(Alfa, Beta);
     }
     void Project(TPoint3D P, TPoint2D& Q) const { Axonometry.Project(P, Q); }

@@ -21,8 +21,11 @@ public:
     // Starts a new picture of one colour.
     virtual void Clear(TColour Background) = 0;
 
-    // The mapping for what follows.
+    // The mapping for what follows; it forgets the pixels of keyed points.
     virtual void SetWindow(const TWorldWindow& Window) = 0;
+    // Forgets the pixels kept for keyed points: the points' plane positions
+    // are about to change (a new projection).
+    virtual void ForgetPoints() {}
 
     // A stroke of a round pen PenWidth pixels wide from A to B.
     virtual void PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t PenWidth) = 0;

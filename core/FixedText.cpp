@@ -1,6 +1,7 @@
 #include "FixedText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,4 +67,11 @@ std::string FixedText(double Value)
     if (Text.size() < 4)
         Text.insert(0, 4 - Text.size(), ' ');
     return Text;
+}
+
+std::string ShortestText(double Value)
+{
+    char Text[32];
+    const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
+    return std::string(Text, Result.ptr);
 }

@@ -8,3 +8,7 @@
 // 0.125 gives "0.13". A negative value keeps its minus sign even when it
 // rounds to zero.
 std::string FixedText(double Value);
+
+// The shortest text that reads back to the same 64-bit real ("300",
+// "-0.1", "1e+300").
+std::string ShortestText(double Value);

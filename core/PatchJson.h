@@ -1,4 +1,5 @@
-// The patch file's JSON handling, for the core's other documents that hold a
+// The patch file's JSON handling (the mapping in PatchJson.cpp, the parse
+// that locates errors in JsonLocator.cpp), for the core's other documents that hold a
 // patch (figure descriptions): the watched parse that names where a text
 // went wrong, the checks of keys and members, the patch as a JSON value and
 // as text. Internal to the core; elsewhere PatchFile.h is the interface.
@@ -25,7 +26,7 @@ std::string Joined(const std::string& Path, const std::string& Key);
 // The JSON value of Text, which came from Name: a NUL byte, a syntax error
 // (with its line and column and the path of keys down to it) or a key given
 // twice fails. Kind says what the text is meant to be, for the message on a
-// NUL byte ("a patch file").
+// NUL byte ("a patch file"). (JsonLocator.cpp)
 json ParseText(const std::string& Text, const std::string& Name, const char* Kind);
 
 // Object's member Key; missing fails.

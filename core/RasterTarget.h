@@ -46,8 +46,9 @@ public:
     void SetWindow(const TWorldWindow& NewWindow) override
     {
         Window = NewWindow;
-        Mapped.Clear();
+        ForgetPoints();
     }
+    void ForgetPoints() override { Mapped.Clear(); }
     void PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t PenWidth) override;
     void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) override;
     void PolylineTo(TPoint2D Next, TPointKey Key) override;

@@ -6,20 +6,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// The values a sweep steps through: 0, then each the one before plus the
-// step, the sum stored, while within 1 + step, the bound formed in extended
-// precision (21 values at a step of 0.05, the last 2^-52 above 1); and the
-// first value beyond. They are the same for every picture, so they are
-// worked out once for the step in use.
-struct TSweep {
-    double Step = 0;
-    int Count = -1; // none worked out yet
-    double Values[PolyCapacity];
-    double Beyond = 0;
-};
-
 const TSweep& SweepOf(double Step)
 {
     static TSweep Sweep;
@@ -36,8 +22,6 @@ const TSweep& SweepOf(double Step)
     return Sweep;
 }
 
-} // namespace
-
 void TScene::FillCoefficients(const TPatch& Patch)
 {
     if (Table == Patch)
@@ -52,20 +36,26 @@ void TScene::Redraw()
     DrawSurface(Alfa, Beta);
 }
 
-// The tangent vector of Role at Corner on its tangent line, drawn from its far
-// end to the corner: a vector that belongs to parameter value 0 is subtracted
-// from the corner, one that belongs to 1 added, so the segment lies on the far
-// side of the corner from the patch.
-void TScene::DrawTangent(TCorner Corner, TRole Role, TColour Colour)
+int TangentSide(TCorner Corner, TRole Role)
+{
+    const int Parameter = Role == TRole::TangentU ? Corner.u : Corner.v;
+    return Parameter == 1 ? 1 : -1;
+}
+
+TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role)
 {
     const TPoint3D& Vector = Table(Corner, Role);
-    const int Parameter = Role == TRole::TangentU ? Corner.u : Corner.v;
-    const Extended Sign = Parameter == 1 ? 1 : -1;
-    VectorEnd = Table(Corner, TRole::Point);
-    VectorStart.x = Stored(VectorEnd.x + Sign * Vector.x);
-    VectorStart.y = Stored(VectorEnd.y + Sign * Vector.y);
-    VectorStart.z = Stored(VectorEnd.z + Sign * Vector.z);
-    View.PenLine3D(VectorStart, VectorEnd, Colour);
+    const TPoint3D& Point = Table(Corner, TRole::Point);
+    const Extended Sign = TangentSide(Corner, Role);
+    return {Stored(Point.x + Sign * Vector.x), Stored(Point.y + Sign * Vector.y),
+            Stored(Point.z + Sign * Vector.z)};
+}
+
+// The tangent vector of Role at Corner on its tangent line, drawn from its far
+// end to the corner.
+void TScene::DrawTangent(TCorner Corner, TRole Role, TColour Colour)
+{
+    View.PenLine3D(TangentTip(Table, Corner, Role), Table(Corner, TRole::Point), Colour);
 }
 
 void TScene::DrawSurface(double Alfa, double Beta)
@@ -94,37 +84,27 @@ void TScene::DrawLines()
     DrawTangent({1, 1}, TRole::TangentV, Palette.TangentV);
 
     // The net: curves of constant u, then of constant v, each stepping its
-    // parameter from 0 by repeated addition of the step (21 values, the last
-    // 2^-52 above 1), each curve's points passing through PolyPoints.
-    View.DU = 0.05;
-    View.DV = 0.05;
-    // The net's point (i, k) has the key i * 21 + k in both families, so the
-    // view projects it and the target maps it once per picture.
-    const TSweep& Us = SweepOf(View.DU);
-    const TSweep& Vs = SweepOf(View.DV);
+    // parameter from 0 by repeated addition of the step, each curve's points
+    // passing through one buffer. The net's point (i, k) has the key
+    // i * 21 + k in both families, so the view projects it and the target
+    // maps it once per picture.
+    const TSweep& Us = SweepOf(NetStep);
+    const TSweep& Vs = SweepOf(NetStep);
     TPointKey Keys[PolyCapacity];
     for (int i = 0; i < Us.Count; ++i) {
-        View.U = Us.Values[i];
         for (int k = 0; k < Vs.Count; ++k) {
-            View.V = Vs.Values[k];
-            Net.Point(Table, i, k, View.U, View.V, View.PolyPoints[k]);
+            Net.Point(Table, i, k, Us.Values[i], Vs.Values[k], Curve[k]);
             Keys[k] = TNet::Key(i, k);
         }
-        View.V = Vs.Beyond;
-        View.Polyline3D(View.PolyPoints, std::uint16_t(Vs.Count), Palette.Net, Keys);
+        View.Polyline3D(Curve, std::uint16_t(Vs.Count), Palette.Net, Keys);
     }
-    View.U = Us.Beyond;
     for (int j = 0; j < Vs.Count; ++j) {
-        View.V = Vs.Values[j];
         for (int k = 0; k < Us.Count; ++k) {
-            View.U = Us.Values[k];
-            Net.Point(Table, k, j, View.U, View.V, View.PolyPoints[k]);
+            Net.Point(Table, k, j, Us.Values[k], Vs.Values[j], Curve[k]);
             Keys[k] = TNet::Key(k, j);
         }
-        View.U = Us.Beyond;
-        View.Polyline3D(View.PolyPoints, std::uint16_t(Us.Count), Palette.Net, Keys);
+        View.Polyline3D(Curve, std::uint16_t(Us.Count), Palette.Net, Keys);
     }
-    View.V = Vs.Beyond;
 }
 
 // The looks beyond the classic picture. Nothing here changes a number the
@@ -198,13 +178,8 @@ void TScene::DrawParted()
         {{0, 0}, TRole::TangentV}, {{0, 0}, TRole::TangentU}, {{0, 1}, TRole::TangentV}, {{0, 1}, TRole::TangentU},
         {{1, 0}, TRole::TangentV}, {{1, 0}, TRole::TangentU}, {{1, 1}, TRole::TangentU}, {{1, 1}, TRole::TangentV}};
     for (const auto& [Corner, Role] : Tangents) {
-        const TPoint3D& Vector = Table(Corner, Role);
-        const int Parameter = Role == TRole::TangentU ? Corner.u : Corner.v;
-        const Extended Sign = Parameter == 1 ? 1 : -1;
-        VectorEnd = Table(Corner, TRole::Point);
-        VectorStart.x = Stored(VectorEnd.x + Sign * Vector.x);
-        VectorStart.y = Stored(VectorEnd.y + Sign * Vector.y);
-        VectorStart.z = Stored(VectorEnd.z + Sign * Vector.z);
+        const TPoint3D VectorStart = TangentTip(Table, Corner, Role);
+        const TPoint3D& VectorEnd = Table(Corner, TRole::Point);
         TPoint2D Ends[2];
         View.Project(VectorStart, Ends[0]);
         View.Project(VectorEnd, Ends[1]);
@@ -216,10 +191,8 @@ void TScene::DrawParted()
     }
 
     // The net: curves of constant u, then of constant v, as DrawLines draws them.
-    View.DU = 0.05;
-    View.DV = 0.05;
-    const TSweep& Us = SweepOf(View.DU);
-    const TSweep& Vs = SweepOf(View.DV);
+    const TSweep& Us = SweepOf(NetStep);
+    const TSweep& Vs = SweepOf(NetStep);
     if (Us.Count == TNet::Size && Vs.Count == TNet::Size)
         for (int Family = 0; Family < 2; ++Family)
             for (int Line = 0; Line < TNet::Size; ++Line) {
@@ -234,9 +207,6 @@ void TScene::DrawParted()
                     Hiding.NetSpans(Family == 0, Line, k, Spans[k]);
                 AddRuns(Points, Spans, TNet::Size - 1, Palette.Net, Parts);
             }
-    View.U = Us.Beyond;
-    View.V = Vs.Beyond;
-
     TDrawTarget& Target = View.Target;
     for (const bool Hidden : {true, false}) {
         if (Hidden && Look.Hidden != THiddenLines::Dim)

@@ -10,6 +10,30 @@
 #include "Palette.h"
 #include "Patch.h"
 
+// A tangent vector is drawn on the far side of its corner from the patch:
+// one that belongs to parameter value 0 (the sides u = 0 and v = 0) from the
+// corner backwards, to P - T; one that belongs to 1 forwards, to P + T.
+// Side is -1 or +1 accordingly, Tip the far end, each coordinate the corner's
+// plus Side times the vector's, stored.
+int TangentSide(TCorner Corner, TRole Role);
+TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role);
+
+// The parameter values a sweep of the net steps through: 0, then each the
+// one before plus Step, the sum stored, while within 1 + Step, the bound
+// formed in extended precision (21 values at a step of 0.05, the last 2^-52
+// above 1); and the first value beyond them. The same for every picture, so
+// worked out once for the step in use.
+struct TSweep {
+    double Step = 0;
+    int Count = -1; // none worked out yet
+    double Values[PolyCapacity];
+    double Beyond = 0;
+};
+const TSweep& SweepOf(double Step);
+
+// The step of both of the net's sweeps.
+constexpr double NetStep = 0.05;
+
 class TScene {
 public:
     explicit TScene(TDrawTarget& Target) : View(Target) {}
@@ -18,9 +42,6 @@ public:
     // Viewing angles in degrees: horizontal, vertical. Zero until set.
     double Alfa = 0;
     double Beta = 0;
-    // The corner of the tangent vector drawn last, and its far end.
-    TPoint3D VectorEnd{};
-    TPoint3D VectorStart{};
     TPalette Palette = DefaultPalette;
     // Hidden lines, the filled surface and smooth lines (core/Look.h): the
     // classic picture until set. Redraw draws with what is set; a target that
@@ -53,5 +74,6 @@ private:
     void DrawParted();
     TOcclusion Hiding;
     TPatch Table{};
+    TPolyPoints Curve; // a curve's points on their way to Polyline3D
     TNet Net;
 };

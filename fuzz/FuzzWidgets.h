@@ -3,7 +3,7 @@
 #pragma once
 
 #include "FuzzSupport.h"
-#include "tests/Headless.h"
+#include "../tests/Headless.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 // Fuzz target: figure files, ParseFigureFile: the description a PNG, SVG or
-// PDF file carries, found in its bytes by libpng, the SVG's metadata element
+// PDF file carries, found in its bytes by the PNG chunk walk, the SVG's metadata element
 // and the PDF's document information.
 //
 // Any bytes either carry a figure, and then its description reads back to
@@ -7,7 +7,7 @@
 // file's name and is plain text. Nothing else may escape.
 #include "FuzzSupport.h"
 
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 
 #include <cstdint>
 #include <string>

@@ -7,6 +7,7 @@ import os
 import shutil
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DBL_MAX = sys.float_info.max
@@ -106,3 +107,48 @@ write("fuzz_figure", [
     startup.replace(b'"u1v1"', b'"u1v2"'),
     b"[" * 200 + b"]" * 200,
 ])
+
+
+# Inputs crafted to make the figure-file readers slow or greedy, each cut to
+# at most 64 KiB (tests/test_file_safety.cpp has them at full size): a PNG
+# chunk whose length says 2^31 - 1, text chunks of compressed zeros, Kivotel's
+# own chunk inflating beyond its limit or failing its CRC, SVG tags that
+# never end, PDF keys and objects the scanner once searched for from every
+# place. They are kept beside the seeds above, by name.
+def write_named(target, seeds):
+    folder = os.path.join(HERE, "seeds", target)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+
+
+def chunk(kind, data, damaged=False):
+    crc = zlib.crc32(kind + data) ^ (1 if damaged else 0)
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
+
+
+PNG_HEADER = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">II", 1, 1) + b"\x08\x00\x00\x00\x00")
+ZEROS = zlib.compress(bytes(16 << 20), 9)
+SEED_SIZE = 65536
+
+
+def repeated(piece, size):
+    return piece * (size // len(piece))
+
+
+many_texts = PNG_HEADER
+while len(many_texts) + len(ZEROS) + 40 < SEED_SIZE:
+    many_texts += chunk(b"zTXt", b"Comment\0\0" + ZEROS)
+write_named("fuzz_figure_file", {
+    "crafted-huge-chunk.png": PNG_HEADER + struct.pack(">I", 0x7FFFFFFF) + b"zTXt" + b"kivotel\0",
+    "crafted-many-texts.png": many_texts + chunk(b"IEND", b""),
+    "crafted-inflating.png": PNG_HEADER + chunk(b"zTXt", b"kivotel\0\0" + ZEROS) + chunk(b"IEND", b""),
+    "crafted-damaged.png": PNG_HEADER + chunk(b"iTXt", b"kivotel\0\0\0\0\0" + startup, True) + chunk(b"IEND", b""),
+    "crafted-metadata.svg": b"<svg>" + repeated(b"<metadata", SEED_SIZE - 6) + b">",
+    "crafted-metadata-id.svg": b"<svg>" + repeated(b"<metadata id=\"kivotel-figure\">&", SEED_SIZE - 6) + b"<",
+    "crafted-attributes.svg": b"<svg><metadata" + repeated(b" a=\"\"", SEED_SIZE - 40) + b">x</metadata></svg>",
+    "crafted-info.pdf": b"%PDF-1.4\n" + repeated(b"/Info%", SEED_SIZE - 9),
+    "crafted-objects.pdf": b"%PDF-1.4\n" + repeated(b" 1", SEED_SIZE - 30) + b"\n/Info 1 0 R\n",
+    "crafted-strings.pdf": b"%PDF-1.4\n" + repeated(b"(", SEED_SIZE - 30) + b"\n/Info 1 0 R\n",
+})

@@ -1,5 +1,8 @@
 #include "RasterFile.h"
 
+#include "core/FileExtension.h"
+#include "core/FileWrite.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -13,18 +16,12 @@
 
 TRasterFormat RasterFileFormat(const std::string& FileName)
 {
-    const std::size_t Dot = FileName.find_last_of('.');
-    const std::size_t Slash = FileName.find_last_of('/');
-    if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash))
-        return TRasterFormat::Unknown;
-    std::string Suffix = FileName.substr(Dot + 1);
-    for (char& C : Suffix)
-        C = char(std::tolower(static_cast<unsigned char>(C)));
-    if (Suffix == "png")
+    const std::string Extension = FileExtension(FileName);
+    if (Extension == "png")
         return TRasterFormat::Png;
-    if (Suffix == "ppm")
+    if (Extension == "ppm")
         return TRasterFormat::Ppm;
-    if (Suffix == "bmp")
+    if (Extension == "bmp")
         return TRasterFormat::Bmp;
     return TRasterFormat::Unknown;
 }
@@ -102,16 +99,17 @@ void IndexRow(const TRaster& Raster, const std::vector<png_color>& Palette, int 
 
 // The PNG of the raster, written row by row: palette indices when Palette is
 // given (through Indices, a row's worth of bytes), else the raster's own rows
-// with blue and red swapped by libpng; Texts before the pixels. Nothing with a destructor lives here,
-// as libpng reports errors by a long jump back to the setjmp.
+// with blue and red swapped by libpng; Texts before the pixels; appended to
+// Bytes. Nothing with a destructor lives here, as libpng reports errors by a
+// long jump back to the setjmp.
 //
 // Written for speed, as pictures are written often, one to a process: what
 // costs most there is memory touched for the first time, so there is no copy
 // of the whole picture, and deflate works with a 4 KiB window, small hash
 // tables and its run-length strategy, which packs rows of long runs smaller
 // than its fastest full search and in less time.
-bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_color>* Palette,
-                  png_bytep Indices, std::vector<png_text>& Texts, std::string& Problem)
+bool WritePngRows(std::string& Bytes, const TRaster& Raster, const std::vector<png_color>* Palette,
+                  png_bytep Indices, const std::vector<TPngText>& Texts, std::string& Problem)
 {
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &Problem,
         [](png_structp Png, png_const_charp Message) {
@@ -130,7 +128,12 @@ bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_
     }
     if (!Info)
         png_error(Png, "out of memory");
-    png_init_io(Png, File);
+    png_set_write_fn(
+        Png, &Bytes,
+        [](png_structp Png, png_bytep Data, png_size_t Length) {
+            static_cast<std::string*>(png_get_io_ptr(Png))->append(reinterpret_cast<const char*>(Data), Length);
+        },
+        nullptr);
     png_set_compression_level(Png, 1);
     png_set_compression_strategy(Png, Z_RLE);
     png_set_compression_window_bits(Png, 12);
@@ -142,8 +145,7 @@ bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     if (Palette)
         png_set_PLTE(Png, Info, Palette->data(), int(Palette->size()));
-    if (!Texts.empty())
-        png_set_text(Png, Info, Texts.data(), int(Texts.size()));
+    SetPngTexts(Png, Info, Texts);
     png_write_info(Png, Info);
     if (!Palette)
         png_set_bgr(Png);
@@ -162,54 +164,45 @@ bool WritePngRows(std::FILE* File, const TRaster& Raster, const std::vector<png_
 
 // A PNG of the raster: indexed when it has at most 256 colours (a drawing has
 // four), else 24-bit.
-bool WritePng(const TRaster& Raster, std::FILE* File, const std::vector<TPngText>& Texts,
+bool WritePng(const TRaster& Raster, std::string& Bytes, const std::vector<TPngText>& Texts,
               std::string& Problem)
 {
     std::vector<png_color> Palette;
     std::vector<png_byte> Indices(std::size_t(Raster.Width()));
     const bool IsIndexed = PaletteOf(Raster, Palette);
-    std::vector<png_text> Chunks(Texts.size());
-    for (std::size_t I = 0; I < Texts.size(); ++I) {
-        Chunks[I].compression = PNG_ITXT_COMPRESSION_zTXt;
-        Chunks[I].key = const_cast<char*>(Texts[I].Keyword.c_str());
-        Chunks[I].text = const_cast<char*>(Texts[I].Text.c_str());
-        Chunks[I].itxt_length = Texts[I].Text.size();
-    }
-    return WritePngRows(File, Raster, IsIndexed ? &Palette : nullptr, Indices.data(), Chunks, Problem);
+    return WritePngRows(Bytes, Raster, IsIndexed ? &Palette : nullptr, Indices.data(), Texts, Problem);
 }
 
-bool WritePpm(const TRaster& Raster, std::FILE* File)
+void WritePpm(const TRaster& Raster, std::string& Bytes)
 {
-    std::fprintf(File, "P6\n%d %d\n255\n", Raster.Width(), Raster.Height());
-    std::vector<std::uint8_t> Row(3 * std::size_t(Raster.Width()));
-    for (int Y = 0; Y < Raster.Height(); ++Y) {
+    Bytes += "P6\n" + std::to_string(Raster.Width()) + " " + std::to_string(Raster.Height()) + "\n255\n";
+    const std::size_t Width = std::size_t(Raster.Width());
+    std::size_t At = Bytes.size();
+    Bytes.resize(At + 3 * Width * std::size_t(Raster.Height()));
+    for (int Y = 0; Y < Raster.Height(); ++Y, At += 3 * Width) {
         const std::uint8_t* From = Raster.ScanLine(Y);
-        for (std::size_t X = 0; X < std::size_t(Raster.Width()); ++X) {
-            Row[3 * X] = From[3 * X + 2];
-            Row[3 * X + 1] = From[3 * X + 1];
-            Row[3 * X + 2] = From[3 * X];
+        char* const Row = &Bytes[At];
+        for (std::size_t X = 0; X < Width; ++X) {
+            Row[3 * X] = char(From[3 * X + 2]);
+            Row[3 * X + 1] = char(From[3 * X + 1]);
+            Row[3 * X + 2] = char(From[3 * X]);
         }
-        if (std::fwrite(Row.data(), 1, Row.size(), File) != Row.size())
-            return false;
     }
-    return true;
 }
 
-void PutLittle(std::vector<std::uint8_t>& Bytes, std::uint32_t Value, int Size)
+void PutLittle(std::string& Bytes, std::uint32_t Value, int Size)
 {
     for (int I = 0; I < Size; ++I)
-        Bytes.push_back(std::uint8_t(Value >> (8 * I)));
+        Bytes += char(std::uint8_t(Value >> (8 * I)));
 }
 
 // A 24-bit BMP: rows from the bottom up, each blue, green, red and padded to
 // four bytes, which is the raster's own row layout.
-bool WriteBmp(const TRaster& Raster, std::FILE* File)
+void WriteBmp(const TRaster& Raster, std::string& Header)
 {
     const std::uint32_t RowBytes = std::uint32_t(Raster.Stride());
     const std::uint32_t PixelBytes = RowBytes * std::uint32_t(Raster.Height());
-    std::vector<std::uint8_t> Header;
-    Header.push_back('B');
-    Header.push_back('M');
+    Header += "BM";
     PutLittle(Header, 54 + PixelBytes, 4); // file size
     PutLittle(Header, 0, 4);
     PutLittle(Header, 54, 4);              // where the pixels start
@@ -224,41 +217,36 @@ bool WriteBmp(const TRaster& Raster, std::FILE* File)
     PutLittle(Header, 3780, 4);
     PutLittle(Header, 0, 4);
     PutLittle(Header, 0, 4);
-    if (std::fwrite(Header.data(), 1, Header.size(), File) != Header.size())
-        return false;
     for (int Y = Raster.Height() - 1; Y >= 0; --Y)
-        if (std::fwrite(Raster.ScanLine(Y), 1, RowBytes, File) != RowBytes)
-            return false;
-    return true;
+        Header.append(reinterpret_cast<const char*>(Raster.ScanLine(Y)), RowBytes);
 }
 
 } // namespace
 
+bool RasterFileBytes(const TRaster& Raster, TRasterFormat Format, std::string& Bytes, std::string& Problem,
+                     const std::vector<TPngText>& Texts)
+{
+    Bytes.clear();
+    switch (Format) {
+    case TRasterFormat::Png:
+        return WritePng(Raster, Bytes, Texts, Problem);
+    case TRasterFormat::Ppm:
+        WritePpm(Raster, Bytes);
+        return true;
+    case TRasterFormat::Bmp:
+        WriteBmp(Raster, Bytes);
+        return true;
+    case TRasterFormat::Unknown:
+        break;
+    }
+    Problem = "unknown image format";
+    return false;
+}
+
 bool WriteRasterFile(const TRaster& Raster, const std::string& FileName, std::string& Problem,
                      const std::vector<TPngText>& Texts)
 {
-    const TRasterFormat Format = RasterFileFormat(FileName);
-    if (Format == TRasterFormat::Unknown) {
-        Problem = "unknown image format";
-        return false;
-    }
-    std::FILE* const File = std::fopen(FileName.c_str(), "wb");
-    if (!File) {
-        Problem = std::strerror(errno);
-        return false;
-    }
-    bool Written = Format == TRasterFormat::Png   ? WritePng(Raster, File, Texts, Problem)
-                   : Format == TRasterFormat::Ppm ? WritePpm(Raster, File)
-                                                  : WriteBmp(Raster, File);
-    if (Written && std::fflush(File) != 0)
-        Written = false;
-    if (!Written && Problem.empty())
-        Problem = std::strerror(errno);
-    if (std::fclose(File) != 0 && Written) {
-        Written = false;
-        Problem = std::strerror(errno);
-    }
-    if (!Written)
-        std::remove(FileName.c_str());
-    return Written;
+    std::string Bytes;
+    return RasterFileBytes(Raster, RasterFileFormat(FileName), Bytes, Problem, Texts)
+           && WriteFileSafely(FileName, Bytes, Problem);
 }

@@ -1,7 +1,8 @@
 // Writing a raster to an image file: PNG through libpng, binary PPM and
-// 24-bit BMP.
+// 24-bit BMP, each made whole in memory and then written safely.
 #pragma once
 
+#include "PngText.h"
 #include "core/Raster.h"
 
 #include <string>
@@ -12,16 +13,15 @@ enum class TRasterFormat { Png, Ppm, Bmp, Unknown };
 // The format named by the file's extension (case ignored).
 TRasterFormat RasterFileFormat(const std::string& FileName);
 
-// A text a PNG carries: its keyword (1 to 79 printable Latin-1 characters)
-// and its UTF-8 text, in a compressed iTXt chunk before the pixels.
-struct TPngText {
-    std::string Keyword;
-    std::string Text;
-};
+// The bytes of Raster's file in Format, a PNG with Texts (the other formats
+// carry none); false with Problem saying why (libpng's words) when it cannot
+// be written.
+bool RasterFileBytes(const TRaster& Raster, TRasterFormat Format, std::string& Bytes, std::string& Problem,
+                     const std::vector<TPngText>& Texts = {});
 
-// Writes Raster in the format of FileName's extension, a PNG with Texts (the
-// other formats carry none). On failure returns false with Problem saying
-// why, and leaves no file behind.
+// Writes Raster in the format of FileName's extension, a PNG with Texts,
+// through WriteFileSafely (core/FileWrite.h). On failure returns false with
+// Problem saying why, and the file that was there is as it was.
 bool WriteRasterFile(const TRaster& Raster, const std::string& FileName, std::string& Problem,
                      const std::vector<TPngText>& Texts = {});
 

@@ -106,6 +106,18 @@ std::string FileBytes(const std::string& Path)
     return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
 }
 
+std::set<std::string> Listing(const std::string& Folder)
+{
+    std::set<std::string> Names;
+    std::error_code Error;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Error)) {
+        const std::string Name = Entry.path().filename().string();
+        if (Name != ".stdout" && Name != ".stderr")
+            Names.insert(Name);
+    }
+    return Names;
+}
+
 TScratchFolder::TScratchFolder()
 {
     char Template[] = "/tmp/kivotel-test-XXXXXX";
@@ -121,7 +133,7 @@ TScratchFolder::~TScratchFolder()
 }
 
 TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                       const std::string& Folder)
+                       const std::string& Folder, const std::string& Input)
 {
     const std::string Out = Folder + "/.stdout", Err = Folder + "/.stderr";
     std::vector<char*> Argv{const_cast<char*>(Program.c_str())};
@@ -132,6 +144,8 @@ TProgramRun RunProgram(const std::string& Program, const std::vector<std::string
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addopen(&Actions, 1, Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&Actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!Input.empty())
+        posix_spawn_file_actions_addopen(&Actions, 0, Input.c_str(), O_RDONLY, 0);
     pid_t Child = 0;
     const int Spawned = posix_spawn(&Child, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
     posix_spawn_file_actions_destroy(&Actions);

@@ -52,6 +52,9 @@ public:
     std::string File(const std::string& Name) const { return Path + "/" + Name; }
 };
 
+// The names in a folder, but for the files RunProgram keeps there.
+std::set<std::string> Listing(const std::string& Folder);
+
 // A program's run: its exit status (-1 when it did not exit by itself), and
 // what it wrote to standard output and standard error.
 struct TProgramRun {
@@ -60,6 +63,7 @@ struct TProgramRun {
 };
 
 // Runs Program with Arguments, with no shell between; its output and errors
-// go through files in Folder, which are removed after.
+// go through files in Folder, which are removed after. Its standard input is
+// the file Input when one is named, else the test's own.
 TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                       const std::string& Folder);
+                       const std::string& Folder, const std::string& Input = "");

@@ -1,11 +1,14 @@
 // The program as it starts, for tests of the windows: both windows created as
-// at start-up, errors recorded in Errors instead of shown; all undone after.
+// at start-up, errors recorded in Errors instead of shown, and the program's
+// ending recorded in Endings (its exit codes) instead of ending the test
+// program; all undone after.
 #pragma once
 
 #include "CoreSupport.h"
 #include "toolkit/Application.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
+#include "viewer/Viewer.h"
 #include "viewer/RasterView.h"
 #include "viewer/ViewWindow.h"
 
@@ -22,6 +25,8 @@
 class TProgram {
 protected:
     std::vector<QString> Errors;
+    TViewer* Viewer = nullptr;
+    std::vector<int> Endings;
     TControl_Panel* Panel = nullptr;
     TViewWindow* View = nullptr;
     // The panel's controls.
@@ -38,8 +43,10 @@ protected:
     {
         Application.MainForm = nullptr;
         Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
-        Panel = Application.CreateForm<TControl_Panel>();
-        View = Panel->ViewWindow();
+        Application.Ending = [this](int ExitCode) { Endings.push_back(ExitCode); };
+        Viewer = new TViewer;
+        Panel = Viewer->Panel();
+        View = Viewer->ViewWindow();
         Start_Button = Control<QPushButton>("Start_Button");
         Exit_Button = Control<QPushButton>("Exit_Button");
         EditX1 = Control<QLineEdit>("EditX1");
@@ -52,9 +59,11 @@ protected:
 
     ~TProgram()
     {
-        delete View; // owns the control panel
+        delete View; // owns the control panel and the patch editor
+        delete Viewer;
         Application.MainForm = nullptr;
         Application.ReportError = nullptr;
+        Application.Ending = nullptr;
     }
 
     // A control of the panel by its name.
@@ -67,8 +76,9 @@ protected:
         return Found;
     }
 
-    const TScene& Scene() const { return Panel->Scene(); }
-    const TRaster& Raster() const { return Panel->Raster(); }
+    const TScene& Scene() const { return Viewer->Model().Session().Scene(); }
+    const TRaster& Raster() const { return Viewer->Model().Session().Raster(); }
+    const TPatchInUse& Patch() const { return Viewer->Model().Session().Patch(); }
 
     // What the view window shows, as the window system would get it.
     QImage Shown() const { return View->Image()->grab().toImage().convertToFormat(QImage::Format_RGB32); }

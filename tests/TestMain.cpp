@@ -1,4 +1,6 @@
-// Test entry: a QApplication on the offscreen platform for the widgets.
+// Test entry: a QApplication on the offscreen platform for the widgets, and
+// the test program refusing to end before GoogleTest reports its result.
+#include "EarlyExit.h"
 #include "Headless.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@ int main(int argc, char** argv)
 {
     UseOffscreenPlatform();
     QApplication App(argc, argv);
+    RefuseEarlyExit(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

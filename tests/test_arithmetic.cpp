@@ -84,6 +84,40 @@ TEST(TextToFloat, RejectedTextsNameTheTextAsTyped)
     }
 }
 
+// A text of up to 60 characters is quoted whole; a longer one keeps its first
+// and last 28 characters, with an ellipsis for the middle. Characters, not
+// bytes: the cut never splits a character of several bytes.
+TEST(TextToFloat, LongTextsAreQuotedWithTheirMiddleCut)
+{
+    const auto Times = [](int N, const std::string& Character) {
+        std::string Text;
+        for (int K = 0; K < N; ++K)
+            Text += Character;
+        return Text;
+    };
+    // 27 characters each, then a character of 2 and one of 4 bytes at the
+    // front cut, and one of 3 and one of 2 at the back cut.
+    const std::string Head = "ABCDEFGHIJKLMNOPQRSTUVWXYZa", Tail = "bcdefghijklmnopqrstuvwxyz01";
+    const std::string E = "\u00e9", Smile = "\U0001f600", Euro = "\u20ac", Sharp = "\u00df";
+    const auto Text = [&](const std::string& Middle) { return Head + E + Smile + Middle + Sharp + Euro + Tail; };
+    const std::string Cut = "'" + Head + E + "\u2026" + Euro + Tail + "'";
+    const struct { const char* What; std::string Text, Quoted; } Cases[] = {
+        {"58 characters", Text(""), "'" + Text("") + "'"},
+        {"59 characters", Text("-"), "'" + Text("-") + "'"},
+        {"60 characters", Text("--"), "'" + Text("--") + "'"},
+        {"61 characters", Text("---"), Cut},
+        {"62 characters", Text("----"), Cut},
+        {"5000 characters", Text(std::string(4942, '-')), Cut},
+        {"60 characters of 4 bytes", Times(60, Smile), "'" + Times(60, Smile) + "'"},
+        {"61 characters of 4 bytes", Times(61, Smile), "'" + Times(28, Smile) + "\u2026" + Times(28, Smile) + "'"},
+        {"61 characters of 3 bytes", Times(61, Euro), "'" + Times(28, Euro) + "\u2026" + Times(28, Euro) + "'"},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(QuotedText(Case.Text), Case.Quoted) << Case.What;
+        EXPECT_EQ(FaultOf([&] { TextToFloat(Case.Text); }), Case.Quoted + " is not a valid number") << Case.What;
+    }
+}
+
 TEST(TextToFloat, TooLargeIsOverflow)
 {
     EXPECT_EQ(FaultOf([] { TextToFloat("1e400"); }), "Floating point overflow");

@@ -8,7 +8,8 @@
 #include "core/Picture.h"
 #include "core/RasterTarget.h"
 #include "core/Scene.h"
-#include "render/Figure.h"
+#include "core/FileExtension.h"
+#include "render/FigureFile.h"
 #include "render/RasterFile.h"
 #include "render/VectorTarget.h"
 
@@ -78,6 +79,28 @@ void WriteText(const std::string& Path, const std::string& Bytes)
 {
     std::ofstream File(Path, std::ios::binary);
     File << Bytes;
+}
+
+// ---- The file name's extension, the one parser of it ----
+
+TEST(FileExtension, IsTheLastComponentsLastSuffixInLowerCase)
+{
+    const struct {
+        const char* Name;
+        const char* Extension;
+        TFigureFormat Format;
+    } Cases[] = {
+        {"fig.png", "png", TFigureFormat::Png},     {"a/b/FIG.PDF", "pdf", TFigureFormat::Pdf},
+        {"x.tar.Svg", "svg", TFigureFormat::Svg},   {"w.PPM", "ppm", TFigureFormat::Ppm},
+        {"w.bmp", "bmp", TFigureFormat::Bmp},       {"fig", "", TFigureFormat::Unknown},
+        {"a.png/fig", "", TFigureFormat::Unknown},  {"fig.", "", TFigureFormat::Unknown},
+        {".png", "png", TFigureFormat::Png},        {"f.jpg", "jpg", TFigureFormat::Unknown},
+        {"f.p\xc3\xa4ng", "p\xc3\xa4ng", TFigureFormat::Unknown}, {"-", "", TFigureFormat::Unknown},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(FileExtension(Case.Name), Case.Extension) << Case.Name;
+        EXPECT_EQ(FigureFormat(Case.Name), Case.Format) << Case.Name;
+    }
 }
 
 // ---- The description ----
@@ -765,6 +788,8 @@ TEST_F(FigureFileTest, WriteFigureWritesEveryFormatAndReadsBack)
     EXPECT_NE(FileBytes(File("w.png")).find(std::string("iTXtkivotel\0\1\0", 15)), std::string::npos);
 }
 
+// A figure that cannot be written gives a sentence and touches no file: a
+// device named through a link is not written to, and the link stays.
 TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
 {
     ASSERT_EQ(symlink("/dev/full", File("full.svg").c_str()), 0);
@@ -779,24 +804,23 @@ TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
     } Cases[] = {
         {"f.jpg", StartupFigure(), "Cannot write '" + File("f.jpg") + "': the file name must end in .png, .ppm, .bmp, .svg or .pdf."},
         {"none/f.svg", StartupFigure(), "Cannot write '" + File("none/f.svg") + "': No such file or directory."},
-        {"full.svg", StartupFigure(), "Cannot write '" + File("full.svg") + "': No space left on device."},
-        {"full.pdf", OddFigure(), "Cannot write '" + File("full.pdf") + "': No space left on device."},
-        {"full.png", OddFigure(), "Cannot write '" + File("full.png") + "': "}, // libpng's words after
+        {"full.svg", StartupFigure(), "Cannot write '" + File("full.svg") + "': not a regular file."},
+        {"full.pdf", OddFigure(), "Cannot write '" + File("full.pdf") + "': not a regular file."},
+        {"full.png", OddFigure(), "Cannot write '" + File("full.png") + "': not a regular file."},
         {"sepia.png", Sepia, "Unknown palette \"sepia\"."},
         {"sepia.svg", Sepia, "Unknown palette \"sepia\"."},
     };
     for (const auto& Case : Cases) {
         std::string Problem;
         EXPECT_FALSE(WriteFigure(File(Case.Name), Case.Figure, Problem)) << Case.Name;
-        if (Case.Problem.back() == ' ') {
-            EXPECT_EQ(Problem.rfind(Case.Problem, 0), 0u) << Problem;
-        } else {
-            EXPECT_EQ(Problem, Case.Problem);
-        }
+        EXPECT_EQ(Problem, Case.Problem);
         EXPECT_FALSE(Exists(File(Case.Name)) && Case.Name.rfind("full", 0) != 0) << Case.Name;
     }
-    for (const char* Name : {"full.svg", "full.pdf", "full.png"})
-        EXPECT_FALSE(Exists(File(Name))) << Name << " is left behind";
+    for (const char* Name : {"full.svg", "full.pdf", "full.png"}) {
+        struct stat Info;
+        EXPECT_EQ(lstat(File(Name).c_str(), &Info), 0) << Name;
+        EXPECT_TRUE(S_ISLNK(Info.st_mode)) << Name << ": the link is kept";
+    }
 }
 
 // The PDF's Subject: a literal string for a description cairo can write as
@@ -907,9 +931,11 @@ TEST_F(FigureFileTest, PaletteOptionChoosesTheColours)
     const TRaster Safe = ReadPng(File("safe.png")), Default = ReadPng(File("default.png"));
     EXPECT_TRUE(Default == ReadPng(TestData("startup.png")));
     ASSERT_EQ(Safe.Width(), 500);
-    // The same pixels drawn, each in the safe palette's colour for the default's.
-    const TPalette& From = DefaultPalette;
-    const TPalette& To = SafePalette;
+    // The same pixels drawn, each in the safe palette's colour for the
+    // default's: the colours as published, Okabe and Ito's bluish green,
+    // vermillion and blue for dark green, dark red and blue.
+    const TPalette From{{255, 255, 255}, {0, 150, 0}, {150, 0, 0}, {0, 0, 200}};
+    const TPalette To{{255, 255, 255}, {0, 158, 115}, {213, 94, 0}, {0, 114, 178}};
     int Differences = 0;
     for (int Y = 0; Y < 505; ++Y)
         for (int X = 0; X < 500; ++X) {
@@ -967,6 +993,18 @@ TEST_F(FigureFileTest, FromRefusesPicturesWithoutAGoodDescription)
     ASSERT_TRUE(WriteFigure(File("p.bmp"), StartupFigure(), Problem));
     ASSERT_TRUE(WriteFigure(File("p.ppm"), StartupFigure(), Problem));
     WriteText(File("empty.png"), "");
+    // The document information packed into a compressed object stream, as
+    // other tools rewrite a PDF: the trailer names an object that is not in
+    // the file's own bytes.
+    WriteText(File("packed.pdf"), "%PDF-1.5\n1 0 obj\n<< /Type /ObjStm /N 1 /First 4 /Filter /FlateDecode /Length 8 >>\n"
+                                  "stream\nx\x9c\x03\x00\x00\x00\x00\x01\nendstream\nendobj\n"
+                                  "trailer\n<< /Size 3 /Info 2 0 R >>\n%%EOF\n");
+    // A PNG whose Kivotel chunk fails its CRC.
+    std::string Damaged = FileBytes(File("good.png"));
+    const std::size_t Text = Damaged.find("iTXtkivotel");
+    ASSERT_NE(Text, std::string::npos);
+    Damaged[Text + 30] ^= 1;
+    WriteText(File("damaged.png"), Damaged);
 
     const struct {
         std::string Name;
@@ -980,6 +1018,8 @@ TEST_F(FigureFileTest, FromRefusesPicturesWithoutAGoodDescription)
         {"broken.svg", "figure description: palette: expected \"default\" or \"safe\""},
         {"markup.svg", "the figure's <metadata> element holds more than text"},
         {"bare.pdf", "this PDF file carries no Kivotel figure description"},
+        {"packed.pdf", "this PDF file carries no Kivotel figure description"},
+        {"damaged.png", "this PNG file's Kivotel figure description is damaged (its chunk fails its CRC)"},
         {"broken.pdf", "figure description: view.x2: expected a number"},
         {"p.bmp", "a BMP file carries no figure description; draw the figure into a PNG, SVG or PDF file"},
         {"p.ppm", "a PPM file carries no figure description; draw the figure into a PNG, SVG or PDF file"},

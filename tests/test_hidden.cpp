@@ -651,7 +651,8 @@ TEST(ReadableFigures, DescriptionsCarryTheLookAndSize)
 
 } // namespace
 
-#include "render/Figure.h"
+#include "render/FigureFile.h"
+#include "render/RasterFigure.h"
 
 namespace {
 

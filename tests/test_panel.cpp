@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -335,13 +336,6 @@ TEST_F(PanelTest, EnterPressesTheFocusedStartButton)
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(PanelTest, EnterPressesTheFocusedExitButton)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    Exit_Button->setFocus(Qt::TabFocusReason);
-    EXPECT_EXIT(QTest::keyClick(Exit_Button, Qt::Key_Return), testing::ExitedWithCode(0), "");
-}
-
 // The real error box, while it is open: its text, its size, and what the box
 // does with the mouse button's release.
 class ErrorBoxTest : public PanelTest {
@@ -413,10 +407,60 @@ TEST_F(PanelTest, ClosingTheViewWindowEndsTheProgramWhileThePanelIsOpen)
     EXPECT_EQ(RunLoopWith([this] { View->close(); }), 0);
 }
 
-TEST_F(PanelTest, ExitEndsTheProcessWithStatusZero)
+// Exit, by its button (clicked, or Enter while it has the focus) and by Ctrl+Q
+// in either window, ends the program with status 0 at once; with unsaved
+// changes to the patch it asks first, and Cancel keeps the program running.
+TEST_F(PanelTest, ExitEndsTheProgramAfterAskingAboutUnsavedChanges)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(QTest::mouseClick(Exit_Button, Qt::LeftButton), testing::ExitedWithCode(0), "");
+    const auto CtrlQ = [](QWidget* Window) { // in the active window, as a shortcut needs
+        Window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window));
+        QTest::keyClick(Window, Qt::Key_Q, Qt::ControlModifier);
+    };
+    TBoxWatcher Boxes;
+    const struct { const char* Way; std::function<void()> Exit; } Ways[] = {
+        {"Exit clicked", [this] { QTest::mouseClick(Exit_Button, Qt::LeftButton); }},
+        {"Enter on Exit",
+         [this] {
+             Exit_Button->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(Exit_Button, Qt::Key_Return);
+         }},
+        {"Ctrl+Q in the panel", [&] { CtrlQ(Panel); }},
+        {"Ctrl+Q in the view window", [&] { CtrlQ(View); }},
+    };
+    for (const auto& Way : Ways) {
+        SCOPED_TRACE(Way.Way);
+        const auto Reopen = [this] { // as before the ending
+            View->show();
+            Panel->show();
+            Panel->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Panel));
+            Endings.clear();
+        };
+
+        Reopen(); // nothing unsaved: no question
+        Way.Exit();
+        EXPECT_EQ(Endings, std::vector<int>{0});
+        EXPECT_TRUE(Boxes.Seen.empty());
+
+        Reopen();
+        Viewer->Model().Session().SetCoordinate({{1, 0}, TRole::Twist, 2}, 5);
+        Boxes.Answer = QMessageBox::Cancel;
+        Way.Exit();
+        ASSERT_EQ(Boxes.Seen.size(), 1u);
+        EXPECT_EQ(Boxes.Seen[0].Text, "The patch \"Standard Patch\" has changes that are not saved.");
+        EXPECT_TRUE(Endings.empty());
+        EXPECT_TRUE(View->isVisible());
+
+        Boxes.Answer = QMessageBox::Discard;
+        Way.Exit();
+        EXPECT_EQ(Boxes.Seen.size(), 2u);
+        EXPECT_EQ(Endings, std::vector<int>{0});
+
+        Viewer->Model().Session().Undo(); // back to nothing unsaved
+        ASSERT_FALSE(Patch().IsModified());
+        Boxes.Seen.clear();
+    }
 }
 
 } // namespace

@@ -5,10 +5,11 @@
 #include "ProgramFixture.h"
 
 #include "core/PatchFile.h"
-#include "render/Figure.h"
+#include "render/FigureFile.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -17,8 +18,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,13 +57,13 @@ std::string FileText(const QString& Name)
 
 class EditorTest : public ::testing::Test, protected TProgram {
 protected:
-    TPatchEditor* Editor = Panel->Editor();
+    TPatchEditor* Editor = Viewer->Editor();
     QTemporaryDir Folder;
 
     EditorTest()
     {
         Control<QPushButton>("Start_Button")->click();
-        Panel->EditPatch();
+        Viewer->EditPatch();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Editor));
     }
 
@@ -93,8 +99,8 @@ protected:
         return Path;
     }
 
-    void Undo() { Panel->PatchInUse().Undo()->undo(); }
-    void Redo() { Panel->PatchInUse().Undo()->redo(); }
+    void Undo() { Viewer->Model().Session().Undo(); }
+    void Redo() { Viewer->Model().Session().Redo(); }
 };
 
 TEST_F(EditorTest, FieldsShowThePatchInUse)
@@ -118,7 +124,7 @@ TEST_F(EditorTest, AChangeRedrawsAndUndoRestoresThePictureBitForBit)
     ASSERT_TRUE(Standard == ReadPng(TestData("startup.png")));
     Type(TangentVZ, "310.5");
     EXPECT_TRUE(Errors.empty());
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TangentVZ, 310.5));
+    EXPECT_TRUE(Patch().Patch() == With(TangentVZ, 310.5));
     EXPECT_TRUE(Raster() == PictureOf(With(TangentVZ, 310.5)));
     EXPECT_FALSE(Raster() == Standard);
     EXPECT_TRUE(Editor->isWindowModified());
@@ -166,14 +172,14 @@ TEST_F(EditorTest, ABadTextIsReportedAndTheFieldKeepsItsValue)
         EXPECT_EQ(Errors, std::vector<QString>{Case.Error});
         EXPECT_EQ(Field(TangentVZ)->text(), "200");
     }
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
-    EXPECT_FALSE(Panel->PatchInUse().Undo()->canUndo());
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
+    EXPECT_FALSE(Patch().Steps().CanUndo());
 }
 
 TEST_F(EditorTest, OpeningAFileShowsItAndABadOneChangesNothing)
 {
     const QString Name = PatchFile("bent.json", With(TwistZ, 70));
-    Panel->OpenPatchFile(Name);
+    Viewer->Commands().OpenPatchFile(Name);
     EXPECT_TRUE(Errors.empty());
     EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - bent.json[*]");
     EXPECT_EQ(Field(TwistZ)->text(), "70");
@@ -181,24 +187,24 @@ TEST_F(EditorTest, OpeningAFileShowsItAndABadOneChangesNothing)
 
     const QString Bad = Folder.filePath("bad.json");
     std::ofstream(Bad.toStdString()) << "{\"kivotel\": \"patch\",";
-    Panel->OpenPatchFile(Bad);
+    Viewer->Commands().OpenPatchFile(Bad);
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].startsWith(Bad)) << Errors[0].toStdString();
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 70));
-    EXPECT_EQ(Panel->PatchInUse().FileName(), Name);
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 70));
+    EXPECT_EQ(QString::fromStdString(Patch().FileName()), Name);
 }
 
 TEST_F(EditorTest, SavingWritesThePatchAndClearsTheMark)
 {
     const QString Name = PatchFile("mine.json", StandardPatch);
-    Panel->OpenPatchFile(Name);
+    Viewer->Commands().OpenPatchFile(Name);
     Type(TwistZ, "0.1");
     EXPECT_TRUE(Editor->isWindowModified());
-    Panel->SavePatch();
+    Viewer->Commands().SavePatch();
     EXPECT_FALSE(Editor->isWindowModified());
     EXPECT_TRUE(ReadPatchFile(Name.toStdString()).Patch == With(TwistZ, 0.1));
     const QString Other = Folder.filePath("other.json");
-    Panel->SavePatchFile(Other);
+    Viewer->Commands().SavePatchFile(Other);
     EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - other.json[*]");
     EXPECT_EQ(FileText(Other), FileText(Name));
     EXPECT_TRUE(Errors.empty());
@@ -209,39 +215,40 @@ TEST_F(EditorTest, SavingWritesThePatchAndClearsTheMark)
 TEST_F(EditorTest, UnsavedChangesAreNeverLostWithoutAsking)
 {
     const QString Name = PatchFile("kept.json", StandardPatch);
-    Panel->OpenPatchFile(Name);
+    Viewer->Commands().OpenPatchFile(Name);
     Type(TwistZ, "33");
     TBoxWatcher Boxes;
     Application.ReportError = nullptr; // error boxes too
 
     Boxes.Answer = QMessageBox::Cancel;
-    Panel->UseStandardPatch();
+    Viewer->Commands().UseStandardPatch();
     ASSERT_EQ(Boxes.Seen.size(), 1u);
     EXPECT_TRUE(Boxes.Seen[0].Text.contains("kept.json"));
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 33));
-    Panel->Exit(); // cancelled too: the test goes on
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 33));
+    Panel->Exit(); // cancelled too
     EXPECT_EQ(Boxes.Seen.size(), 2u);
+    EXPECT_TRUE(Endings.empty());
     View->close();
     EXPECT_EQ(Boxes.Seen.size(), 3u);
     EXPECT_TRUE(View->isVisible());
 
     Boxes.Answer = QMessageBox::Save;
-    Panel->UseStandardPatch();
+    Viewer->Commands().UseStandardPatch();
     EXPECT_EQ(Boxes.Seen.size(), 4u);
     EXPECT_TRUE(ReadPatchFile(Name.toStdString()).Patch == With(TwistZ, 33));
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
 
     Type(TwistZ, "44");
     Boxes.Answer = QMessageBox::Discard;
     const QString Bad = Folder.filePath("bad.json");
     std::ofstream(Bad.toStdString()) << "[]";
-    Panel->OpenPatchFile(Bad); // a file that cannot be read asks nothing
+    Viewer->Commands().OpenPatchFile(Bad); // a file that cannot be read asks nothing
     EXPECT_EQ(Boxes.Seen.size(), 5u); // its error box
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 44));
-    Panel->OpenPatchFile(Name);
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 44));
+    Viewer->Commands().OpenPatchFile(Name);
     EXPECT_EQ(Boxes.Seen.size(), 6u);
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, 33));
-    EXPECT_FALSE(Panel->PatchInUse().IsModified());
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 33));
+    EXPECT_FALSE(Patch().IsModified());
 }
 
 // The commands' keys work in the view window as in the panel and the editor.
@@ -278,8 +285,9 @@ TEST(PatchBeforeStart, StartDrawsThePatchInUse)
         using TProgram::Errors;
         using TProgram::Panel;
         using TProgram::Raster;
+        using TProgram::Viewer;
     } Program;
-    Program.Panel->PatchInUse().Set(TwistZ, 90);
+    Program.Viewer->Model().Session().SetCoordinate(TwistZ, 90);
     EXPECT_TRUE(Drawn(Program.Raster()).empty());
     Program.Control<QPushButton>("Start_Button")->click();
     EXPECT_TRUE(Program.Raster() == PictureOf(With(TwistZ, 90)));
@@ -299,7 +307,7 @@ TEST_F(FigureTest, AnExportedPictureDescribesWhatIsDrawn)
     Type(TwistZ, "80");
     for (const char* Name : {"drawn.png", "drawn.svg", "drawn.pdf"}) {
         const QString File = Folder.filePath(Name);
-        Panel->ExportPictureFile(File);
+        Viewer->Commands().ExportPictureFile(File);
         const TFigure Figure = ReadFigureFile(File.toStdString());
         EXPECT_TRUE(Figure.Patch.Patch == With(TwistZ, 80)) << Name;
         EXPECT_EQ(Figure.View.Alfa, 20);
@@ -307,11 +315,57 @@ TEST_F(FigureTest, AnExportedPictureDescribesWhatIsDrawn)
         EXPECT_EQ(Figure.Palette, "default");
     }
     EXPECT_TRUE(ReadPng(Folder.filePath("drawn.png").toStdString()) == Raster());
-    Panel->ExportPictureFile(Folder.filePath("drawn.bmp"));
-    Panel->ExportPictureFile(Folder.filePath("drawn.gif"));
+    Viewer->Commands().ExportPictureFile(Folder.filePath("drawn.bmp"));
+    Viewer->Commands().ExportPictureFile(Folder.filePath("drawn.gif"));
     EXPECT_EQ(Errors.size(), 1u); // the unknown format
     EXPECT_TRUE(QFileInfo::exists(Folder.filePath("drawn.bmp")));
     EXPECT_FALSE(QFileInfo::exists(Folder.filePath("drawn.gif")));
+}
+
+// An export that fails says why and leaves the old file as it was: a write
+// stopped part way by the file size limit, and a device named through a
+// link, which is neither written nor removed.
+TEST_F(FigureTest, AFailedExportKeepsTheOldFile)
+{
+    const std::string Old = Folder.filePath("old.svg").toStdString();
+    std::ofstream(Old) << "the old figure";
+    const std::string Link = Folder.filePath("device.png").toStdString();
+    ASSERT_EQ(symlink("/dev/full", Link.c_str()), 0);
+    const QDir Here(Folder.path());
+    const QDir::Filters All = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList Before = Here.entryList(All);
+
+    rlimit Limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Limit), 0);
+    const rlimit Small{100, Limit.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &Small);
+    Viewer->Commands().ExportPictureFile(QString::fromStdString(Old));
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    Viewer->Commands().ExportPictureFile(QString::fromStdString(Link));
+
+    ASSERT_EQ(Errors.size(), 2u);
+    EXPECT_EQ(Errors[0].toStdString(), "Cannot write '" + Old + "': File too large.");
+    EXPECT_EQ(Errors[1].toStdString(), "Cannot write '" + Link + "': not a regular file.");
+    EXPECT_EQ(FileBytes(Old), "the old figure");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(Link)).isSymLink());
+    EXPECT_EQ(Here.entryList(All), Before);
+}
+
+// A pipe opened as a patch or a figure is refused at once, not waited on,
+// and changes nothing.
+TEST_F(FigureTest, APipeIsNotOpened)
+{
+    for (const char* Name : {"pipe.json", "pipe.png"}) {
+        const std::string Pipe = Folder.filePath(Name).toStdString();
+        ASSERT_EQ(mkfifo(Pipe.c_str(), 0644), 0);
+        Errors.clear();
+        Viewer->Commands().OpenPatchFile(QString::fromStdString(Pipe));
+        ASSERT_EQ(Errors.size(), 1u) << Name;
+        EXPECT_EQ(Errors[0].toStdString(), Pipe + ": cannot read: not a regular file.") << Name;
+        EXPECT_TRUE(Patch().Patch() == StandardPatch) << Name;
+    }
 }
 
 TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
@@ -324,9 +378,9 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     std::string Problem;
     ASSERT_TRUE(WriteFigure(File.toStdString(), Figure, Problem)) << Problem;
 
-    Panel->OpenPatchFile(File);
+    Viewer->Commands().OpenPatchFile(File);
     EXPECT_TRUE(Errors.empty());
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == With(TwistZ, -120));
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, -120));
     EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-250");
     EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-280");
     EXPECT_EQ(Control<QLineEdit>("SpinEditBeta")->text(), "55");
@@ -336,9 +390,9 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     EXPECT_TRUE(Raster() == Again.Raster);
 
     // A picture without a description changes nothing.
-    Panel->ExportPictureFile(Folder.filePath("plain.bmp"));
+    Viewer->Commands().ExportPictureFile(Folder.filePath("plain.bmp"));
     std::ofstream(Folder.filePath("plain.png").toStdString()) << "not a picture";
-    Panel->OpenPatchFile(Folder.filePath("plain.png"));
+    Viewer->Commands().OpenPatchFile(Folder.filePath("plain.png"));
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_TRUE(Errors[0].startsWith(Folder.filePath("plain.png"))) << Errors[0].toStdString();
     EXPECT_TRUE(Raster() == Again.Raster);

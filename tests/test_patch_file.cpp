@@ -4,6 +4,7 @@
 #include "CoreSupport.h"
 
 #include "core/Palette.h"
+#include "core/FileBytes.h"
 #include "core/PatchFile.h"
 
 #include <gtest/gtest.h>
@@ -375,9 +376,13 @@ TEST_F(PatchFileTest, FilesThatCannotBeReadAreRefusedWithTheirMessage)
         {File("socket.json"), "cannot read: No such device or address"},
         {File("over.json"), "larger than 1 MiB, too large for a patch file"},
         {File("huge.json"), "larger than 1 MiB, too large for a patch file"},
-        {"/dev/zero", "larger than 1 MiB, too large for a patch file"}, // endless, read only to the limit
-        {"/dev/null", "the file is empty; not a Kivotel patch file"},
+        // Only regular files are read: a device or a pipe might never end
+        // or never start (a pipe with no writer would hang the open).
+        {"/dev/zero", "cannot read: not a regular file"},
+        {"/dev/null", "cannot read: not a regular file"},
+        {File("fifo.json"), "cannot read: not a regular file"},
     };
+    ASSERT_EQ(mkfifo(File("fifo.json").c_str(), 0644), 0);
     // Permissions hold back everyone but root.
     if (geteuid() != 0) {
         ASSERT_TRUE(Put(File("locked.json"), Valid));
@@ -392,6 +397,24 @@ TEST_F(PatchFileTest, FilesThatCannotBeReadAreRefusedWithTheirMessage)
     }
     close(Socket);
     EXPECT_TRUE(SamePatch(ReadPatchFile(File("limit.json")).Patch, StandardPatch));
+}
+
+// What is not a regular file is read from a descriptor already open (the
+// renderer's standard input): an endless one only to the limit.
+TEST(ReadDescriptorBytes, ReadsToTheEndOrOneByteBeyondTheLimit)
+{
+    const struct {
+        const char* Name;
+        TFileProblem Problem;
+    } Cases[] = {{"/dev/zero", TFileProblem::TooLarge}, {"/dev/null", TFileProblem::None}};
+    for (const auto& Case : Cases) {
+        const int File = open(Case.Name, O_RDONLY);
+        ASSERT_GE(File, 0);
+        const TFileBytes Read = ReadDescriptorBytes(File, PatchFileLimit);
+        close(File);
+        EXPECT_EQ(Read.Problem, Case.Problem) << Case.Name;
+        EXPECT_EQ(Read.Bytes, "") << Case.Name;
+    }
 }
 
 // A bad file leaves the document it was to be read into as it was.
@@ -582,6 +605,32 @@ TEST_F(RenderPatchTest, TheStandardFileDrawsTheStartUpPicture)
     const TRaster Golden = ReadPng(TestData("startup.png"));
     ASSERT_GT(Golden.Width(), 0);
     EXPECT_TRUE(ReadPng(File("s.png")) == Golden);
+}
+
+// "-" reads the patch from standard input, whatever it is: to its end, or
+// only to the limit; a pipe or a device named as the file is not read.
+TEST_F(RenderPatchTest, StandardInputIsReadToTheLimitAndAPipeByNameIsRefused)
+{
+    const std::string Standard = std::string(KIVOTEL_PATCHES) + "/standard.json";
+    const TProgramRun Piped = RunProgram(KIVOTEL_RENDER, {"--patch", "-", "-o", File("s.png")}, Dir, Standard);
+    EXPECT_EQ(Piped.Status, 0) << Piped.Err;
+    EXPECT_TRUE(ReadPng(File("s.png")) == ReadPng(TestData("startup.png")));
+
+    ASSERT_EQ(mkfifo(File("fifo.json").c_str(), 0644), 0);
+    const struct {
+        std::string Input, Patch, Message;
+    } Cases[] = {
+        {"/dev/zero", "-", "standard input: larger than 1 MiB, too large for a patch file"}, // endless
+        {"/dev/null", "-", "standard input: the file is empty; not a Kivotel patch file"},
+        {"/dev/null", File("fifo.json"), File("fifo.json") + ": cannot read: not a regular file"},
+        {"/dev/null", "/dev/zero", "/dev/zero: cannot read: not a regular file"},
+    };
+    for (const auto& Case : Cases) {
+        const TProgramRun Run = RunProgram(KIVOTEL_RENDER, {"--patch", Case.Patch, "-o", File("f.png")}, Dir, Case.Input);
+        EXPECT_EQ(Run.Status, 1) << Case.Message;
+        EXPECT_EQ(Run.Err, "kivotel-render: " + Case.Message + "\n");
+        EXPECT_FALSE(Exists(File("f.png"))) << Case.Message;
+    }
 }
 
 // A bad patch file: status 1, the reader's message on standard error, and no

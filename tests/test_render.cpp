@@ -13,7 +13,9 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <set>
 #include <vector>
+
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,18 +188,27 @@ TEST_F(RenderTest, EachOptionChangesThePicture)
     EXPECT_TRUE(ReadPng(File("defaults.png")) == Expected);
 }
 
+// A fault or a bad number: the error box's message after the program's
+// name, as every other error; a number's text shown as plain text, its
+// control characters escaped, so that nothing typed reaches the terminal as
+// a command.
 TEST_F(RenderTest, FaultsAndBadNumbersWriteNoFile)
 {
     const struct {
         std::vector<std::string> Arguments;
         const char* Message;
     } Cases[] = {
-        {{"--alfa", "0"}, "Floating point division by zero.\n"},
-        {{"--x1", "300"}, "Floating point division by zero.\n"},
-        {{"--x1", "1.5x"}, "'1.5x' is not a valid number.\n"},
-        {{"--y1", "1e400"}, "Floating point overflow.\n"},
-        {{"--beta", ""}, "'' is not a valid number.\n"},
-        {{"--x1", "-1e-300", "--x2", "1e-300", "--y1", "-1e-300"}, "Invalid floating point operation.\n"},
+        {{"--alfa", "0"}, "kivotel-render: Floating point division by zero.\n"},
+        {{"--x1", "300"}, "kivotel-render: Floating point division by zero.\n"},
+        {{"--x1", "1.5x"}, "kivotel-render: '1.5x' is not a valid number.\n"},
+        {{"--y1", "1e400"}, "kivotel-render: Floating point overflow.\n"},
+        {{"--beta", ""}, "kivotel-render: '' is not a valid number.\n"},
+        {{"--x1", "-1e-300", "--x2", "1e-300", "--y1", "-1e-300"}, "kivotel-render: Invalid floating point operation.\n"},
+        // So narrow that the derived top, -300 + 2e-300 * 505 / 500, rounds
+        // to the bottom: the height is zero.
+        {{"--x1", "-1e-300", "--x2", "1e-300"}, "kivotel-render: Floating point division by zero.\n"},
+        {{"--x1", "1\x1b[31m\x07\r"}, "kivotel-render: '1\\x1b[31m\\x07\\x0d' is not a valid number.\n"},
+        {{"--beta", "\xff\xc3\xa4"}, "kivotel-render: '\\xff\xc3\xa4' is not a valid number.\n"},
     };
     for (const auto& Case : Cases) {
         std::vector<std::string> Arguments = Case.Arguments;
@@ -211,21 +222,42 @@ TEST_F(RenderTest, FaultsAndBadNumbersWriteNoFile)
     }
 }
 
-// A folder that is not there, and a device that takes no byte: a clear
-// message, status 1, and in the second case no file left where it was named.
+// A folder that is not there, and what is not a regular file: a device
+// named through a link, a pipe with no reader (which would block an open for
+// writing). A clear message, status 1, and what was there left as it was:
+// the link and the device both stay.
 TEST_F(RenderTest, UnwritableOutputIsAClearErrorAndLeavesNoFile)
 {
     const TProgramRun Missing = Render({"-o", File("missing/dir/k.png")});
     EXPECT_EQ(Missing.Status, 1);
-    EXPECT_EQ(Missing.Err.rfind("kivotel-render: cannot write", 0), 0u) << Missing.Err;
+    EXPECT_EQ(Missing.Err, "kivotel-render: cannot write '" + File("missing/dir/k.png")
+                               + "': No such file or directory\n");
 
-    for (const std::string Name : {"full.png", "full.ppm", "full.bmp"}) {
-        ASSERT_EQ(symlink("/dev/full", File(Name).c_str()), 0);
+    ASSERT_EQ(mkfifo(File("fifo.png").c_str(), 0644), 0);
+    for (const std::string Name : {"full.png", "full.ppm", "full.bmp", "full.svg", "fifo.png"}) {
+        if (Name.rfind("full", 0) == 0) {
+            ASSERT_EQ(symlink("/dev/full", File(Name).c_str()), 0);
+        }
         const TProgramRun Run = Render({"-o", File(Name)});
         EXPECT_EQ(Run.Status, 1) << Name;
-        EXPECT_EQ(Run.Err.rfind("kivotel-render: cannot write '" + File(Name) + "': ", 0), 0u) << Run.Err;
-        EXPECT_FALSE(Exists(File(Name))) << Name;
+        EXPECT_EQ(Run.Err, "kivotel-render: cannot write '" + File(Name) + "': not a regular file\n");
+        EXPECT_TRUE(Exists(File(Name))) << Name;
     }
+    struct stat Info;
+    ASSERT_EQ(stat(File("full.png").c_str(), &Info), 0);
+    EXPECT_TRUE(S_ISCHR(Info.st_mode)) << "the link still names the device";
+    EXPECT_EQ(Listing(Dir.Path), (std::set<std::string>{"fifo.png", "full.png", "full.ppm", "full.bmp", "full.svg"}));
+}
+
+// "-o -" writes the PNG to standard output, and nothing else there.
+TEST_F(RenderTest, DashWritesThePngToStandardOutput)
+{
+    const TProgramRun Run = Render({"-o", "-"});
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(Run.Err, "");
+    const std::string File = this->File("out.png");
+    std::ofstream(File, std::ios::binary) << Run.Out;
+    EXPECT_TRUE(ReadPng(File) == Golden());
 }
 
 TEST_F(RenderTest, UsageErrorsAreStatusTwo)
@@ -241,11 +273,37 @@ TEST_F(RenderTest, UsageErrorsAreStatusTwo)
     }
     EXPECT_FALSE(Exists(File("k.jpg")));
 
-    const TProgramRun Help = Render({"--help"});
-    EXPECT_EQ(Help.Status, 0);
-    EXPECT_EQ(Help.Out.rfind("usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]", 0),
-              0u);
-    EXPECT_EQ(Help.Err, "");
+    for (const char* Option : {"--help", "-h"}) {
+        const TProgramRun Help = Render({Option});
+        EXPECT_EQ(Help.Status, 0) << Option;
+        EXPECT_EQ(Help.Out.rfind("usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]", 0),
+                  0u) << Option;
+        EXPECT_EQ(Help.Err, "") << Option;
+    }
+}
+
+// An option given twice is refused, naming it, whatever the values: which
+// one was meant cannot be known.
+TEST_F(RenderTest, AnOptionGivenTwiceIsRefused)
+{
+    const std::vector<std::string> Cases[] = {
+        {"--alfa", "10", "--alfa", "20"},
+        {"--x1", "-300", "--beta", "40", "--x1", "-300"},
+        {"-o", "a.png", "-o", "b.png"},
+        {"--palette", "safe", "--palette", "default"},
+        {"--patch", "a.json", "--patch", "b.json"},
+        {"--from", "a.png", "--from", "b.png"},
+    };
+    for (const auto& Arguments : Cases) {
+        std::vector<std::string> Named = Arguments;
+        for (std::string& Argument : Named)
+            if (Argument.find('.') != std::string::npos)
+                Argument = File(Argument);
+        const TProgramRun Run = Render(Named);
+        EXPECT_EQ(Run.Status, 2) << Arguments[0];
+        EXPECT_EQ(Run.Err.rfind("kivotel-render: option '" + Arguments[0] + "' is given twice\n", 0), 0u) << Run.Err;
+        EXPECT_EQ(Listing(Dir.Path), std::set<std::string>{}) << Arguments[0];
+    }
 }
 
 // ---- The writer itself, on rasters the renderer does not draw ----

@@ -471,8 +471,6 @@ protected:
         Scene.View.X1 = X1;
         Scene.View.X2 = X2;
         Scene.View.Y1 = Y1;
-        for (TPoint3D& P : Scene.View.PolyPoints)
-            P = {7, 7, 7};
         Recorder.Calls.clear();
         EXPECT_EQ(FaultOf([&] { Scene.DrawSurface(Alfa, Beta); }), Expected.Fault);
         const std::vector<TCall>& Got = Recorder.Calls;
@@ -482,17 +480,6 @@ protected:
         if (Expected.HasY2) {
             EXPECT_TRUE(SameBits(Scene.View.Y2, Expected.Y2)) << Scene.View.Y2 << " against " << Expected.Y2;
         }
-        if (!Expected.Complete)
-            return;
-        // The sweep's last steps: both parameters one step past the last, the
-        // last curve (v = 1 + 2^-52) in the first 21 points, nothing beyond.
-        EXPECT_EQ(Scene.View.U, 1.0500000000000003);
-        EXPECT_EQ(Scene.View.V, 1.0500000000000003);
-        const std::vector<double> Values = Parameters();
-        for (int K = 0; K < 21; ++K)
-            EXPECT_TRUE(SameBits(Scene.View.PolyPoints[K], PatchPoint(Table, Values[K], Last))) << K;
-        for (int K = 21; K < PolyCapacity; ++K)
-            ASSERT_TRUE(SameBits(Scene.View.PolyPoints[K], {7, 7, 7})) << K;
     }
 };
 
@@ -596,8 +583,19 @@ TEST_F(SceneCallsTest, TheStartUpTangentsAreTheListedSegments)
         Axonometry.Project(Segments[K].End, Want.B);
         EXPECT_EQ(Recorder.Calls[1 + K], Want) << "stroke " << K;
     }
-    ExpectPoint(Scene.VectorEnd, {150, 150, 0});
-    ExpectPoint(Scene.VectorStart, {250, 200, 200});
+}
+
+// The sweep: 21 values from 0, each the one before plus 0.05 stored, the
+// last 2^-52 above 1, and the first value beyond them one step further.
+TEST(Sweep, TwentyOneValuesTheLastJustAboveOne)
+{
+    const TSweep& Sweep = SweepOf(NetStep);
+    ASSERT_EQ(Sweep.Count, 21);
+    const std::vector<double> Values = Parameters();
+    for (int K = 0; K < 21; ++K)
+        EXPECT_TRUE(std::memcmp(&Sweep.Values[K], &Values[K], sizeof(double)) == 0) << K;
+    EXPECT_EQ(Sweep.Values[20], 1.0000000000000002);
+    EXPECT_EQ(Sweep.Beyond, 1.0500000000000003);
 }
 
 // ---- Pictures ----
@@ -627,12 +625,6 @@ TEST_F(PictureTest, LeavesTheStateOfItsLastSteps)
     Picture.Scene.View.Y2 = 12345;
     Picture.Scene.DrawSurface(20, 30);
     EXPECT_EQ(Picture.Scene.View.Y2, 306);
-    EXPECT_EQ(Picture.Scene.View.DU, 0.05);
-    EXPECT_EQ(Picture.Scene.View.DV, 0.05);
-    EXPECT_EQ(Picture.Scene.View.U, 1.0500000000000003);
-    EXPECT_EQ(Picture.Scene.View.V, 1.0500000000000003);
-    EXPECT_NEAR(Picture.Scene.View.PolyPoints[0].x, -150, 1e-12);
-    EXPECT_NEAR(Picture.Scene.View.PolyPoints[0].y, 150, 1e-12);
 }
 
 // Each tangent vector alone, drawn with the pen from the listed far end to

@@ -9,7 +9,6 @@
 #include "toolkit/SpinEdit.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"
-#include "viewer/ViewControl.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -39,7 +38,7 @@ protected:
         TPicture Picture;
         Picture.Draw({TextToFloat(Alfa->text().toStdString()), TextToFloat(Beta->text().toStdString()),
                       Field("EditX1"), Field("EditX2"), Field("EditY1")},
-                     Panel->PatchInUse().Patch());
+                     Patch().Patch());
         return Picture.Raster;
     }
 
@@ -66,20 +65,6 @@ protected:
 };
 
 const QPoint Away(470, 30); // no handle near
-
-TEST(Angles, WrapRoundTheTurnAndStayWithinTheVerticalRange)
-{
-    const struct { long long In; bool Snap; int Horizontal, Vertical; } Cases[] = {
-        {20, false, 20, 20},  {0, false, 359, 1},   {-1, false, 358, 1},  {359, false, 359, 89},
-        {360, false, 1, 89},  {361, false, 2, 89},  {718, false, 359, 89}, {-358, false, 1, 1},
-        {1, true, 5, 5},      {2, true, 5, 5},      {358, true, 355, 85}, {22, true, 20, 20},
-        {23, true, 25, 25},   {88, true, 90, 85},   {-3, true, 355, 5},
-    };
-    for (const auto& Case : Cases) {
-        EXPECT_EQ(TViewControl::HorizontalAngle(Case.In, Case.Snap), Case.Horizontal) << Case.In;
-        EXPECT_EQ(TViewControl::VerticalAngle(Case.In, Case.Snap), Case.Vertical) << Case.In;
-    }
-}
 
 TEST_F(ViewControlTest, ADragTurnsTheViewThroughThePanel)
 {
@@ -171,23 +156,13 @@ TEST_F(ViewControlTest, KeysTurnZoomAndGoHome)
 TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
 {
     const QPoint Corner(175, 175);
-    Panel->Editor(); // its fields follow the drag
-    const TViewControl* const Control = View->findChild<TViewControl*>();
-    ASSERT_TRUE(Control);
-    const auto Handle = Control->HandleAt(Corner + QPoint(3, -4));
-    ASSERT_TRUE(Handle.has_value());
-    EXPECT_EQ(TViewControl::HandleName(*Handle), "point at (0, 0)");
-    EXPECT_FALSE(Control->HandleAt(Corner + QPoint(5, -5)).has_value()); // 7 pixels away
-    // The tip of the tangent along v at (1, 0), at (50, -250, 200).
+    Viewer->Editor(); // its fields follow the drag
+    // Which handles the pointer takes is the model's (test_model); here the
+    // drag's events reach it.
     TAxonometry A;
     A.SetAxonometry(20, 30);
-    TPoint2D Tip;
-    A.Project({50, -250, 200}, Tip);
-    const auto TipHandle = Control->HandleAt(QPoint(std::lround(Tip.x * 500 / 600 + 250), std::lround(255 - Tip.y * 500 / 600)));
-    ASSERT_TRUE(TipHandle.has_value());
-    EXPECT_EQ(TViewControl::HandleName(*TipHandle), "tangent along v at (1, 0)");
     DragThrough(Qt::LeftButton, Qt::NoModifier, {Corner, Corner + QPoint(10, 0), Corner + QPoint(30, 12)});
-    const TPatch& Now = Panel->PatchInUse().Patch();
+    const TPatch& Now = Patch().Patch();
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             if (!(i == 1 && j == 1))
@@ -199,27 +174,75 @@ TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
     EXPECT_EQ(std::lround(255 - Q.y * 500 / 600), 187);
     EXPECT_TRUE(Raster() == Rendered());
     // The editor's fields follow.
-    EXPECT_EQ(TextToFloat(Panel->Editor()->Field({{0, 0}, TRole::Point, 0})->text().toStdString()),
+    EXPECT_EQ(TextToFloat(Viewer->Editor()->Field({{0, 0}, TRole::Point, 0})->text().toStdString()),
               Now.Table[1][1].x);
 
-    Panel->PatchInUse().Undo()->undo();
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
+    Viewer->Model().Session().Undo();
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
     EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(ViewControlTest, EscapePutsTheHandleBack)
+// Escape during any drag puts back everything as it was at the press: the
+// angles, the world window, the patch and its history, the picture.
+TEST_F(ViewControlTest, EscapeDuringEveryDragPutsEverythingBack)
+{
+    const struct {
+        const char* Drag;
+        Qt::MouseButton Button;
+        QPoint From; // pressed here
+    } Drags[] = {
+        {"turn", Qt::LeftButton, Away},
+        {"move", Qt::MiddleButton, Away},
+        {"handle", Qt::LeftButton, QPoint(175, 175)}, // the corner (0, 0)
+    };
+    const QImage StartUp = ImageOf(ReadPng(TestData("startup.png")));
+    for (const auto& Drag : Drags) {
+        SCOPED_TRACE(Drag.Drag);
+        const QPoint To = Drag.From + QPoint(-40, 40);
+        QTest::mousePress(Area, Drag.Button, Qt::NoModifier, Drag.From);
+        QTest::mouseMove(Area, To);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Shown() == StartUp); // the drag has drawn
+        QTest::keyClick(View, Qt::Key_Escape);
+        QTest::mouseRelease(Area, Drag.Button, Qt::NoModifier, To);
+        EXPECT_EQ(Alfa->text(), "20");
+        EXPECT_EQ(Beta->text(), "30");
+        EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-300");
+        EXPECT_EQ(Control<QLineEdit>("EditX2")->text(), "300");
+        EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-300");
+        EXPECT_TRUE(Patch().Patch() == StandardPatch);
+        EXPECT_EQ(Patch().Steps().Count(), 0u);
+        EXPECT_TRUE(Shown() == StartUp);
+        // The drag is over: the pointer's moves draw nothing.
+        QTest::mouseMove(Area, To + QPoint(30, 30));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Shown() == StartUp);
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A drag whose moves are each drawn before the next comes is still one step
+// of the history, however many moves it has.
+TEST_F(ViewControlTest, AHandleDragOfManyMovesIsOneStep)
 {
     const QPoint Corner(175, 175);
     QTest::mousePress(Area, Qt::LeftButton, Qt::NoModifier, Corner);
-    QTest::mouseMove(Area, Corner + QPoint(40, 40));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Panel->PatchInUse().Patch() == StandardPatch);
-    QTest::keyClick(View, Qt::Key_Escape);
-    QTest::mouseRelease(Area, Qt::LeftButton, Qt::NoModifier, Corner + QPoint(40, 40));
-    EXPECT_TRUE(Panel->PatchInUse().Patch() == StandardPatch);
-    EXPECT_FALSE(Panel->PatchInUse().Undo()->canUndo());
-    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+    for (int K = 1; K <= 12; ++K) {
+        QTest::mouseMove(Area, Corner + QPoint(3 * K, 2 * K));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(Area, Qt::LeftButton, Qt::NoModifier, Corner + QPoint(36, 24));
+    const TPatch Dragged = Patch().Patch();
+    EXPECT_FALSE(Dragged == StandardPatch);
+    const TPatchHistory& History = Patch().Steps();
+    EXPECT_EQ(History.Count(), 1u);
+    EXPECT_EQ(History.Done(), 1u);
+    Viewer->Model().Session().Undo();
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
+    Viewer->Model().Session().Redo();
+    EXPECT_TRUE(Patch().Patch() == Dragged);
+    EXPECT_TRUE(Errors.empty());
 }
 
 } // namespace

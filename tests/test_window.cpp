@@ -67,9 +67,9 @@ TEST(RasterView, PaintsTheRasterPixelForPixel)
 // when it is resized.
 TEST(ViewWindow, TheRasterSitsInsideThePanelsBevel)
 {
-    TPicture Picture;
-    Picture.Draw(Startup::View);
-    TViewWindow Window(Picture.Raster);
+    TModel Model;
+    Model.Session().Construction();
+    TViewWindow Window(Model);
     QWidget* const Panel = Window.Image()->parentWidget();
     EXPECT_EQ(Window.size(), QSize(500, 505));
     EXPECT_EQ(Panel->geometry(), QRect(0, 0, 500, 505));
@@ -81,7 +81,8 @@ TEST(ViewWindow, TheRasterSitsInsideThePanelsBevel)
     // What the window shows: the raster from (1, 1) on, its last column and
     // row hidden under the bevel, and the bevel around it.
     const QImage Shown = Window.grab(QRect(0, 0, 500, 505)).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage Raster = ImageOf(Picture.Raster);
+    const QImage Raster = ImageOf(Model.Session().Raster());
+    EXPECT_TRUE(Raster == ImageOf(ReadPng(TestData("startup.png"))));
     EXPECT_TRUE(Shown.copy(1, 1, 498, 503) == Raster.copy(0, 0, 498, 503));
     EXPECT_FALSE(Shown.copy(499, 0, 1, 505) == Raster.copy(498, 0, 1, 505));
 }

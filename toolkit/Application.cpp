@@ -75,5 +75,9 @@ void TApplication::ShowException(const std::exception& Error)
 
 void TApplication::Terminate(int ExitCode)
 {
+    if (Ending) {
+        Ending(ExitCode);
+        return;
+    }
     std::exit(ExitCode);
 }

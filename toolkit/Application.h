@@ -39,8 +39,13 @@ public:
     // Where errors go instead of the box; tests record them here.
     std::function<void(const QString& Text)> ReportError;
 
-    // Ends the process at once.
-    [[noreturn]] void Terminate(int ExitCode);
+    // Ends the process at once with ExitCode, or hands ExitCode to Ending
+    // when it is set (and then returns).
+    void Terminate(int ExitCode);
+
+    // Where the program's ending goes instead of std::exit; tests record it
+    // here, so that a test goes on past an Exit.
+    std::function<void(int ExitCode)> Ending;
 
 private:
     void Completed(QWidget* Form);

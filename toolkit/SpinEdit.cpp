@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <limits>
 
 namespace {
 
@@ -99,92 +98,40 @@ TSpinEdit::TSpinEdit(QWidget* Parent) : QLineEdit(Parent)
     });
 }
 
+TWholeNumberRules TSpinEdit::Rules() const
+{
+    return {MinValue, MaxValue, Increment};
+}
+
 bool TSpinEdit::ReadWholeNumber(const QString& Text, int& Number)
 {
-    const qsizetype Length = Text.size();
-    qsizetype Index = 0;
-    while (Index < Length && Text[Index] == QLatin1Char(' '))
-        ++Index;
-    bool Negative = false;
-    if (Index < Length && (Text[Index] == QLatin1Char('+') || Text[Index] == QLatin1Char('-'))) {
-        Negative = Text[Index] == QLatin1Char('-');
-        ++Index;
-    }
-    if (Index == Length)
-        return false;
-    // Accumulated as a magnitude; the negative range is one larger.
-    const long long Limit = Negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                     : std::numeric_limits<int>::max();
-    long long Magnitude = 0;
-    for (; Index < Length; ++Index) {
-        const char16_t Code = Text[Index].unicode();
-        if (Code < u'0' || Code > u'9')
-            return false;
-        Magnitude = Magnitude * 10 + (Code - u'0');
-        if (Magnitude > Limit)
-            return false;
-    }
-    Number = static_cast<int>(Negative ? -Magnitude : Magnitude);
-    return true;
+    return TWholeNumberRules::Read(Text.toStdU16String(), Number);
 }
 
 bool TSpinEdit::AcceptsCharacter(QChar Character)
 {
-    const char16_t Code = Character.unicode();
-    if (Code == u'\r' || Code == u'\n')
-        return false;
-    if (Code < 0x20 || Code == 0x7F)
-        return true;
-    if ((Code >= u'0' && Code <= u'9') || Code == u'+' || Code == u'-')
-        return true;
-    return QLocale().decimalPoint() == QString(Character);
+    const QString Point = QLocale().decimalPoint();
+    return TWholeNumberRules::AcceptsCharacter(Character.unicode(), Point.size() == 1 ? Point[0].unicode() : u'\0');
 }
 
 int TSpinEdit::Value() const
 {
-    int Number;
-    return ReadWholeNumber(text(), Number) ? Number : MinValue;
-}
-
-int TSpinEdit::CheckValue(int NewValue) const
-{
-    if (MaxValue != MinValue) {
-        if (NewValue < MinValue)
-            return MinValue;
-        if (NewValue > MaxValue)
-            return MaxValue;
-    }
-    return NewValue;
+    return Rules().ValueOf(text().toStdU16String());
 }
 
 void TSpinEdit::SetValue(int NewValue)
 {
-    setText(QString::number(CheckValue(NewValue)));
+    setText(QString::number(Rules().Limit(NewValue)));
 }
-
-namespace {
-
-// Value plus a step, held within the 32-bit range before it is limited.
-int Stepped(int Value, long long Step)
-{
-    const long long Sum = Value + Step;
-    if (Sum > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (Sum < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(Sum);
-}
-
-} // namespace
 
 void TSpinEdit::UpClick()
 {
-    SetValue(Stepped(Value(), Increment));
+    setText(QString::fromStdU16String(Rules().Stepped(text().toStdU16String(), 1)));
 }
 
 void TSpinEdit::DownClick()
 {
-    SetValue(Stepped(Value(), -static_cast<long long>(Increment)));
+    setText(QString::fromStdU16String(Rules().Stepped(text().toStdU16String(), -1)));
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* Event)
@@ -235,10 +182,7 @@ void TSpinEdit::resizeEvent(QResizeEvent* Event)
 
 void TSpinEdit::FocusLeft()
 {
-    int Number;
-    if (!ReadWholeNumber(text(), Number))
-        return;
-    const int Limited = CheckValue(Number);
-    if (Limited != Number)
-        setText(QString::number(Limited));
+    const QString Left = QString::fromStdU16String(Rules().Left(text().toStdU16String()));
+    if (Left != text())
+        setText(Left);
 }

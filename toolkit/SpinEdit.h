@@ -5,6 +5,8 @@
 // every actual change of the text.
 #pragma once
 
+#include "model/WholeNumberBox.h"
+
 #include <QLineEdit>
 
 class QToolButton;
@@ -45,7 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    int CheckValue(int NewValue) const;
+    TWholeNumberRules Rules() const;
     void FocusLeft();
     QToolButton* Up;
     QToolButton* Down;

@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
   clang libclang-rt-14-dev llvm                      # sanitizer and fuzzing builds
   dpkg-dev file desktop-file-utils man-db groff-base  # the package, its checks
-  libpng-dev                                         # the renderer's PNG files
+  libpng-dev zlib1g-dev                             # the renderer's PNG files and text chunks
   hyperfine gnuplot-nox                              # the renderer against gnuplot
   openbox x11-xserver-utils                          # window manager, X resources (xrdb, xsetroot)
   nlohmann-json3-dev libcairo2-dev poppler-utils     # JSON, cairo drawing, PDF tools
@@ -29,5 +29,5 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+cmake --preset default
+cmake --build --preset default -j"$(nproc)"

@@ -1,18 +1,16 @@
 #include "NumberField.h"
 
+#include "core/FixedText.h"
 #include "core/FloatMath.h"
 #include "core/TextToFloat.h"
 #include "toolkit/Application.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
-#include <charconv>
 
 QString NumberText(double Value)
 {
-    char Text[32];
-    const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
-    return QString::fromLatin1(Text, int(Result.ptr - Text));
+    return QString::fromStdString(ShortestText(Value));
 }
 
 TNumberField::TNumberField(QWidget* Parent) : QLineEdit(Parent)

@@ -1,5 +1,6 @@
 #include "PatchEditor.h"
 
+#include "Model.h"
 #include "NumberField.h"
 
 #include <QGridLayout>
@@ -26,8 +27,8 @@ TNumberField* TPatchEditor::Field(TCoordinate At) const
     return Fields[Index(At)];
 }
 
-TPatchEditor::TPatchEditor(TPatchInUse& Patch, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), Patch(Patch)
+TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), Model(Model)
 {
     setObjectName("PatchEditor");
     auto* const Layout = new QGridLayout(this);
@@ -52,13 +53,15 @@ TPatchEditor::TPatchEditor(TPatchInUse& Patch, QWidget* Parent)
                 Grid->addWidget(Field, R + 1, A + 1);
                 Fields[Index(At)] = Field;
                 connect(Field, &TNumberField::Edited, this,
-                        [this, At](double Value, bool Continuing) { this->Patch.Set(At, Value, Continuing); });
+                        [this, At](double Value, bool Continuing) {
+                            this->Model.Call([&] { this->Model.Session().SetCoordinate(At, Value, Continuing); });
+                        });
             }
         }
         Layout->addWidget(Box, C / 2, C % 2);
     }
-    connect(&Patch, &TPatchInUse::Changed, this, &TPatchEditor::ShowPatch);
-    connect(&Patch, &TPatchInUse::StateChanged, this, &TPatchEditor::ShowState);
+    connect(&Model, &TModel::PatchUpdated, this, &TPatchEditor::ShowPatch);
+    connect(&Model, &TModel::PatchStateUpdated, this, &TPatchEditor::ShowState);
     ShowPatch();
     ShowState();
 }
@@ -69,12 +72,13 @@ void TPatchEditor::ShowPatch()
         for (const TRole Role : Roles)
             for (int A = 0; A < 3; ++A) {
                 const TCoordinate At{Corner, Role, A};
-                Field(At)->Show(Patch.Value(At));
+                Field(At)->Show(Model.Session().Patch().Value(At));
             }
 }
 
 void TPatchEditor::ShowState()
 {
-    setWindowTitle("Kivotel - Patch - " + Patch.DisplayName() + "[*]");
+    const TPatchInUse& Patch = Model.Session().Patch();
+    setWindowTitle("Kivotel - Patch - " + QString::fromStdString(Patch.DisplayName()) + "[*]");
     setWindowModified(Patch.IsModified());
 }

@@ -1,12 +1,15 @@
 #include "ViewWindow.h"
 
+#include "Model.h"
 #include "RasterView.h"
 #include "toolkit/Controls.h"
 
 #include <QFrame>
+#include <QResizeEvent>
 
-TViewWindow::TViewWindow(const TRaster& Raster, QWidget* Parent) : QWidget(Parent, Qt::Window)
+TViewWindow::TViewWindow(TModel& Model, QWidget* Parent) : QWidget(Parent, Qt::Window), Model(Model)
 {
+    const TRaster& Raster = Model.Session().Raster();
     setObjectName("Draw3D");
     setWindowTitle("Orthographical Axonometry of Talvish Surface");
     setAutoFillBackground(true);
@@ -23,6 +26,13 @@ TViewWindow::TViewWindow(const TRaster& Raster, QWidget* Parent) : QWidget(Paren
     RasterView->setGeometry(1, 1, Raster.Width(), Raster.Height());
     resize(Raster.Width(), Raster.Height());
     move(350, 90);
+    connect(&Model, &TModel::PictureUpdated, this, qOverload<const QRect&>(&TViewWindow::ShowRaster));
+}
+
+void TViewWindow::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    Model.Session().SetClientSize(width(), height());
 }
 
 void TViewWindow::ShowRaster()

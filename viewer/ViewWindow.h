@@ -1,19 +1,19 @@
 // The view window: the picture's raster, pixel for pixel, in a panel with a
-// one-pixel raised bevel. The raster sits at (1, 1) inside the panel, which
-// has the raster's size, so its last column and row are hidden by the panel.
+// one-pixel raised bevel, repainted where the session drew. The raster sits
+// at (1, 1) inside the panel, which has the raster's size, so its last
+// column and row are hidden by the panel.
 #pragma once
-
-#include "core/Raster.h"
 
 #include <QWidget>
 
 class QFrame;
+class TModel;
 class TRasterView;
 
 class TViewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TViewWindow(const TRaster& Raster, QWidget* Parent = nullptr);
+    explicit TViewWindow(TModel& Model, QWidget* Parent = nullptr);
 
     TRasterView* Image() const { return RasterView; }
 
@@ -23,7 +23,13 @@ public slots:
     void ShowRaster();
     void ShowRaster(const QRect& Area);
 
+protected:
+    // The client area's size goes to the session, which derives the top edge
+    // it shows from it.
+    void resizeEvent(QResizeEvent* Event) override;
+
 private:
+    TModel& Model;
     QFrame* Panel;
     TRasterView* RasterView;
 };

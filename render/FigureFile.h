@@ -1,13 +1,18 @@
 // Figure files: a figure drawn into a picture file that carries its
-// description (core/Figure.h), and the description read back from one.
+// description (core/Figure.h), and the description read back from one. The
+// format is chosen here, by the file name's extension when writing and by
+// the file's first bytes when reading:
 //
 //   PNG  the raster, the description in a compressed iTXt chunk with the
-//        keyword "kivotel";
+//        keyword "kivotel" (PngText.h);
 //   SVG  the vector picture, the description (ASCII, XML-escaped) in a
-//        <metadata id="kivotel-figure"> element right after the <svg> tag;
+//        <metadata id="kivotel-figure"> element right after the <svg> tag
+//        (SvgMetadata.h);
 //   PDF  the vector picture, the description (one line of ASCII) as the
-//        Subject of the document information;
+//        Subject of the document information (PdfInfo.h);
 //   PPM, BMP  the raster alone.
+//
+// Every file is written whole through WriteFileSafely (core/FileWrite.h).
 #pragma once
 
 #include "core/Figure.h"
@@ -19,10 +24,11 @@ enum class TFigureFormat { Png, Ppm, Bmp, Svg, Pdf, Unknown };
 // The format named by the file's extension (case ignored).
 TFigureFormat FigureFormat(const std::string& FileName);
 
-// Draws the figure anew into FileName, in the format of its extension. A
-// drawing fault, a figure that cannot be described or a file that cannot be
-// written gives false with Problem saying why (a sentence of plain text),
-// and leaves no file behind.
+// Draws the figure anew into FileName, in the format of its extension ("-"
+// writes a PNG to standard output). A drawing fault, a figure that cannot be
+// described or a file that cannot be written gives false with Problem
+// saying why (a sentence of plain text), and leaves the file that was there
+// as it was.
 bool WriteFigure(const std::string& FileName, const TFigure& Figure, std::string& Problem);
 
 // The same, raising EFloatError for a drawing fault and EFigureError for the
@@ -34,8 +40,9 @@ void WriteFigureFile(const std::string& FileName, const TFigure& Figure);
 std::string VectorFigure(const TFigure& Figure, TFigureFormat Format);
 
 // The figure that a PNG, SVG or PDF file describes. A file that cannot be
-// read, carries no description or a broken one raises EFigureError, whose
-// message names the file.
+// read (a pipe or a device is not read: "not a regular file"), carries no
+// description or a broken one raises EFigureError, whose message names the
+// file.
 TFigure ReadFigureFile(const std::string& FileName);
 
 // The same for the bytes of a file named FileName.

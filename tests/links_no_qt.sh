@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# kivotel-render needs no Qt: the libraries the dynamic linker loads for it
-# (ldd) include libpng and none of Qt's; a renderer linked statically holds
-# no part of Qt.
-# Usage: renderer_links_no_qt.sh KIVOTEL-RENDER
+# A program that needs no Qt (kivotel-render, the model's tests): the
+# libraries the dynamic linker loads for it (ldd) include the one named, which
+# shows that ldd really read the list, and none of Qt's; a program linked
+# statically holds no part of Qt.
+# Usage: links_no_qt.sh PROGRAM EXPECTED-LIBRARY
 set -euo pipefail
 render=$1
+expected=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -x "$render" ] || fail "$render is not an executable"
 
 if libraries=$(ldd "$render" 2>&1); then
-  # A list that names libpng is one that ldd really read.
-  grep -q 'libpng' <<<"$libraries" || fail "ldd lists no libpng for $render: $libraries"
+  grep -q "$expected" <<<"$libraries" || fail "ldd lists no $expected for $render: $libraries"
   if grep -i 'libqt' <<<"$libraries" >&2; then
     fail "$render loads Qt"
   fi

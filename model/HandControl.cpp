@@ -1,0 +1,247 @@
+#include "HandControl.h"
+
+#include "core/FloatMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+const THandle Handles[12] = {
+    {{0, 0}, TRole::Point},    {{1, 0}, TRole::Point},    {{0, 1}, TRole::Point},    {{1, 1}, TRole::Point},
+    {{0, 0}, TRole::TangentU}, {{1, 0}, TRole::TangentU}, {{0, 1}, TRole::TangentU}, {{1, 1}, TRole::TangentU},
+    {{0, 0}, TRole::TangentV}, {{1, 0}, TRole::TangentV}, {{0, 1}, TRole::TangentV}, {{1, 1}, TRole::TangentV},
+};
+
+int NearestMultipleOf5(long long Degrees, int Low, int High)
+{
+    const long long Nearest = (Degrees >= 0 ? Degrees + 2 : Degrees - 2) / 5 * 5;
+    return int(std::clamp<long long>(Nearest, Low, High));
+}
+
+} // namespace
+
+int THandControl::HorizontalAngle(long long Degrees, bool Snap)
+{
+    const int Turned = int(((Degrees - 1) % 359 + 359) % 359 + 1); // 1 to 359
+    return Snap ? NearestMultipleOf5(Turned, 5, 355) : Turned;
+}
+
+int THandControl::VerticalAngle(long long Degrees, bool Snap)
+{
+    const int Held = int(std::clamp<long long>(Degrees, 1, 89));
+    return Snap ? NearestMultipleOf5(Held, 5, 85) : Held;
+}
+
+std::string THandControl::HandleName(THandle Handle)
+{
+    return std::string(RoleName(Handle.Role)) + " at (" + std::to_string(Handle.Corner.u) + ", " +
+           std::to_string(Handle.Corner.v) + ")";
+}
+
+TPoint3D THandControl::HandlePoint(THandle Handle) const
+{
+    const TPatch& Table = Session.Patch().Patch();
+    return Handle.Role == TRole::Point ? Table(Handle.Corner, TRole::Point)
+                                       : TangentTip(Table, Handle.Corner, Handle.Role);
+}
+
+TPoint3D THandControl::VectorFor(THandle Handle, TPoint3D Point) const
+{
+    if (Handle.Role == TRole::Point)
+        return Point;
+    const TPoint3D Corner = Session.Patch().Patch()(Handle.Corner, TRole::Point);
+    const double Sign = TangentSide(Handle.Corner, Handle.Role);
+    return {Sign * (Point.x - Corner.x), Sign * (Point.y - Corner.y), Sign * (Point.z - Corner.z)};
+}
+
+std::optional<THandle> THandControl::HandleAt(int X, int Y) const
+{
+    if (!Session.HasDrawn())
+        return std::nullopt;
+    const TDraw3D& View = Session.Scene().View;
+    std::optional<THandle> Found;
+    long long Best = 0;
+    for (const THandle& Handle : Handles) {
+        try {
+            TPoint2D Q;
+            View.Project(HandlePoint(Handle), Q);
+            const long long Dx = View.ScreenX(Q.x) - X, Dy = View.ScreenY(Q.y) - Y;
+            const long long Distance = Dx * Dx + Dy * Dy;
+            if (Distance <= Reach * Reach && (!Found || Distance < Best)) {
+                Found = Handle;
+                Best = Distance;
+            }
+        } catch (const EFloatError&) {
+            // a handle that cannot be placed cannot be taken
+        }
+    }
+    return Found;
+}
+
+bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
+{
+    if (Drag != TDrag::None || !Session.HasDrawn())
+        return false;
+    StartX = LatestX = X;
+    StartY = LatestY = Y;
+    Modifiers = Keys;
+    const bool Left = Button == TMouseButton::Left;
+    if (Left && !Keys.Shift) {
+        if (const std::optional<THandle> Handle = HandleAt(X, Y)) {
+            Drag = TDrag::Handle;
+            Held = *Handle;
+            VectorAtPress = Session.Patch().Patch()(Held.Corner, Held.Role);
+            PointAtPress = HandlePoint(Held);
+            return true;
+        }
+        Drag = TDrag::Turn;
+        AlfaAtPress = Session.AngleShown(TAngle::Alfa);
+        BetaAtPress = Session.AngleShown(TAngle::Beta);
+        return true;
+    }
+    if ((Left && Keys.Shift) || Button == TMouseButton::Middle) {
+        if (Session.WorldWindowShown(X1AtPress, X2AtPress, Y1AtPress))
+            Drag = TDrag::Move;
+    }
+    return Drag != TDrag::None;
+}
+
+bool THandControl::Move(int X, int Y, TModifiers Keys)
+{
+    LatestX = X;
+    LatestY = Y;
+    if (Drag == TDrag::None)
+        return false;
+    Modifiers = Keys;
+    FollowPending = true;
+    return true;
+}
+
+void THandControl::Follow()
+{
+    if (!FollowPending)
+        return;
+    FollowPending = false;
+    const int Dx = LatestX - StartX, Dy = LatestY - StartY;
+    switch (Drag) {
+    case TDrag::Turn:
+        // Moving right turns the patch's front to the right, which is a
+        // smaller horizontal angle; moving down tips it down, which is a
+        // larger vertical angle.
+        Session.SetAngles(HorizontalAngle(AlfaAtPress - Degrees(Dx), Modifiers.Control),
+                          VerticalAngle(BetaAtPress + Degrees(Dy), Modifiers.Control));
+        break;
+    case TDrag::Move: {
+        const double PerPixel = (X2AtPress - X1AtPress) / Session.Raster().Width();
+        Session.SetWorldWindow(X1AtPress - Dx * PerPixel, X2AtPress - Dx * PerPixel, Y1AtPress + Dy * PerPixel);
+        break;
+    }
+    case TDrag::Handle: {
+        // The point moves in the plane through it parallel to the picture:
+        // along the space directions whose images are the picture's right and
+        // up, as far as the pointer moved in world units.
+        const TDraw3D& View = Session.Scene().View;
+        const TAxonometry& A = View.Axonometry;
+        const double Right = Dx / View.Window.ScaleX, Up = -Dy / View.Window.ScaleY;
+        const TPoint3D Point{PointAtPress.x + Right * A.AxisX.x + Up * A.AxisX.y,
+                             PointAtPress.y + Right * A.AxisY.x + Up * A.AxisY.y,
+                             PointAtPress.z + Right * A.AxisZ.x + Up * A.AxisZ.y};
+        if (std::isfinite(Point.x) && std::isfinite(Point.y) && std::isfinite(Point.z))
+            Session.PreviewVector(Held.Corner, Held.Role, VectorFor(Held, Point));
+        break;
+    }
+    case TDrag::None:
+        break;
+    }
+}
+
+void THandControl::Release(int X, int Y)
+{
+    if (Drag == TDrag::None)
+        return;
+    LatestX = X;
+    LatestY = Y;
+    // The drag ends whatever the last drawing raises; its fault is reported
+    // once the drag is over.
+    std::exception_ptr Fault;
+    try {
+        Follow();
+    } catch (...) {
+        Fault = std::current_exception();
+    }
+    const TDrag Ended = Drag;
+    Drag = TDrag::None;
+    FollowPending = false;
+    if (Ended == TDrag::Handle) {
+        const TPoint3D Now = Session.Patch().Patch()(Held.Corner, Held.Role);
+        if (std::memcmp(&Now, &VectorAtPress, sizeof Now) != 0)
+            Session.SetVector(Held.Corner, Held.Role, VectorAtPress, Now);
+    }
+    if (Fault)
+        std::rethrow_exception(Fault);
+}
+
+// Escape during a drag: everything as it was at the press.
+void THandControl::Cancel()
+{
+    const TDrag Ended = Drag;
+    Drag = TDrag::None;
+    FollowPending = false;
+    switch (Ended) {
+    case TDrag::Turn:
+        Session.SetAngles(AlfaAtPress, BetaAtPress);
+        break;
+    case TDrag::Move:
+        Session.SetWorldWindow(X1AtPress, X2AtPress, Y1AtPress);
+        break;
+    case TDrag::Handle:
+        Session.PreviewVector(Held.Corner, Held.Role, VectorAtPress);
+        break;
+    case TDrag::None:
+        break;
+    }
+}
+
+void THandControl::Zoom(double X, double Y, double Factor)
+{
+    double X1, X2, Y1;
+    if (!Session.HasDrawn() || !Session.WorldWindowShown(X1, X2, Y1))
+        return;
+    const double PerPixel = (X2 - X1) / Session.Raster().Width();
+    const double Y2 = Y1 + Session.Raster().Height() * PerPixel;
+    const double WorldX = X1 + X * PerPixel, WorldY = Y2 - Y * PerPixel;
+    Session.SetWorldWindow(WorldX - (WorldX - X1) * Factor, WorldX + (X2 - WorldX) * Factor,
+                           WorldY - (WorldY - Y1) * Factor);
+}
+
+void THandControl::Wheel(double X, double Y, int Notches)
+{
+    if (Notches != 0)
+        Zoom(X, Y, std::pow(ZoomStep, -Notches));
+}
+
+bool THandControl::Key(TKey Pressed, TModifiers Keys)
+{
+    if (Pressed == TKey::Escape && Drag != TDrag::None) {
+        Cancel();
+        return true;
+    }
+    if (!Session.HasDrawn())
+        return false;
+    const int Step = Keys.Shift ? 5 : 1;
+    const int Alfa = Session.AngleShown(TAngle::Alfa), Beta = Session.AngleShown(TAngle::Beta);
+    const double CentreX = Session.Raster().Width() / 2.0, CentreY = Session.Raster().Height() / 2.0;
+    switch (Pressed) {
+    case TKey::Left: Session.SetAngles(HorizontalAngle(Alfa + Step, false), Beta); return true;
+    case TKey::Right: Session.SetAngles(HorizontalAngle(Alfa - Step, false), Beta); return true;
+    case TKey::Up: Session.SetAngles(Alfa, VerticalAngle(Beta - Step, false)); return true;
+    case TKey::Down: Session.SetAngles(Alfa, VerticalAngle(Beta + Step, false)); return true;
+    case TKey::Plus: Zoom(CentreX, CentreY, 1 / ZoomStep); return true;
+    case TKey::Minus: Zoom(CentreX, CentreY, ZoomStep); return true;
+    case TKey::Home: Session.RestoreStartupView(); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,99 @@
+// Turning and moving the view by hand, and dragging the patch's handles, on
+// the picture:
+// - a left-button drag away from a handle turns the view: one degree per two
+//   pixels since the press, horizontal movement the horizontal angle (round
+//   the full turn, 1 to 359), vertical movement the vertical angle (1 to 89);
+//   with Ctrl the angles snap to multiples of 5;
+// - the wheel scales the world window about the point under the pointer,
+//   1.25 times a notch; a middle-button drag, or Shift with the left button,
+//   moves it;
+// - the arrow keys turn by 1 degree (5 with Shift), + and - zoom about the
+//   centre, Home brings back the start-up view;
+// - the four corner points and the eight tangent tips are handles: a drag
+//   moves the point in the plane through it parallel to the picture, as one
+//   step of the patch's history;
+// - Escape during any drag puts everything back as it was at the press: the
+//   angles, the world window or the handle's vector.
+// Everything goes through the session's boxes and fields, so the panel
+// always shows what is drawn. Pointer moves are coalesced: Move only notes
+// the latest position, Follow draws for it, when the front end gets round
+// to it.
+#pragma once
+
+#include "Session.h"
+
+#include <optional>
+#include <string>
+
+// One handle: a corner point, or the tip of a tangent vector.
+struct THandle {
+    TCorner Corner;
+    TRole Role; // Point, TangentU or TangentV
+};
+
+enum class TMouseButton { Left, Middle, Right };
+struct TModifiers {
+    bool Shift = false;
+    bool Control = false;
+};
+enum class TKey { Left, Right, Up, Down, Plus, Minus, Home, Escape, Other };
+enum class TDrag { None, Turn, Move, Handle };
+
+class THandControl {
+public:
+    explicit THandControl(TSession& Session) : Session(Session) {}
+
+    // Pixels from a handle that still take it; the world window's scale per
+    // wheel notch.
+    static constexpr int Reach = 6;
+    static constexpr double ZoomStep = 1.25;
+
+    // The handle within Reach pixels of a raster position, the nearest first;
+    // none before Start has drawn.
+    std::optional<THandle> HandleAt(int X, int Y) const;
+    // Its name: "tangent along v at (0, 1)".
+    static std::string HandleName(THandle Handle);
+    // The handle's point in space, as the picture draws it.
+    TPoint3D HandlePoint(THandle Handle) const;
+
+    // The number of whole degrees a movement of Pixels turns by.
+    static int Degrees(int Pixels) { return Pixels / 2; }
+    // A horizontal angle brought into 1 to 359, and a vertical one into 1 to
+    // 89; with Snap, to the nearest multiple of 5 within those.
+    static int HorizontalAngle(long long Degrees, bool Snap);
+    static int VerticalAngle(long long Degrees, bool Snap);
+
+    // A button pressed at a raster position: whether a drag began.
+    bool Press(int X, int Y, TMouseButton Button, TModifiers Keys);
+    // The pointer moved: whether a drag is under way (Follow is then due).
+    bool Move(int X, int Y, TModifiers Keys);
+    // Draws for the latest position since the press, if not drawn yet.
+    void Follow();
+    // The button let go: the drag ends with the latest position drawn; a
+    // handle drag becomes one step of the patch's history.
+    void Release(int X, int Y);
+    // A key: whether it was used.
+    bool Key(TKey Pressed, TModifiers Keys);
+    // Wheel notches at a raster position: in (positive) or out.
+    void Wheel(double X, double Y, int Notches);
+    // Scales the world window by Factor about a raster position: the world
+    // point there stays there.
+    void Zoom(double X, double Y, double Factor);
+
+    TDrag Dragging() const { return Drag; }
+    bool FollowDue() const { return FollowPending; }
+
+private:
+    TPoint3D VectorFor(THandle Handle, TPoint3D Point) const;
+    void Cancel();
+
+    TSession& Session;
+    TDrag Drag = TDrag::None;
+    int StartX = 0, StartY = 0, LatestX = 0, LatestY = 0;
+    bool FollowPending = false;
+    TModifiers Modifiers;
+    int AlfaAtPress = 0, BetaAtPress = 0;
+    double X1AtPress = 0, X2AtPress = 0, Y1AtPress = 0;
+    THandle Held{};
+    TPoint3D VectorAtPress{}, PointAtPress{};
+};

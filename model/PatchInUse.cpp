@@ -1,0 +1,117 @@
+#include "PatchInUse.h"
+
+#include <cstring>
+
+namespace {
+
+double& Coordinate(TPatch& Patch, TCoordinate At)
+{
+    TPoint3D& Vector = Patch(At.Corner, At.Role);
+    return At.Axis == 0 ? Vector.x : At.Axis == 1 ? Vector.y : Vector.z;
+}
+
+std::string Where(TCorner Corner)
+{
+    return "(" + std::to_string(Corner.u) + ", " + std::to_string(Corner.v) + ")";
+}
+
+bool SameBits(const TPoint3D& A, const TPoint3D& B)
+{
+    return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+} // namespace
+
+const char* RoleName(TRole Role)
+{
+    static const char* const Names[4] = {"point", "tangent along u", "tangent along v", "twist"};
+    return Names[int(Role)];
+}
+
+double TPatchInUse::Value(TCoordinate At) const
+{
+    return Coordinate(const_cast<TPatch&>(Document.Patch), At);
+}
+
+std::string TPatchInUse::DisplayName() const
+{
+    if (File.empty())
+        return "Standard Patch";
+    const std::size_t Slash = File.find_last_of('/');
+    return Slash == std::string::npos ? File : File.substr(Slash + 1);
+}
+
+void TPatchInUse::Take(const TPatch& Patch)
+{
+    Document.Patch = Patch;
+    Tell(Changed);
+}
+
+void TPatchInUse::Set(TCoordinate At, double NewValue, bool Continuing)
+{
+    const double Old = Value(At);
+    if (std::memcmp(&Old, &NewValue, sizeof Old) == 0)
+        return;
+    TPatchHistory::TStep Step;
+    Step.Text = std::string(RoleName(At.Role)) + " " + "xyz"[At.Axis] + " at " + Where(At.Corner);
+    Step.JoinKey = Step.Text;
+    Step.Before = Document.Patch;
+    Step.After = Document.Patch;
+    Coordinate(Step.After, At) = NewValue;
+    History.Push(Step, Continuing);
+    Take(Step.After);
+    Tell(StateChanged);
+}
+
+void TPatchInUse::Preview(TCorner Corner, TRole Role, TPoint3D Vector)
+{
+    Document.Patch(Corner, Role) = Vector;
+    Tell(Changed);
+}
+
+void TPatchInUse::SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To)
+{
+    TPatchHistory::TStep Step;
+    Step.Text = std::string(RoleName(Role)) + " at " + Where(Corner);
+    Step.Before = Document.Patch;
+    Step.Before(Corner, Role) = From;
+    Step.After = Document.Patch;
+    Step.After(Corner, Role) = To;
+    History.Push(Step, false);
+    if (!SameBits(Document.Patch(Corner, Role), To))
+        Take(Step.After);
+    Tell(StateChanged);
+}
+
+void TPatchInUse::Undo()
+{
+    if (!History.CanUndo())
+        return;
+    Take(History.Undo());
+    Tell(StateChanged);
+}
+
+void TPatchInUse::Redo()
+{
+    if (!History.CanRedo())
+        return;
+    Take(History.Redo());
+    Tell(StateChanged);
+}
+
+void TPatchInUse::Open(const TPatchDocument& NewDocument, const std::string& FromFile)
+{
+    Document = NewDocument;
+    File = FromFile;
+    History.Clear();
+    Tell(Changed);
+    Tell(StateChanged);
+}
+
+void TPatchInUse::SaveAs(const std::string& FileName)
+{
+    WritePatchFile(FileName, Document);
+    File = FileName;
+    History.SetClean();
+    Tell(StateChanged);
+}

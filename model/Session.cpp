@@ -1,0 +1,327 @@
+#include "Session.h"
+
+#include "core/FixedText.h"
+#include "core/FloatMath.h"
+#include "core/TextToFloat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const TWholeNumberRules AngleBox{1, 89, 5};
+
+} // namespace
+
+TSession::TSession()
+    : ClientWidth(Startup::Width), ClientHeight(Startup::Height),
+      TrialTarget(Startup::Width, Startup::Height), Trial(TrialTarget)
+{
+    const TViewSettings& View = Startup::View;
+    SetAngleTexts(int(View.Alfa), int(View.Beta));
+    Fields[int(TField::X1)] = ShortestText(View.X1);
+    Fields[int(TField::X2)] = ShortestText(View.X2);
+    Fields[int(TField::Y1)] = ShortestText(View.Y1);
+    Fields[int(TField::Y2)] = ShortestText((View.X2 - View.X1) * Startup::Height / Startup::Width + View.Y1);
+    Trial.View.PenWidth = Startup::PenWidth;
+}
+
+void TSession::Unwatch(TSessionObserver& Observer)
+{
+    Observers.erase(std::remove(Observers.begin(), Observers.end(), &Observer), Observers.end());
+}
+
+void TSession::Tell(void (TSessionObserver::*Event)())
+{
+    for (TSessionObserver* Observer : Observers)
+        (Observer->*Event)();
+}
+
+template <class TCommand>
+void TSession::Draw(const TCommand& Command)
+{
+    try {
+        Command();
+    } catch (...) {
+        Tell(&TSessionObserver::PictureChanged);
+        throw;
+    }
+    Tell(&TSessionObserver::PictureChanged);
+}
+
+TFigure TSession::Figure() const
+{
+    return SceneFigure(Picture.Scene, InUse.Contents().Title);
+}
+
+// ---- Boxes and fields ----
+
+const TWholeNumberRules& TSession::AngleRules(TAngle) const
+{
+    return AngleBox;
+}
+
+int TSession::AngleShown(TAngle Angle) const
+{
+    return AngleRules(Angle).ValueOf(Angles[int(Angle)]);
+}
+
+void TSession::TypeAngle(TAngle Angle, const std::u16string& Text)
+{
+    Angles[int(Angle)] = Text;
+}
+
+void TSession::StepAngle(TAngle Angle, int Steps)
+{
+    const std::u16string Text = AngleRules(Angle).Stepped(Angles[int(Angle)], Steps);
+    if (Text == Angles[int(Angle)])
+        return;
+    Angles[int(Angle)] = Text;
+    Tell(&TSessionObserver::AnglesChanged);
+    ChangeView();
+}
+
+void TSession::LeaveAngle(TAngle Angle)
+{
+    const std::u16string Text = AngleRules(Angle).Left(Angles[int(Angle)]);
+    if (Text == Angles[int(Angle)])
+        return;
+    Angles[int(Angle)] = Text;
+    Tell(&TSessionObserver::AnglesChanged);
+    ChangeView();
+}
+
+void TSession::TypeField(TField Field, const std::string& Text)
+{
+    Fields[int(Field)] = Text;
+}
+
+void TSession::SetClientSize(int Width, int Height)
+{
+    ClientWidth = Width;
+    ClientHeight = Height;
+}
+
+void TSession::SetAngleTexts(int Alfa, int Beta)
+{
+    Angles[int(TAngle::Alfa)] = AngleBox.TextOf(AngleBox.Limit(Alfa));
+    Angles[int(TAngle::Beta)] = AngleBox.TextOf(AngleBox.Limit(Beta));
+}
+
+// ---- The panel's commands ----
+
+// X1, X2 and Y1, each stored as soon as it is read.
+void TSession::LoadWorldWindow()
+{
+    TDraw3D& View = Picture.Scene.View;
+    View.X1 = TextToFloat(Fields[int(TField::X1)]);
+    View.X2 = TextToFloat(Fields[int(TField::X2)]);
+    View.Y1 = TextToFloat(Fields[int(TField::Y1)]);
+}
+
+void TSession::LoadAngles()
+{
+    Picture.Scene.Alfa = AngleShown(TAngle::Alfa);
+    Picture.Scene.Beta = AngleShown(TAngle::Beta);
+}
+
+void TSession::LoadParameters()
+{
+    LoadWorldWindow();
+    LoadAngles();
+    Picture.Scene.FillCoefficients(InUse.Patch());
+}
+
+void TSession::Construction()
+{
+    Started = true;
+    Draw([this] {
+        LoadParameters();
+        Picture.Scene.Redraw();
+    });
+}
+
+void TSession::ChangeView()
+{
+    Draw([this] {
+        LoadAngles();
+        Picture.Scene.Redraw();
+    });
+}
+
+// Y2 = ClientHeight * (X2 - X1) / ClientWidth + Y1 for the view window's
+// client area, which the user may have resized; the drawing itself derives
+// its own top edge from the raster's size.
+void TSession::SetY2()
+{
+    LoadWorldWindow();
+    TDraw3D& View = Picture.Scene.View;
+    const Extended Width = ClientWidth, Height = ClientHeight;
+    View.Y2 = Stored(Divide(Height * (Extended(View.X2) - View.X1), Width) + View.Y1);
+    Fields[int(TField::Y2)] = FixedText(View.Y2);
+    Tell(&TSessionObserver::WorldWindowChanged);
+}
+
+void TSession::Redraw()
+{
+    if (!Started)
+        return;
+    Draw([this] {
+        LoadAngles();
+        Picture.Scene.FillCoefficients(InUse.Patch());
+        Picture.Scene.Redraw();
+    });
+}
+
+// ---- By hand ----
+
+void TSession::SetAngles(int Alfa, int Beta)
+{
+    const std::u16string Before[2] = {Angles[0], Angles[1]};
+    Angles[int(TAngle::Alfa)] = AngleBox.TextOf(Alfa);
+    Angles[int(TAngle::Beta)] = AngleBox.TextOf(Beta);
+    if (Angles[0] == Before[0] && Angles[1] == Before[1])
+        return;
+    Tell(&TSessionObserver::AnglesChanged);
+    ChangeView();
+}
+
+bool TSession::WorldWindowShown(double& X1, double& X2, double& Y1) const
+{
+    try {
+        X1 = TextToFloat(Fields[int(TField::X1)]);
+        X2 = TextToFloat(Fields[int(TField::X2)]);
+        Y1 = TextToFloat(Fields[int(TField::Y1)]);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TSession::SetWorldWindow(double X1, double X2, double Y1)
+{
+    // Tried first on a target that only places the points: a window that
+    // cannot be drawn is refused before anything changes.
+    try {
+        DrawView(Trial, {double(AngleShown(TAngle::Alfa)), double(AngleShown(TAngle::Beta)), X1, X2, Y1},
+                 Picture.Scene.Coefficients());
+    } catch (const std::exception&) {
+        return false;
+    }
+    Fields[int(TField::X1)] = ShortestText(X1);
+    Fields[int(TField::X2)] = ShortestText(X2);
+    Fields[int(TField::Y1)] = ShortestText(Y1);
+    SetY2();
+    ChangeView();
+    return true;
+}
+
+void TSession::RestoreStartupView()
+{
+    const TViewSettings& View = Startup::View;
+    if (!SetWorldWindow(View.X1, View.X2, View.Y1))
+        return;
+    SetAngles(int(View.Alfa), int(View.Beta));
+}
+
+// ---- The patch in use ----
+
+void TSession::SetCoordinate(TCoordinate At, double Value, bool Continuing)
+{
+    const double Old = InUse.Value(At);
+    if (std::memcmp(&Old, &Value, sizeof Old) == 0)
+        return;
+    InUse.Set(At, Value, Continuing);
+    Tell(&TSessionObserver::PatchChanged);
+    Tell(&TSessionObserver::PatchStateChanged);
+    Redraw();
+}
+
+void TSession::PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector)
+{
+    InUse.Preview(Corner, Role, Vector);
+    Tell(&TSessionObserver::PatchChanged);
+    Redraw();
+}
+
+void TSession::SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To)
+{
+    InUse.SetVector(Corner, Role, From, To);
+    Tell(&TSessionObserver::PatchChanged);
+    Tell(&TSessionObserver::PatchStateChanged);
+    Redraw();
+}
+
+void TSession::Undo()
+{
+    if (!InUse.Steps().CanUndo())
+        return;
+    InUse.Undo();
+    Tell(&TSessionObserver::PatchChanged);
+    Tell(&TSessionObserver::PatchStateChanged);
+    Redraw();
+}
+
+void TSession::Redo()
+{
+    if (!InUse.Steps().CanRedo())
+        return;
+    InUse.Redo();
+    Tell(&TSessionObserver::PatchChanged);
+    Tell(&TSessionObserver::PatchStateChanged);
+    Redraw();
+}
+
+void TSession::OpenPatch(const TPatchDocument& Document, const std::string& FromFile)
+{
+    InUse.Open(Document, FromFile);
+    Tell(&TSessionObserver::PatchChanged);
+    Tell(&TSessionObserver::PatchStateChanged);
+    Redraw();
+}
+
+void TSession::UseStandardPatch()
+{
+    OpenPatch({StandardPatch, "The standard patch"}, std::string());
+}
+
+void TSession::SavePatchAs(const std::string& FileName)
+{
+    InUse.SaveAs(FileName);
+    Tell(&TSessionObserver::PatchStateChanged);
+}
+
+void TSession::OpenFigure(const TFigure& Figure)
+{
+    InUse.Open(Figure.Patch, std::string());
+    Tell(&TSessionObserver::PatchChanged);
+    Tell(&TSessionObserver::PatchStateChanged);
+    const TPalette* const Colours = PaletteNamed(Figure.Palette);
+    Picture.Scene.Palette = Colours ? *Colours : DefaultPalette;
+    Tell(&TSessionObserver::PaletteChanged);
+    const TViewSettings& View = Figure.View;
+    Fields[int(TField::X1)] = ShortestText(View.X1);
+    Fields[int(TField::X2)] = ShortestText(View.X2);
+    Fields[int(TField::Y1)] = ShortestText(View.Y1);
+    // The angle boxes hold whole degrees: a figure drawn at other angles by
+    // the renderer comes back at the nearest ones.
+    const auto Whole = [](double Value) {
+        return AngleBox.TextOf(int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0))));
+    };
+    Angles[int(TAngle::Alfa)] = Whole(View.Alfa);
+    Angles[int(TAngle::Beta)] = Whole(View.Beta);
+    Tell(&TSessionObserver::AnglesChanged);
+    SetY2();
+    Construction();
+}
+
+// ---- The palette ----
+
+void TSession::UsePalette(const TPalette& Palette)
+{
+    Picture.Scene.Palette = Palette;
+    Tell(&TSessionObserver::PaletteChanged);
+    if (Started)
+        ChangeView();
+}

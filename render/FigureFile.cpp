@@ -1,0 +1,160 @@
+#include "FigureFile.h"
+
+#include "CairoFigure.h"
+#include "RasterFigure.h"
+#include "PdfInfo.h"
+#include "PngText.h"
+#include "RasterFile.h"
+#include "SvgMetadata.h"
+#include "core/ErrorText.h"
+#include "core/FileBytes.h"
+#include "core/FileExtension.h"
+#include "core/FileWrite.h"
+#include "core/Picture.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+bool ToStandardOutput(const std::string& FileName)
+{
+    return FileName == "-";
+}
+
+[[noreturn]] void CannotWrite(const std::string& FileName, const std::string& Why)
+{
+    throw EFigureError("cannot write " + (ToStandardOutput(FileName) ? "to standard output" : "'" + PlainText(FileName) + "'")
+                       + ": " + Why);
+}
+
+void WriteBytes(const std::string& FileName, const std::string& Bytes)
+{
+    std::string Reason;
+    const bool Written = ToStandardOutput(FileName) ? WriteAllBytes(STDOUT_FILENO, Bytes, Reason)
+                                                    : WriteFileSafely(FileName, Bytes, Reason);
+    if (!Written)
+        CannotWrite(FileName, Reason);
+}
+
+[[noreturn]] void Fail(const std::string& FileName, const std::string& Problem)
+{
+    throw EFigureError(PlainText(FileName) + ": " + Problem);
+}
+
+std::string ReadBytes(const std::string& FileName)
+{
+    TFileBytes File = ReadFileBytes(FileName, FigureFileLimit);
+    if (File.Problem == TFileProblem::TooLarge)
+        Fail(FileName, "larger than 64 MiB, too large for a figure");
+    if (File.Problem != TFileProblem::None)
+        Fail(FileName, "cannot read: " + FileProblemText(File));
+    return std::move(File.Bytes);
+}
+
+bool StartsWith(const std::string& Bytes, const char* Start)
+{
+    return Bytes.compare(0, std::strlen(Start), Start) == 0;
+}
+
+} // namespace
+
+TFigureFormat FigureFormat(const std::string& FileName)
+{
+    const std::string Extension = FileExtension(FileName);
+    return Extension == "png"   ? TFigureFormat::Png
+           : Extension == "ppm" ? TFigureFormat::Ppm
+           : Extension == "bmp" ? TFigureFormat::Bmp
+           : Extension == "svg" ? TFigureFormat::Svg
+           : Extension == "pdf" ? TFigureFormat::Pdf
+                                : TFigureFormat::Unknown;
+}
+
+std::string VectorFigure(const TFigure& Figure, TFigureFormat Format)
+{
+    if (Format != TFigureFormat::Svg && Format != TFigureFormat::Pdf)
+        throw EFigureError("cannot draw the figure: not a vector format");
+    return VectorFigureBytes(Figure, Format == TFigureFormat::Svg ? TVectorFormat::Svg : TVectorFormat::Pdf);
+}
+
+// The whole file is made in memory first, so that a drawing fault or a
+// figure that cannot be described touches no file at all.
+void WriteFigureFile(const std::string& FileName, const TFigure& Figure)
+{
+    const TFigureFormat Format = ToStandardOutput(FileName) ? TFigureFormat::Png : FigureFormat(FileName);
+    if (Format == TFigureFormat::Unknown)
+        CannotWrite(FileName, "the file name must end in .png, .ppm, .bmp, .svg or .pdf");
+    if (Format == TFigureFormat::Svg || Format == TFigureFormat::Pdf) {
+        WriteBytes(FileName, VectorFigure(Figure, Format));
+        return;
+    }
+    const auto Picture = std::make_unique<TPicture>();
+    DrawRasterFigure(*Picture, Figure);
+    std::vector<TPngText> Texts;
+    if (Format == TFigureFormat::Png)
+        Texts.push_back({PngFigureKeyword, FigureText(Figure)});
+    const TRasterFormat Raster = Format == TFigureFormat::Png   ? TRasterFormat::Png
+                                 : Format == TFigureFormat::Ppm ? TRasterFormat::Ppm
+                                                                : TRasterFormat::Bmp;
+    std::string Bytes, Problem;
+    if (!RasterFileBytes(Picture->Raster, Raster, Bytes, Problem, Texts))
+        CannotWrite(FileName, Problem);
+    WriteBytes(FileName, Bytes);
+}
+
+bool WriteFigure(const std::string& FileName, const TFigure& Figure, std::string& Problem)
+{
+    try {
+        WriteFigureFile(FileName, Figure);
+        return true;
+    } catch (const std::bad_alloc&) {
+        Problem = "Out of memory.";
+    } catch (const std::exception& Error) {
+        Problem = ErrorText(Error.what());
+        Problem[0] = char(std::toupper(static_cast<unsigned char>(Problem[0])));
+    }
+    return false;
+}
+
+TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName)
+{
+    std::optional<std::string> Description;
+    std::string Problem;
+    const char* Kind = "";
+    if (StartsWith(Bytes, "\x89PNG\r\n\x1A\n")) {
+        Kind = "PNG";
+        TPngFigureText Found = ReadPngFigureText(Bytes, FigureTextLimit);
+        Description = std::move(Found.Text);
+        Problem = std::move(Found.Problem);
+    } else if (Bytes.substr(0, 1024).find("%PDF-") != std::string::npos) {
+        Kind = "PDF";
+        TPdfFigureText Found = ReadPdfFigureText(Bytes);
+        Description = std::move(Found.Text);
+        Problem = std::move(Found.Problem);
+    } else if (IsSvg(Bytes)) {
+        Kind = "SVG";
+        TSvgFigureText Found = ReadSvgFigureText(Bytes);
+        Description = std::move(Found.Text);
+        Problem = std::move(Found.Problem);
+    } else if (StartsWith(Bytes, "BM") || StartsWith(Bytes, "P6")) {
+        Fail(FileName, std::string("a ") + (Bytes[0] == 'B' ? "BMP" : "PPM")
+                           + " file carries no figure description; draw the figure into a PNG, SVG or PDF file");
+    } else {
+        Fail(FileName, "not a PNG, SVG or PDF file; no figure description");
+    }
+    if (!Problem.empty())
+        Fail(FileName, Problem);
+    if (!Description)
+        Fail(FileName, std::string("this ") + Kind + " file carries no Kivotel figure description");
+    return ParseFigure(*Description, FileName + ": figure description");
+}
+
+TFigure ReadFigureFile(const std::string& FileName)
+{
+    return ParseFigureFile(ReadBytes(FileName), FileName);
+}

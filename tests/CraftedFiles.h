@@ -1,0 +1,48 @@
+// The pieces crafted files are made of, for the tests and the benchmark of
+// the readers: PNG chunks with their lengths and CRCs, compressed data, and
+// a piece repeated up to a size.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Crafted {
+
+inline std::string BigEndian(std::uint32_t Value)
+{
+    return {char(Value >> 24), char(Value >> 16), char(Value >> 8), char(Value)};
+}
+
+// A PNG chunk with its length and CRC (a wrong one when Damaged).
+inline std::string Chunk(const std::string& Type, const std::string& Data, bool Damaged = false)
+{
+    const std::string Body = Type + Data;
+    const uLong Crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Body.data()), uInt(Body.size()));
+    return BigEndian(std::uint32_t(Data.size())) + Body + BigEndian(std::uint32_t(Crc ^ (Damaged ? 1 : 0)));
+}
+
+// Bytes compressed with zlib at its best.
+inline std::string Deflated(const std::string& Bytes)
+{
+    uLongf Size = compressBound(uLong(Bytes.size()));
+    std::string Out(Size, '\0');
+    compress2(reinterpret_cast<Bytef*>(Out.data()), &Size, reinterpret_cast<const Bytef*>(Bytes.data()),
+              uLong(Bytes.size()), 9);
+    Out.resize(Size);
+    return Out;
+}
+
+// Piece over and over, to at most Size bytes.
+inline std::string Repeated(const std::string& Piece, std::size_t Size)
+{
+    std::string Out = Piece;
+    while (2 * Out.size() <= Size)
+        Out += Out;
+    while (Out.size() + Piece.size() <= Size)
+        Out += Piece;
+    return Out;
+}
+
+} // namespace Crafted

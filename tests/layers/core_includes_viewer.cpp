@@ -1,0 +1,2 @@
+// Must not build: the core sees no header of the viewer.
+#include "viewer/ControlPanel.h"

@@ -1,0 +1,2 @@
+// Must not build: the model sees no header of the viewer.
+#include "viewer/Model.h"

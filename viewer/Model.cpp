@@ -1,0 +1,30 @@
+#include "Model.h"
+
+#include "toolkit/Application.h"
+
+TModel::TModel()
+{
+    Current.Watch(*this);
+}
+
+TModel::~TModel()
+{
+    Current.Unwatch(*this);
+}
+
+bool TModel::Call(const std::function<void()>& Command)
+{
+    bool Done = false;
+    Application.Call([&] {
+        Command();
+        Done = true;
+    });
+    return Done;
+}
+
+void TModel::PictureChanged()
+{
+    const TArea Changed = Current.TakeChanged();
+    if (!Changed.Empty())
+        emit PictureUpdated(QRect(QPoint(Changed.Left, Changed.Top), QPoint(Changed.Right, Changed.Bottom)));
+}

@@ -1,0 +1,41 @@
+// The viewer as the program starts it: the model, the commands, and the
+// windows, each made here and wired to the model, none to another. The view
+// window is the main window; the control panel and the patch editor belong
+// to it. Closing the view window ends the program, once unsaved changes are
+// saved or given up.
+#pragma once
+
+#include "Commands.h"
+#include "Model.h"
+
+#include <QObject>
+
+class TControl_Panel;
+class TPatchEditor;
+class TViewWindow;
+
+class TViewer : public QObject {
+    Q_OBJECT
+public:
+    TViewer();
+
+    TModel& Model() { return Session; }
+    TCommands& Commands() { return Menus; }
+    TControl_Panel* Panel() const { return ControlPanel; }
+    TViewWindow* ViewWindow() const { return Draw3D; }
+    // The editor window, made when it is first asked for.
+    TPatchEditor* Editor();
+
+public slots:
+    void EditPatch();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    TModel Session;
+    TCommands Menus{Session};
+    TViewWindow* Draw3D = nullptr;
+    TControl_Panel* ControlPanel = nullptr;
+    TPatchEditor* PatchEditor = nullptr;
+};
