@@ -16,7 +16,7 @@ run: setup
 
 test: setup
 	$(MAKE) --no-print-directory web
-	cmake -S . -B build
+	cmake --preset default
 	cd build && ctest --output-on-failure
 	$(MAKE) --no-print-directory sanitizer-tests short-fuzz
 
@@ -29,6 +29,7 @@ bench: setup
 	./build/bench/kivotel-bench
 	./build/bench/kivotel-bench-readers
 	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
+	bench/hidden_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/figures_vs_png.sh build/kivotel-render
 
 # The Debian package, build/kivotel_VERSION_ARCH.deb; install it with
