@@ -5,6 +5,7 @@
 #include "core/ErrorText.h"
 #include "core/FileBytes.h"
 #include "core/Figure.h"
+#include "core/FigureLink.h"
 #include "core/Palette.h"
 #include "core/PatchFile.h"
 #include "core/TextToFloat.h"
@@ -23,11 +24,13 @@ namespace {
 
 const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
-    "                      [--patch PATCH] [--palette NAME]\n"
+    "                      [--patch PATCH] [--palette NAME] [--hidden MODE]\n"
+    "                      [--surface MODE] [--size WxH] [--smooth]\n"
     "       kivotel-render --from FIGURE [-o FILE]\n"
-    "Draws the Hermite patch as the viewer's Start does and writes the 500 x 505 picture\n"
-    "to FILE: a raster (.png, .ppm, .bmp) or a vector figure (.svg, .pdf). PNG, SVG and\n"
-    "PDF files carry the figure's description, from which --from draws it again.\n"
+    "       kivotel-render --link BASE_URL [the options above, or --from FIGURE]\n"
+    "Draws the Hermite patch as the viewer's Start does and writes the picture to FILE:\n"
+    "a raster (.png, .ppm, .bmp) or a vector figure (.svg, .pdf). PNG, SVG and PDF\n"
+    "files carry the figure's description, from which --from draws it again.\n"
     "  --alfa A        horizontal viewing angle in degrees (default 20)\n"
     "  --beta B        vertical viewing angle in degrees (default 30)\n"
     "  --x1 X          left edge of the world window (default -300)\n"
@@ -36,8 +39,14 @@ const char* const Usage =
     "  -o FILE         output file, - for a PNG on standard output (default kivotel.png)\n"
     "  --patch PATCH   the patch file to draw, - for standard input (default the standard patch)\n"
     "  --palette NAME  the colours: default, or safe for every eye (default default)\n"
+    "  --hidden MODE   the lines the patch hides: show, dim or remove (default show)\n"
+    "  --surface MODE  the patch filled: none, or shaded in two tints (default none)\n"
+    "  --size WxH      the picture's width and height in pixels (default 500x505)\n"
+    "  --smooth        anti-aliased lines and tangents\n"
     "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
     "                  options above; - for standard input\n"
+    "  --link BASE_URL print the web page's link of the figure on BASE_URL (its\n"
+    "                  address up to the '#') instead of writing a file\n"
     "  -h, --help      this text;  --version  the version\n"
     "Each option may be given once.\n";
 
@@ -46,14 +55,30 @@ struct TSettings {
     std::optional<std::string> Alfa, Beta, X1, X2, Y1;
     std::optional<std::string> Patch;   // a patch file; else the standard patch
     std::optional<std::string> Palette; // a palette's name; else the default
+    std::optional<std::string> Hidden, Surface, Size; // the look; else the classic one
+    bool Smooth = false;
     std::optional<std::string> From;    // a figure file, instead of all the above
     std::optional<std::string> Output;  // the file written; else kivotel.png
+    std::optional<std::string> Link;    // the web page's address: print the link
 };
 
 int UsageError(const std::string& Problem)
 {
     std::fprintf(stderr, "kivotel-render: %s\n%s", PlainText(Problem).c_str(), Usage);
     return 2;
+}
+
+// A size as --size gives it: digits, "x", digits, each 1 to the limit.
+bool SizeOf(const std::string& Text, std::int32_t& Width, std::int32_t& Height)
+{
+    const std::size_t By = Text.find('x');
+    const auto Whole = [](const std::string& Digits, std::int32_t& Value) {
+        if (Digits.empty() || Digits.size() > 5 || Digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        Value = std::int32_t(std::stol(Digits));
+        return Value >= 1 && Value <= FigureSizeLimit;
+    };
+    return By != std::string::npos && Whole(Text.substr(0, By), Width) && Whole(Text.substr(By + 1), Height);
 }
 
 // Reads the options into Settings; returns -1 to go on, else the exit status.
@@ -69,7 +94,14 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             std::printf("kivotel-render %s\n", KIVOTEL_VERSION);
             return 0;
         }
-        std::optional<std::string>* Value = Option == "--alfa"      ? &Settings.Alfa
+        if (Option == "--smooth") {
+            Settings.Smooth = true;
+            continue;
+        }
+        std::optional<std::string>* Value = Option == "--hidden"    ? &Settings.Hidden
+                                            : Option == "--surface" ? &Settings.Surface
+                                            : Option == "--size"    ? &Settings.Size
+                                            : Option == "--alfa"    ? &Settings.Alfa
                                             : Option == "--beta"    ? &Settings.Beta
                                             : Option == "--x1"      ? &Settings.X1
                                             : Option == "--x2"      ? &Settings.X2
@@ -78,6 +110,7 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
                                             : Option == "--palette" ? &Settings.Palette
                                             : Option == "--from"    ? &Settings.From
                                             : Option == "-o"        ? &Settings.Output
+                                            : Option == "--link"    ? &Settings.Link
                                                                     : nullptr;
         if (!Value)
             return UsageError("unknown option '" + Option + "'");
@@ -93,8 +126,18 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
         return UsageError("the output file must end in .png, .ppm, .bmp, .svg or .pdf");
     if (Settings.Palette && !PaletteNamed(*Settings.Palette))
         return UsageError("unknown palette '" + *Settings.Palette + "': it is default or safe");
+    THiddenLines Hidden;
+    if (Settings.Hidden && !HiddenLinesNamed(*Settings.Hidden, Hidden))
+        return UsageError("unknown --hidden '" + *Settings.Hidden + "': it is show, dim or remove");
+    TSurfaceFill Surface;
+    if (Settings.Surface && !SurfaceFillNamed(*Settings.Surface, Surface))
+        return UsageError("unknown --surface '" + *Settings.Surface + "': it is none or shaded");
+    std::int32_t Width, Height;
+    if (Settings.Size && !SizeOf(*Settings.Size, Width, Height))
+        return UsageError("--size '" + *Settings.Size + "' is not WxH, whole pixels from 1 to 4096 each");
     if (Settings.From && (Settings.Alfa || Settings.Beta || Settings.X1 || Settings.X2 || Settings.Y1
-                          || Settings.Patch || Settings.Palette))
+                          || Settings.Patch || Settings.Palette || Settings.Hidden || Settings.Surface
+                          || Settings.Size || Settings.Smooth))
         return UsageError("--from draws the figure the file describes; it takes no other drawing option");
     return -1;
 }
@@ -166,6 +209,13 @@ int main(int argc, char* argv[])
                 Figure.Patch = ReadPatch(*Settings.Patch);
             if (Settings.Palette)
                 Figure.Palette = *Settings.Palette;
+            if (Settings.Hidden)
+                HiddenLinesNamed(*Settings.Hidden, Figure.Look.Hidden);
+            if (Settings.Surface)
+                SurfaceFillNamed(*Settings.Surface, Figure.Look.Surface);
+            if (Settings.Size)
+                SizeOf(*Settings.Size, Figure.Width, Figure.Height);
+            Figure.Look.Smooth = Settings.Smooth;
         }
     } catch (const std::runtime_error& Error) { // EPatchFileError, EFigureError
         std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
@@ -175,6 +225,10 @@ int main(int argc, char* argv[])
     try {
         if (!Settings.From)
             Figure.View = ViewOf(Settings);
+        if (Settings.Link) {
+            std::printf("%s\n", FigureLink::LinkOf(*Settings.Link, Figure).c_str());
+            return 0;
+        }
         WriteFigureFile(*Settings.Output, Figure);
     } catch (const EFigureError& Error) {
         std::fprintf(stderr, "kivotel-render: %s\n", Error.what());

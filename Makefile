@@ -15,6 +15,8 @@ run: setup
 	fi
 
 test: setup
+	$(MAKE) --no-print-directory web
+	cmake --preset default
 	cd build && ctest --output-on-failure
 	$(MAKE) --no-print-directory sanitizer-tests short-fuzz
 
@@ -27,6 +29,7 @@ bench: setup
 	./build/bench/kivotel-bench
 	./build/bench/kivotel-bench-readers
 	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
+	bench/hidden_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/figures_vs_png.sh build/kivotel-render
 
 # The Debian package, build/kivotel_VERSION_ARCH.deb; install it with
@@ -65,3 +68,21 @@ fuzz: setup
 	$(MAKE) --no-print-directory fuzz-build
 	cd build-fuzz/fuzz && FUZZ_SECONDS=$(FUZZ_SECONDS) \
 	  ctest --output-on-failure -j"$$(nproc)" --timeout $$(($(FUZZ_SECONDS) + 600))
+
+# The web page: the core compiled to WebAssembly with Debian's Emscripten,
+# into build-web/site/ as static files; `make serve-web` serves them on
+# 127.0.0.1:8000. Debian's emscripten finds its JavaScript modules on
+# Debian's node module path, whatever node comes first on PATH.
+.PHONY: web serve-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8000
+
+web:
+	@command -v emcmake >/dev/null || tools/setup.sh
+	$(WEB_ENV) emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build build-web -j2
+	@echo "The page is in $$(pwd)/build-web/site"
+
+serve-web: web
+	@echo "Serving the page on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C to stop)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site

@@ -141,6 +141,71 @@ void BM_Polyline3D_21Points(benchmark::State& State)
     }
 }
 
+// ---- Hidden lines removed and the surface shaded ----
+
+// A picture of its own of Width x Height, drawn with hidden lines removed and
+// the surface shaded, the start-up view.
+std::unique_ptr<TPicture> ReadablePicture(std::int32_t Width, std::int32_t Height)
+{
+    auto Picture = std::make_unique<TPicture>();
+    Picture->Raster.SetImageSize(Width, Height);
+    Picture->Scene.Look.Hidden = THiddenLines::Remove;
+    Picture->Scene.Look.Surface = TSurfaceFill::Shaded;
+    Picture->Draw(Startup::View);
+    return Picture;
+}
+
+// The floor at any size: every row of the raster written once.
+void MemsetRows(benchmark::State& State, TRaster& Raster)
+{
+    std::vector<std::uint8_t*> Rows;
+    for (int Row = 0; Row < Raster.Height(); ++Row)
+        Rows.push_back(Raster.ScanLine(Row));
+    const std::size_t Bytes = 3 * std::size_t(Raster.Width());
+    for (auto _ : State) {
+        for (std::uint8_t* Row : Rows)
+            std::memset(Row, 255, Bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The raster cleared and the whole picture drawn with hidden lines removed
+// and the surface shaded, as every angle step with these settings does.
+void BM_FullRedraw_HiddenRemovedShaded(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    for (auto _ : State) {
+        Picture->Scene.Redraw();
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same with the hidden parts dimmed and no surface.
+void BM_FullRedraw_HiddenDimmed(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    Picture->Scene.Look = {THiddenLines::Dim, TSurfaceFill::None, false};
+    for (auto _ : State) {
+        Picture->Scene.Redraw();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Floor_MemsetRows_1920x1080(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(1920, 1080);
+    MemsetRows(State, Picture->Raster);
+}
+
+void BM_FullRedraw_HiddenRemovedShaded_1920x1080(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(1920, 1080);
+    for (auto _ : State) {
+        Picture->Scene.Redraw();
+        benchmark::ClobberMemory();
+    }
+}
+
 // ---- The windows ----
 
 // One angle step as a person makes it: the spin button (up, then down the
@@ -215,6 +280,10 @@ KIVOTEL_BENCHMARK(BM_FillImage);
 KIVOTEL_BENCHMARK(BM_DrawSurface_StartUpView);
 KIVOTEL_BENCHMARK(BM_DrawSurface_CurvesLeaveRaster);
 KIVOTEL_BENCHMARK(BM_FullRedraw);
+KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded);
+KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenDimmed);
+KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
+KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_Repaint);
 KIVOTEL_BENCHMARK(BM_Step_ChangeViewAndRepaint);
 KIVOTEL_BENCHMARK(BM_DragStep);
@@ -314,6 +383,10 @@ int main(int argc, char* argv[])
     };
     std::printf("\n%-42s %8s   %8s\n", "Ratios from this run", "median", "best");
     Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor", 8);
+    Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor", 30);
+    Ratio("BM_FullRedraw_HiddenDimmed", "BM_Floor_MemsetRows", "hidden dimmed / floor");
+    Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
+          "the same at 1920 x 1080 / its floor");
     Ratio("BM_FillImage", "BM_Floor_MemsetRows", "FillImage / floor");
     Ratio("BM_DrawSurface_StartUpView", "BM_Floor_MemsetRows", "DrawSurface (start-up view) / floor");
     Ratio("BM_Repaint", "BM_Floor_MemsetRows", "repaint of the view / floor");

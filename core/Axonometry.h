@@ -4,6 +4,7 @@
 
 #include "FloatMath.h"
 #include "Geometry.h"
+#include "QuickExtended.h"
 
 struct TAxonometry {
     // All zero until the first SetAxonometry: every point then projects to 0, 0.
@@ -17,6 +18,11 @@ struct TAxonometry {
 
     void Project(TPoint3D P, TPoint2D& Q) const
     {
+#ifdef __EMSCRIPTEN__
+        if (QuickExtended::SumOfProducts(AxisX.x, P.x, AxisY.x, P.y, AxisZ.x, P.z, Q.x)
+            && QuickExtended::SumOfProducts(AxisX.y, P.x, AxisY.y, P.y, AxisZ.y, P.z, Q.y))
+            return;
+#endif
         Q.x = Stored(Extended(AxisX.x) * P.x + Extended(AxisY.x) * P.y + Extended(AxisZ.x) * P.z);
         Q.y = Stored(Extended(AxisX.y) * P.x + Extended(AxisY.y) * P.y + Extended(AxisZ.y) * P.z);
     }

@@ -37,4 +37,15 @@ public:
     virtual void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) = 0;
     virtual void PolylineTo(TPoint2D Next, TPointKey Key) = 0;
     virtual void EndPolyline() = 0;
+
+    // What a picture drawn with hidden lines or a filled surface uses besides
+    // (core/Look.h); the classic picture never calls them. A target that
+    // cannot do them does what the defaults do.
+    //
+    // Whether the polylines and pen strokes that follow are dashed; they are
+    // solid until it is set.
+    virtual void SetDashed(bool) {}
+    // A convex polygon of Count plane points filled in one colour, without
+    // an outline; a polygon with a point that cannot be placed is left out.
+    virtual void FillPolygon(const TPoint2D* /*Points*/, int /*Count*/, TColour /*Colour*/) {}
 };

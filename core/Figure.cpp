@@ -24,7 +24,13 @@ constexpr TViewKey ViewKeys[] = {{"alfa", &TViewSettings::Alfa},
 struct TKeyName {
     const char* Name;
 };
-constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"}, {"palette"}, {"patch"}};
+constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"}, {"palette"}, {"hidden"},
+                                {"surface"}, {"smooth"}, {"size"},    {"patch"}};
+
+bool SizeAllowed(std::int32_t Width, std::int32_t Height)
+{
+    return Width >= 1 && Height >= 1 && Width <= FigureSizeLimit && Height <= FigureSizeLimit;
+}
 
 bool SameBits(double A, double B)
 {
@@ -45,6 +51,8 @@ void CheckWritable(const TFigure& Figure)
                 throw EFigureError("cannot describe the figure: a vector of the patch is not finite");
     if (!PaletteNamed(Figure.Palette))
         throw EFigureError("cannot describe the figure: unknown palette " + StringText(Figure.Palette, true));
+    if (!SizeAllowed(Figure.Width, Figure.Height))
+        throw EFigureError("cannot describe the figure: its size is not 1 to 4096 pixels each way");
 }
 
 } // namespace
@@ -54,7 +62,8 @@ bool operator==(const TFigure& A, const TFigure& B)
     for (const TViewKey& Key : ViewKeys)
         if (!SameBits(A.View.*Key.Member, B.View.*Key.Member))
             return false;
-    return A.Patch.Patch == B.Patch.Patch && A.Patch.Title == B.Patch.Title && A.Palette == B.Palette;
+    return A.Patch.Patch == B.Patch.Patch && A.Patch.Title == B.Patch.Title && A.Palette == B.Palette
+           && A.Look == B.Look && A.Width == B.Width && A.Height == B.Height;
 }
 
 std::string FigureText(const TFigure& Figure, TFigureLayout Layout)
@@ -71,6 +80,16 @@ std::string FigureText(const TFigure& Figure, TFigureLayout Layout)
                 + "\": " + NumberText(Figure.View.*ViewKeys[K].Member);
     Text += "}," + Next;
     Text += Open + "\"palette\": " + StringText(Figure.Palette, Ascii) + "," + Next;
+    const TFigure Classic;
+    if (Figure.Look.Hidden != Classic.Look.Hidden)
+        Text += Open + "\"hidden\": \"" + HiddenLinesName(Figure.Look.Hidden) + "\"," + Next;
+    if (Figure.Look.Surface != Classic.Look.Surface)
+        Text += Open + "\"surface\": \"" + SurfaceFillName(Figure.Look.Surface) + "\"," + Next;
+    if (Figure.Look.Smooth != Classic.Look.Smooth)
+        Text += Open + "\"smooth\": " + (Figure.Look.Smooth ? "true" : "false") + "," + Next;
+    if (Figure.Width != Classic.Width || Figure.Height != Classic.Height)
+        Text += Open + "\"size\": [" + std::to_string(Figure.Width) + ", " + std::to_string(Figure.Height) + "],"
+                + Next;
     Text += Open + "\"patch\": " + PatchText(Figure.Patch, {OneLine, Ascii, OneLine ? "" : "  "});
     Text += OneLine ? "}" : "\n}\n";
     if (Text.size() > FigureTextLimit)
@@ -105,6 +124,33 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name)
             Fail(Name, "palette: expected \"default\" or \"safe\"");
         Figure.Palette = Palette.get<std::string>();
 
+        if (Root.contains("hidden")) {
+            const json& Hidden = Root["hidden"];
+            if (!Hidden.is_string() || !HiddenLinesNamed(Hidden.get<std::string>(), Figure.Look.Hidden))
+                Fail(Name, "hidden: expected \"show\", \"dim\" or \"remove\"");
+        }
+        if (Root.contains("surface")) {
+            const json& Surface = Root["surface"];
+            if (!Surface.is_string() || !SurfaceFillNamed(Surface.get<std::string>(), Figure.Look.Surface))
+                Fail(Name, "surface: expected \"none\" or \"shaded\"");
+        }
+        if (Root.contains("smooth")) {
+            const json& Smooth = Root["smooth"];
+            if (!Smooth.is_boolean())
+                Fail(Name, "smooth: expected true or false");
+            Figure.Look.Smooth = Smooth.get<bool>();
+        }
+        if (Root.contains("size")) {
+            const json& Size = Root["size"];
+            const auto Whole = [](const json& N) {
+                return N.is_number_integer() && N.get<std::int64_t>() >= 1 && N.get<std::int64_t>() <= FigureSizeLimit;
+            };
+            if (!Size.is_array() || Size.size() != 2 || !Whole(Size[0]) || !Whole(Size[1]))
+                Fail(Name, "size: expected [width, height], whole pixels from 1 to 4096");
+            Figure.Width = std::int32_t(Size[0].get<std::int64_t>());
+            Figure.Height = std::int32_t(Size[1].get<std::int64_t>());
+        }
+
         Figure.Patch = DocumentOf(Member(Root, "patch", "", Name), Name, "patch");
         return Figure;
     } catch (const EPatchFileError& Error) {
@@ -118,6 +164,19 @@ void DrawFigure(TScene& Scene, const TFigure& Figure)
     if (!Palette)
         throw EFigureError("unknown palette " + StringText(Figure.Palette, true));
     Scene.Palette = *Palette;
+    Scene.Look = Figure.Look;
     Scene.View.PenWidth = Startup::PenWidth;
     DrawView(Scene, Figure.View, Figure.Patch.Patch);
+}
+
+TFigure SceneFigure(const TScene& Scene, const std::string& Title)
+{
+    TFigure Figure;
+    Figure.View = {Scene.Alfa, Scene.Beta, Scene.View.X1, Scene.View.X2, Scene.View.Y1};
+    Figure.Patch = {Scene.Coefficients(), Title};
+    Figure.Palette = PaletteName(Scene.Palette);
+    Figure.Look = Scene.Look;
+    Figure.Width = Scene.View.Target.Width();
+    Figure.Height = Scene.View.Target.Height();
+    return Figure;
 }

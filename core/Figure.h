@@ -5,18 +5,27 @@
 //   {"kivotel": "figure", "version": 1,
 //    "view": {"alfa": A, "beta": B, "x1": X1, "x2": X2, "y1": Y1},
 //    "palette": "default" or "safe",
+//    "hidden": "show", "dim" or "remove",     (optional, "show")
+//    "surface": "none" or "shaded",           (optional, "none")
+//    "smooth": false or true,                 (optional, false)
+//    "size": [W, H],                          (optional, [500, 505])
 //    "patch": {...}}
 //
 // where the patch is a patch file's document (PatchFile.h), title and all.
-// Every key is required and no other key is allowed; the numbers are finite
-// 64-bit reals, written so that they read back to the same bits.
+// The optional keys are written only when they differ from their defaults,
+// so that a classic figure's description is what it always was; every other
+// key is required and no other key is allowed. The numbers are finite 64-bit
+// reals, written so that they read back to the same bits; the size is whole
+// pixels, 1 to 4096 each way.
 #pragma once
 
+#include "Look.h"
 #include "PatchFile.h"
 #include "Picture.h"
 #include "Scene.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -24,7 +33,12 @@ struct TFigure {
     TViewSettings View;
     TPatchDocument Patch;
     std::string Palette = "default"; // a name PaletteNamed knows
+    TLook Look = {};                 // hidden lines, the surface, smooth lines
+    std::int32_t Width = Startup::Width, Height = Startup::Height; // of the picture, in pixels
 };
+
+// The largest picture a figure describes, each way.
+constexpr std::int32_t FigureSizeLimit = 4096;
 
 // Equal when every number has the same bits and the titles and palette
 // names are the same.
@@ -60,8 +74,15 @@ std::string FigureText(const TFigure& Figure, TFigureLayout Layout = TFigureLayo
 TFigure ParseFigure(const std::string& Text, const std::string& Name);
 
 // Draws the figure with Scene onto its target as Start does: the palette of
-// the figure's name, the start-up pen, then the world window, the angles and
-// the patch, the target cleared and the whole picture drawn. An unknown
+// the figure's name, its look, the start-up pen, then the world window, the
+// angles and the patch, the target cleared and the whole picture drawn. The
+// target has the figure's size; the figure's size is not checked here. An unknown
 // palette raises EFigureError; a drawing fault EFloatError, from where it
 // happens.
 void DrawFigure(TScene& Scene, const TFigure& Figure);
+
+// The figure Scene last drew: its angles, world window, table, palette and
+// look, and its target's size; Title is the patch's title. What the viewer's
+// Export Picture writes, hidden lines, surface, size and smooth lines
+// included.
+TFigure SceneFigure(const TScene& Scene, const std::string& Title);

@@ -1,4 +1,5 @@
 #include "FixedText.h"
+#include "RoundTripText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -71,7 +72,11 @@ std::string FixedText(double Value)
 
 std::string ShortestText(double Value)
 {
+#ifdef __EMSCRIPTEN__ // its C++ library has no to_chars for reals
+    return RoundTripText(Value);
+#else
     char Text[32];
     const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
     return std::string(Text, Result.ptr);
+#endif
 }

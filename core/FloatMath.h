@@ -12,8 +12,19 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+// WebAssembly has no 64-bit-mantissa type: its long double is IEEE binary128
+// (113-bit mantissa). Every value the program stores is rounded to a 64-bit
+// real, and both types hold the few operations before a store to far more
+// bits than a 64-bit real has, so the stored values (and the pictures) are
+// the same but where an extended result falls on a tie between two 64-bit
+// reals (README, "Kivotel in the browser").
+static_assert(std::numeric_limits<long double>::digits == 113,
+              "the WebAssembly build expects long double as IEEE binary128");
+#else
 static_assert(std::numeric_limits<long double>::digits == 64,
               "Kivotel needs the x87 extended type: long double with a 64-bit mantissa");
+#endif
 static_assert(std::numeric_limits<double>::digits == 53, "double must be IEEE binary64");
 
 using Extended = long double;

@@ -1,6 +1,7 @@
 // The patch's JSON mapping: the keys of a patch document, the checks of its
 // structure, and its text as a saved file writes it.
 #include "PatchJson.h"
+#include "RoundTripText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -213,7 +214,11 @@ std::string NumberText(double Value)
     if (std::trunc(Value) == Value && std::fabs(Value) <= 9007199254740992.0)
         Result = std::to_chars(Text, Text + sizeof Text, static_cast<std::int64_t>(Value));
     else
+#ifdef __EMSCRIPTEN__ // its C++ library has to_chars for integers only
+        return RoundTripText(Value);
+#else
         Result = std::to_chars(Text, Text + sizeof Text, Value);
+#endif
     return std::string(Text, Result.ptr);
 }
 

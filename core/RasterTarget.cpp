@@ -36,7 +36,10 @@ void TRasterTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t
 {
     TScreenPoint PA, PB;
     Map(A, B, PA, PB);
-    ::PenLine(Raster, PA, PB, PenWidth, Colour);
+    if (DashedLines)
+        DashedPenLine(PA, PB, PenWidth, Colour);
+    else
+        ::PenLine(Raster, PA, PB, PenWidth, Colour);
     // The pen reaches at most its width beyond the ends' pixels.
     const std::int64_t Reach = std::max(PenWidth, 1);
     for (const TScreenPoint End : {PA, PB})
@@ -60,6 +63,7 @@ void TRasterTarget::StartPolyline(TPoint2D First, TPointKey Key, TColour Colour)
 {
     Last = MapOnce(First, Key);
     Drawn.Include(Last);
+    DashPhase = 0;
     PolylineColour = Colour;
 }
 
@@ -69,7 +73,10 @@ void TRasterTarget::StartPolyline(TPoint2D First, TPointKey Key, TColour Colour)
 void TRasterTarget::PolylineTo(TPoint2D Next, TPointKey Key)
 {
     const TScreenPoint Far = MapOnce(Next, Key);
-    PixelLine(Raster, Last, Far, PolylineColour);
+    if (DashedLines)
+        DashedPixelLine(Last, Far);
+    else
+        PixelLine(Raster, Last, Far, PolylineColour);
     Drawn.Include(Far);
     Last = Far;
 }

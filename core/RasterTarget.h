@@ -53,6 +53,15 @@ public:
     void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) override;
     void PolylineTo(TPoint2D Next, TPointKey Key) override;
     void EndPolyline() override {}
+    // Dashes of 4 pixels on and 3 off along a polyline; a dashed pen stroke
+    // in dashes of 3 pen widths, 2 apart. A polygon's pixels are those whose
+    // centres it covers (RasterTargetLook.cpp).
+    void SetDashed(bool Dashed) override
+    {
+        DashedLines = Dashed;
+        DashPhase = 0;
+    }
+    void FillPolygon(const TPoint2D* Points, int Count, TColour Colour) override;
 
     // A's column, A's row, B's column, B's row, in this order.
     void Map(TPoint2D A, TPoint2D B, TScreenPoint& PA, TScreenPoint& PB) const;
@@ -77,4 +86,8 @@ private:
     TWorldWindow Window;
     TScreenPoint Last{}; // the pixel of the polyline's last point
     TColour PolylineColour{};
+    bool DashedLines = false;
+    int DashPhase = 0; // the pixels of the dash pattern gone by on this polyline
+    void DashedPixelLine(TScreenPoint From, TScreenPoint To);
+    void DashedPenLine(TScreenPoint From, TScreenPoint To, std::int32_t PenWidth, TColour Colour);
 };

@@ -3,6 +3,8 @@
 #include "FloatMath.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 const TSweep& SweepOf(double Step)
 {
@@ -62,7 +64,15 @@ void TScene::DrawSurface(double Alfa, double Beta)
     View.Y2 = Stored(Divide((Extended(View.X2) - View.X1) * Height, Width) + View.Y1);
     View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);
     View.SetAxonometry(Alfa, Beta);
+    if (!Look.Plain()) {
+        DrawLooked();
+        return;
+    }
+    DrawLines();
+}
 
+void TScene::DrawLines()
+{
     // Red along v first at three corners; at (1, 1) green along u comes first.
     DrawTangent({0, 0}, TRole::TangentV, Palette.TangentV);
     DrawTangent({0, 0}, TRole::TangentU, Palette.TangentU);
@@ -95,4 +105,126 @@ void TScene::DrawSurface(double Alfa, double Beta)
         }
         View.Polyline3D(Curve, std::uint16_t(Us.Count), Palette.Net, Keys);
     }
+}
+
+// The looks beyond the classic picture. Nothing here changes a number the
+// classic drawing uses: the net's points come from the same store, the
+// projection and the mapping are the view's.
+void TScene::DrawLooked()
+{
+    Hiding.SetPatch(Table);
+    Hiding.SetView(View.Axonometry, View.Window.ScaleX, Look.Hidden != THiddenLines::Show,
+                   Look.Surface == TSurfaceFill::Shaded);
+    if (Look.Surface == TSurfaceFill::Shaded)
+        for (const TFacet& Facet : Hiding.Facets())
+            View.Target.FillPolygon(Facet.Corner, 3,
+                                    Lit(Facet.Front ? Palette.FrontSide : Palette.BackSide, Facet.Facing));
+    if (Look.Hidden == THiddenLines::Show)
+        DrawLines();
+    else
+        DrawParted();
+}
+
+namespace {
+
+// A line cut into the parts of one visibility: a tangent's pen stroke or a
+// run of the net's polyline.
+struct TPart {
+    std::vector<TPoint2D> Points;
+    TColour Colour;
+    bool Pen;
+    bool Hidden;
+};
+
+// The point a share t of the way from A to B; A and B themselves at 0 and 1.
+TPoint2D Between(TPoint2D A, TPoint2D B, double t)
+{
+    if (t == 0)
+        return A;
+    if (t == 1)
+        return B;
+    return {Stored(A.x + (Extended(B.x) - A.x) * t), Stored(A.y + (Extended(B.y) - A.y) * t)};
+}
+
+// The parts of a polyline through Points whose segment k has the spans
+// Spans[k], runs of one visibility joined across the points.
+void AddRuns(const TPoint2D* Points, const std::vector<TSpan>* Spans, int Segments, TColour Colour,
+             std::vector<TPart>& Parts)
+{
+    TPart* Open = nullptr;
+    for (int k = 0; k < Segments; ++k)
+        for (const TSpan& Span : Spans[k]) {
+            const TPoint2D From = Between(Points[k], Points[k + 1], Span.From);
+            const TPoint2D To = Between(Points[k], Points[k + 1], Span.To);
+            if (!Open || Open->Hidden != Span.Hidden || Span.From != 0) {
+                Parts.push_back({{From}, Colour, false, Span.Hidden});
+                Open = &Parts.back();
+            }
+            Open->Points.push_back(To);
+        }
+}
+
+} // namespace
+
+// The tangents and the net in parts: with Dim the hidden parts first, dashed
+// and lighter, then what is seen; with Remove only what is seen.
+void TScene::DrawParted()
+{
+    std::vector<TPart> Parts;
+    std::vector<TSpan> Spans[TNet::Size];
+
+    // The tangents, each from its far end to its corner, in the classic order.
+    const std::pair<TCorner, TRole> Tangents[] = {
+        {{0, 0}, TRole::TangentV}, {{0, 0}, TRole::TangentU}, {{0, 1}, TRole::TangentV}, {{0, 1}, TRole::TangentU},
+        {{1, 0}, TRole::TangentV}, {{1, 0}, TRole::TangentU}, {{1, 1}, TRole::TangentU}, {{1, 1}, TRole::TangentV}};
+    for (const auto& [Corner, Role] : Tangents) {
+        const TPoint3D VectorStart = TangentTip(Table, Corner, Role);
+        const TPoint3D& VectorEnd = Table(Corner, TRole::Point);
+        TPoint2D Ends[2];
+        View.Project(VectorStart, Ends[0]);
+        View.Project(VectorEnd, Ends[1]);
+        Hiding.TangentSpans(Corner, VectorStart, VectorEnd, Spans[0]);
+        const TColour Colour = Role == TRole::TangentU ? Palette.TangentU : Palette.TangentV;
+        for (const TSpan& Span : Spans[0])
+            Parts.push_back({{Between(Ends[0], Ends[1], Span.From), Between(Ends[0], Ends[1], Span.To)},
+                             Colour, true, Span.Hidden});
+    }
+
+    // The net: curves of constant u, then of constant v, as DrawLines draws them.
+    const TSweep& Us = SweepOf(NetStep);
+    const TSweep& Vs = SweepOf(NetStep);
+    if (Us.Count == TNet::Size && Vs.Count == TNet::Size)
+        for (int Family = 0; Family < 2; ++Family)
+            for (int Line = 0; Line < TNet::Size; ++Line) {
+                TPoint2D Points[TNet::Size];
+                for (int k = 0; k < TNet::Size; ++k) {
+                    const int i = Family == 0 ? Line : k, j = Family == 0 ? k : Line;
+                    TPoint3D P;
+                    Net.Point(Table, i, j, Us.Values[i], Vs.Values[j], P);
+                    View.Project(P, Points[k]);
+                }
+                for (int k = 0; k + 1 < TNet::Size; ++k)
+                    Hiding.NetSpans(Family == 0, Line, k, Spans[k]);
+                AddRuns(Points, Spans, TNet::Size - 1, Palette.Net, Parts);
+            }
+    TDrawTarget& Target = View.Target;
+    for (const bool Hidden : {true, false}) {
+        if (Hidden && Look.Hidden != THiddenLines::Dim)
+            continue;
+        Target.SetDashed(Hidden);
+        for (const TPart& Part : Parts) {
+            if (Part.Hidden != Hidden || Part.Points.size() < 2)
+                continue;
+            const TColour Colour = Hidden ? Lightened(Part.Colour, Palette.Background) : Part.Colour;
+            if (Part.Pen) {
+                Target.PenLine(Part.Points[0], Part.Points[1], Colour, View.PenWidth);
+                continue;
+            }
+            Target.StartPolyline(Part.Points[0], NoKey, Colour);
+            for (std::size_t k = 1; k < Part.Points.size(); ++k)
+                Target.PolylineTo(Part.Points[k], NoKey);
+            Target.EndPolyline();
+        }
+    }
+    Target.SetDashed(false);
 }

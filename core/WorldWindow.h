@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FloatMath.h"
+#include "QuickExtended.h"
 
 #include <cstdint>
 
@@ -19,9 +20,26 @@ struct TWorldWindow {
     void SetWindow(double X1, double X2, double Y1, double Y2, std::int32_t Width,
                    std::int32_t Height);
 
+#ifdef __EMSCRIPTEN__
+    std::int32_t ScreenX(double x) const
+    {
+        std::int32_t Column;
+        if (QuickExtended::ScaledAndRounded(ScaleX, x, OffsetX, Column))
+            return Column;
+        return RoundToInt(Extended(ScaleX) * x + OffsetX);
+    }
+    std::int32_t ScreenY(double y) const
+    {
+        std::int32_t Row; // OffsetY - ScaleY * y, the product's sign turned
+        if (QuickExtended::ScaledAndRounded(-ScaleY, y, OffsetY, Row))
+            return Row;
+        return RoundToInt(Extended(OffsetY) - Extended(ScaleY) * y);
+    }
+#else
     std::int32_t ScreenX(double x) const { return RoundToInt(Extended(ScaleX) * x + OffsetX); }
     std::int32_t ScreenY(double y) const
     {
         return RoundToInt(Extended(OffsetY) - Extended(ScaleY) * y);
     }
+#endif
 };

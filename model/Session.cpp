@@ -55,12 +55,7 @@ void TSession::Draw(const TCommand& Command)
 
 TFigure TSession::Figure() const
 {
-    const TScene& Scene = Picture.Scene;
-    TFigure Figure;
-    Figure.View = {Scene.Alfa, Scene.Beta, Scene.View.X1, Scene.View.X2, Scene.View.Y1};
-    Figure.Patch = {Scene.Coefficients(), InUse.Contents().Title};
-    Figure.Palette = PaletteName(Scene.Palette);
-    return Figure;
+    return SceneFigure(Picture.Scene, InUse.Contents().Title);
 }
 
 // ---- Boxes and fields ----

@@ -44,8 +44,8 @@ std::string VectorFigureBytes(const TFigure& Figure, TVectorFormat Format)
     const bool Svg = Format == TVectorFormat::Svg;
     const TCairoLibrary& Library = CairoLibrary();
     std::string Bytes;
-    const TSurface Surface(Svg ? Library.cairo_svg_surface_create_for_stream(Append, &Bytes, Startup::Width, Startup::Height)
-                               : Library.cairo_pdf_surface_create_for_stream(Append, &Bytes, Startup::Width, Startup::Height));
+    const TSurface Surface(Svg ? Library.cairo_svg_surface_create_for_stream(Append, &Bytes, Figure.Width, Figure.Height)
+                               : Library.cairo_pdf_surface_create_for_stream(Append, &Bytes, Figure.Width, Figure.Height));
     CheckCairo(Library.cairo_surface_status(Surface.get()));
     if (Svg) {
         Library.cairo_svg_surface_restrict_to_version(Surface.get(), CAIRO_SVG_VERSION_1_1);
@@ -54,7 +54,7 @@ std::string VectorFigureBytes(const TFigure& Figure, TVectorFormat Format)
     TCairo Cairo(Library.cairo_create(Surface.get()));
     CheckCairo(Library.cairo_status(Cairo.get()));
     {
-        TVectorTarget Target(Cairo.get(), Startup::Width, Startup::Height);
+        TVectorTarget Target(Cairo.get(), Figure.Width, Figure.Height);
         const auto Scene = std::make_unique<TScene>(Target);
         DrawFigure(*Scene, Figure);
     }

@@ -22,6 +22,13 @@
     F(cairo_rectangle)                                                                             \
     F(cairo_stroke)                                                                                \
     F(cairo_fill)                                                                                  \
+    F(cairo_fill_preserve)                                                                         \
+    F(cairo_close_path)                                                                            \
+    F(cairo_set_dash)                                                                              \
+    F(cairo_image_surface_create_for_data)                                                         \
+    F(cairo_format_stride_for_width)                                                               \
+    F(cairo_surface_flush)                                                                         \
+    F(cairo_translate)                                                                             \
     F(cairo_surface_destroy)                                                                       \
     F(cairo_surface_finish)                                                                        \
     F(cairo_surface_status)                                                                        \

@@ -1,6 +1,7 @@
 #include "FigureFile.h"
 
 #include "CairoFigure.h"
+#include "RasterFigure.h"
 #include "PdfInfo.h"
 #include "PngText.h"
 #include "RasterFile.h"
@@ -93,7 +94,7 @@ void WriteFigureFile(const std::string& FileName, const TFigure& Figure)
         return;
     }
     const auto Picture = std::make_unique<TPicture>();
-    DrawFigure(Picture->Scene, Figure);
+    DrawRasterFigure(*Picture, Figure);
     std::vector<TPngText> Texts;
     if (Format == TFigureFormat::Png)
         Texts.push_back({PngFigureKeyword, FigureText(Figure)});

@@ -57,9 +57,15 @@ void TVectorTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t
         return;
     SetColour(Library, Cairo, Colour);
     Library.cairo_set_line_width(Cairo, Width);
+    if (Dashed) {
+        const double Dashes[2] = {3 * Width, 2 * Width};
+        Library.cairo_set_dash(Cairo, Dashes, 2, 0);
+    }
     Library.cairo_move_to(Cairo, X0, Y0);
     Library.cairo_line_to(Cairo, X1, Y1);
     Library.cairo_stroke(Cairo);
+    if (Dashed)
+        SetDashed(true); // back to the polylines' dashes
 }
 
 void TVectorTarget::StartPolyline(TPoint2D First, TPointKey, TColour Colour)

@@ -33,6 +33,12 @@ public:
     void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) override;
     void PolylineTo(TPoint2D Next, TPointKey Key) override;
     void EndPolyline() override;
+    // Dashed strokes of 4 units on and 3 off, pen strokes of 3 pen widths
+    // on and 2 off; a filled polygon is filled and outlined in its colour a
+    // third of a unit wide, so that neighbours leave no seam between them
+    // (VectorTargetLook.cpp).
+    void SetDashed(bool Dashed) override;
+    void FillPolygon(const TPoint2D* Points, int Count, TColour Colour) override;
 
     // Strokes the segments of a polyline that a fault stopped before its end,
     // which the raster has drawn by then: after a fault, the picture is then
@@ -55,4 +61,5 @@ private:
     TPlace Last{};
     TColour PolylineColour{};
     std::vector<TPlace> Run; // the polyline's segments drawn since the last one left out
+    bool Dashed = false;
 };

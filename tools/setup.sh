@@ -16,6 +16,8 @@ packages=(
   openbox x11-xserver-utils                          # window manager, X resources (xrdb, xsetroot)
   nlohmann-json3-dev libcairo2-dev poppler-utils     # JSON, cairo drawing, PDF tools
   libxml2-utils                                      # xmllint, for the SVG figures
+  emscripten                                         # the web page, in WebAssembly
+  chromium chromium-driver python3-selenium          # the web page's tests in a browser
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,369 @@
+#include "Occlusion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+// The cubic Hermite basis in the table's index order, in extended precision.
+void HermiteBasis(long double t, long double B[4])
+{
+    const long double t2 = t * t, t3 = t2 * t;
+    B[0] = t3 - 2 * t2 + t;
+    B[1] = 2 * t3 - 3 * t2 + 1;
+    B[2] = -2 * t3 + 3 * t2;
+    B[3] = t3 - t2;
+}
+
+bool Finite(const TPoint3D& P)
+{
+    return std::isfinite(P.x) && std::isfinite(P.y) && std::isfinite(P.z);
+}
+
+// Coordinates beyond this leave the occlusion unprepared: far beyond any
+// picture, and small enough that they and their sums fit in a float.
+constexpr double Huge = 1e30;
+
+} // namespace
+
+void TOcclusion::SetPatch(const TPatch& Patch)
+{
+    if (HaveTable && Table == Patch)
+        return;
+    HaveTable = true;
+    Table = Patch;
+    Prepared = false;
+    Points.assign(std::size_t(Side) * Side, TPoint3D{});
+    long double Bu[Side][4];
+    for (int a = 0; a < Side; ++a)
+        HermiteBasis((long double)a / Cells, Bu[a]);
+    TableFinite = true;
+    for (int a = 0; a < Side && TableFinite; ++a)
+        for (int b = 0; b < Side; ++b) {
+            long double x = 0, y = 0, z = 0;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    const long double w = Bu[a][i] * Bu[b][j];
+                    x += w * Patch.Table[i][j].x;
+                    y += w * Patch.Table[i][j].y;
+                    z += w * Patch.Table[i][j].z;
+                }
+            const TPoint3D P{double(x), double(y), double(z)};
+            if (!Finite(P) || std::fabs(P.x) > Huge || std::fabs(P.y) > Huge || std::fabs(P.z) > Huge) {
+                TableFinite = false;
+                break;
+            }
+            Points[std::size_t(a) * Side + b] = P;
+        }
+    if (!TableFinite)
+        return;
+    // A tangent's points within two cells' reach of its corner lie on the
+    // patch as nearly as the triangles there do.
+    for (int cu = 0; cu < 2; ++cu)
+        for (int cv = 0; cv < 2; ++cv) {
+            const int a0 = cu * Cells, b0 = cv * Cells;
+            const TPoint3D& C = Points[std::size_t(a0) * Side + b0];
+            double Reach = 0;
+            for (int da = 0; da <= 2; ++da)
+                for (int db = 0; db <= 2; ++db) {
+                    const int a = cu ? a0 - da : a0 + da, b = cv ? b0 - db : b0 + db;
+                    const TPoint3D& P = Points[std::size_t(a) * Side + b];
+                    Reach = std::max(Reach, std::hypot(P.x - C.x, P.y - C.y, P.z - C.z));
+                }
+            CornerReach[cu][cv] = Reach;
+        }
+    // The filled triangles, two a cell of FillStep x FillStep, both turning
+    // as u and v do, so that their normals point the way of S_u x S_v.
+    FillCells.clear();
+    const int Step = FillStep;
+    for (int a = 0; a < Cells; a += Step)
+        for (int b = 0; b < Cells; b += Step) {
+            const std::int32_t i00 = a * Side + b, i10 = (a + Step) * Side + b, i11 = (a + Step) * Side + b + Step,
+                               i01 = a * Side + b + Step;
+            for (const auto& Tri : {std::array<std::int32_t, 3>{i00, i10, i11}, std::array<std::int32_t, 3>{i00, i11, i01}}) {
+                const TPoint3D &A = Points[std::size_t(Tri[0])], &B = Points[std::size_t(Tri[1])], &C = Points[std::size_t(Tri[2])];
+                const long double e1x = (long double)B.x - A.x, e1y = (long double)B.y - A.y, e1z = (long double)B.z - A.z;
+                const long double e2x = (long double)C.x - A.x, e2y = (long double)C.y - A.y, e2z = (long double)C.z - A.z;
+                const long double nx = e1y * e2z - e1z * e2y, ny = e1z * e2x - e1x * e2z, nz = e1x * e2y - e1y * e2x;
+                const long double Length = std::sqrt(nx * nx + ny * ny + nz * nz);
+                TFillCell Cell{{Tri[0], Tri[1], Tri[2]}, {0, 0, 0}};
+                if (Length > 0 && std::isfinite(double(Length)))
+                    Cell.Normal = {double(nx / Length), double(ny / Length), double(nz / Length)};
+                FillCells.push_back(Cell);
+            }
+        }
+}
+
+TOcclusion::TVertex TOcclusion::Projected(const TPoint3D& P) const
+{
+    return {double(Rx * P.x + Ry * P.y + Rz * P.z), double(Ux * P.x + Uy * P.y + Uz * P.z),
+            double(Kx * P.x + Ky * P.y + Kz * P.z)};
+}
+
+void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hiding, bool Filling)
+{
+    Prepared = false;
+    Fill.clear();
+    if (!HaveTable || !TableFinite)
+        return;
+    // The plane's x and y as functions of space, and the way the projection
+    // flattens, their cross product: towards the viewer, who sees x to the
+    // right and y upwards.
+    Rx = Axes.AxisX.x, Ry = Axes.AxisY.x, Rz = Axes.AxisZ.x;
+    Ux = Axes.AxisX.y, Uy = Axes.AxisY.y, Uz = Axes.AxisZ.y;
+    Kx = Ry * Uz - Rz * Uy;
+    Ky = Rz * Ux - Rx * Uz;
+    Kz = Rx * Uy - Ry * Ux;
+    const long double Length = std::sqrt(Kx * Kx + Ky * Ky + Kz * Kz);
+    if (!(Length > 1e-12L) || !std::isfinite(double(Length)))
+        return;
+    Kx /= Length, Ky /= Length, Kz /= Length;
+    Pixels = std::isfinite(PixelsPerUnit) && PixelsPerUnit > 0 ? std::min(PixelsPerUnit, 1e6) : 1;
+
+    Vertices.resize(Points.size());
+    double Scale = 1;
+    double MaxX = -HUGE_VAL, MaxY = -HUGE_VAL, MinDepth = HUGE_VAL, MaxDepth = -HUGE_VAL;
+    MinX = HUGE_VAL, MinY = HUGE_VAL;
+    const double rx = double(Rx), ry = double(Ry), rz = double(Rz), ux = double(Ux), uy = double(Uy),
+                 uz = double(Uz), kx = double(Kx), ky = double(Ky), kz = double(Kz);
+    for (std::size_t n = 0; n < Points.size(); ++n) {
+        const TPoint3D& P = Points[n];
+        const TVertex V{rx * P.x + ry * P.y + rz * P.z, ux * P.x + uy * P.y + uz * P.z, kx * P.x + ky * P.y + kz * P.z};
+        if (!std::isfinite(V.X) || !std::isfinite(V.Y) || !std::isfinite(V.Depth))
+            return;
+        Vertices[n] = V;
+        MinX = std::min(MinX, V.X), MaxX = std::max(MaxX, V.X);
+        MinY = std::min(MinY, V.Y), MaxY = std::max(MaxY, V.Y);
+        MinDepth = std::min(MinDepth, V.Depth), MaxDepth = std::max(MaxDepth, V.Depth);
+    }
+    Scale = std::max({Scale, -MinX, MaxX, -MinY, MaxY, -MinDepth, MaxDepth});
+    Eps = Scale * 1e-9;
+
+    if (Filling)
+        OrderFacets();
+    if (!Hiding)
+        return;
+
+    // The buckets: each cell in every bucket its bounds touch.
+    const double Width = std::max(MaxX - MinX, 1e-300), Height = std::max(MaxY - MinY, 1e-300);
+    BucketsPerX = Grid / Width;
+    BucketsPerY = Grid / Height;
+    if (!std::isfinite(BucketsPerX) || !std::isfinite(BucketsPerY))
+        return;
+    BucketStart.assign(Grid * Grid + 1, 0);
+    BucketFront.assign(Grid * Grid, -HUGE_VAL);
+    // Bounds as floats, widened by far more than a float rounds them by.
+    const double Margin = Scale * 1e-5;
+    const auto Down = [Margin](double X) { return float(X - Margin); };
+    const auto Up = [Margin](double X) { return float(X + Margin); };
+    std::vector<TBounds>& Bounds = CellBounds;
+    Bounds.resize(std::size_t(Cells) * Cells);
+    for (int a = 0; a < Cells; ++a)
+        for (int b = 0; b < Cells; ++b) {
+            const TVertex* const V[4] = {&Vertices[std::size_t(a) * Side + b], &Vertices[std::size_t(a + 1) * Side + b],
+                                         &Vertices[std::size_t(a + 1) * Side + b + 1], &Vertices[std::size_t(a) * Side + b + 1]};
+            double X0 = V[0]->X, X1 = X0, Y0 = V[0]->Y, Y1 = Y0, Front = V[0]->Depth;
+            for (int k = 1; k < 4; ++k) {
+                X0 = std::min(X0, V[k]->X), X1 = std::max(X1, V[k]->X);
+                Y0 = std::min(Y0, V[k]->Y), Y1 = std::max(Y1, V[k]->Y);
+                Front = std::max(Front, V[k]->Depth);
+            }
+            const auto Column = [this](double X) {
+                return std::int16_t(std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1));
+            };
+            const auto Row = [this](double Y) {
+                return std::int16_t(std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1));
+            };
+            const TBounds B{Column(X0), Column(X1), Row(Y0), Row(Y1),
+                            {Down(X0), Up(X1), Down(Y0), Up(Y1), Up(Front), a << 8 | b}};
+            Bounds[std::size_t(a) * Cells + b] = B;
+            for (int r = B.R0; r <= B.R1; ++r)
+                for (int c = B.C0; c <= B.C1; ++c) {
+                    ++BucketStart[r * Grid + c + 1];
+                    BucketFront[r * Grid + c] = std::max(BucketFront[r * Grid + c], Front);
+                }
+        }
+    std::partial_sum(BucketStart.begin(), BucketStart.end(), BucketStart.begin());
+    BucketCells.resize(std::size_t(BucketStart.back()));
+    std::vector<std::int32_t>& Cursor = BucketCursor;
+    Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
+    for (std::int32_t n = 0; n < Cells * Cells; ++n) {
+        const TBounds& B = Bounds[std::size_t(n)];
+        for (int r = B.R0; r <= B.R1; ++r)
+            for (int c = B.C0; c <= B.C1; ++c)
+                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = B.Entry;
+    }
+    Prepared = true;
+}
+
+// The filled triangles, farthest first; equal depths keep the order of the
+// cells, so the order is the same on every machine.
+void TOcclusion::OrderFacets()
+{
+    const double kx = double(Kx), ky = double(Ky), kz = double(Kz);
+    std::vector<TKeyed>& Order = FacetOrder;
+    Order.clear();
+    for (std::size_t n = 0; n < FillCells.size(); ++n) {
+        const std::int32_t* Vx = FillCells[n].Vertex;
+        Order.push_back({Vertices[std::size_t(Vx[0])].Depth + Vertices[std::size_t(Vx[1])].Depth
+                             + Vertices[std::size_t(Vx[2])].Depth,
+                         std::int32_t(n)});
+    }
+    std::sort(Order.begin(), Order.end(), [](const TKeyed& A, const TKeyed& B) {
+        return A.Depth < B.Depth || (A.Depth == B.Depth && A.Index < B.Index);
+    });
+    Fill.resize(FillCells.size());
+    for (std::size_t n = 0; n < Order.size(); ++n) {
+        const TFillCell& Cell = FillCells[std::size_t(Order[n].Index)];
+        TFacet& F = Fill[n];
+        for (int k = 0; k < 3; ++k)
+            F.Corner[k] = {Vertices[std::size_t(Cell.Vertex[k])].X, Vertices[std::size_t(Cell.Vertex[k])].Y};
+        const double Cos = Cell.Normal.x * kx + Cell.Normal.y * ky + Cell.Normal.z * kz;
+        F.Facing = std::fabs(Cos);
+        F.Front = Cos >= 0;
+    }
+}
+
+bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip) const
+{
+    if (!Prepared)
+        return false;
+    const double Cx = (X - MinX) * BucketsPerX, Cy = (Y - MinY) * BucketsPerY;
+    if (!(Cx >= 0 && Cy >= 0 && Cx <= Grid && Cy <= Grid))
+        return false;
+    const int Bucket = std::min(int(Cy), Grid - 1) * Grid + std::min(int(Cx), Grid - 1);
+    if (BucketFront[std::size_t(Bucket)] <= Depth + Eps)
+        return false; // nothing there is nearer the viewer
+    const TBucketCell* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
+    const TBucketCell* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
+    const double Behind = Depth + Eps;
+    for (; It != End; ++It) {
+        if (X < It->Left || X > It->Right || Y < It->Bottom || Y > It->Top || It->Front <= Behind)
+            continue;
+        const int a = It->Cell >> 8, b = It->Cell & 255;
+        if (a >= Skip.ILo && a <= Skip.IHi && b >= Skip.JLo && b <= Skip.JHi)
+            continue;
+        const TVertex& P00 = Vertices[std::size_t(a) * Side + b];
+        const TVertex& P10 = Vertices[std::size_t(a + 1) * Side + b];
+        const TVertex& P11 = Vertices[std::size_t(a + 1) * Side + b + 1];
+        const TVertex& P01 = Vertices[std::size_t(a) * Side + b + 1];
+        // Two triangles a cell, both turning as u and v do.
+        const TVertex* const Halves[2][3] = {{&P00, &P10, &P11}, {&P00, &P11, &P01}};
+        for (const auto& T : Halves) {
+            const TVertex &A = *T[0], &B = *T[1], &C = *T[2];
+            if (std::max({A.Depth, B.Depth, C.Depth}) <= Depth + Eps)
+                continue;
+            // The weights of C, A and B: the doubled areas the point makes
+            // with the opposite edges; inside when all have one sign.
+            const double wC = (B.X - A.X) * (Y - A.Y) - (B.Y - A.Y) * (X - A.X);
+            const double wA = (C.X - B.X) * (Y - B.Y) - (C.Y - B.Y) * (X - B.X);
+            const double wB = (A.X - C.X) * (Y - C.Y) - (A.Y - C.Y) * (X - C.X);
+            const bool Inside = (wA >= 0 && wB >= 0 && wC >= 0) || (wA <= 0 && wB <= 0 && wC <= 0);
+            const double Sum = wA + wB + wC;
+            if (!Inside || Sum == 0)
+                continue; // outside, or edge-on: it covers nothing
+            const double Front = (wA * A.Depth + wB * B.Depth + wC * C.Depth) / Sum;
+            if (Front > Depth + Eps)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
+{
+    if (!Prepared)
+        return false;
+    const int Per = Cells / NetSteps;
+    const int Fixed = std::clamp(Line, 0, NetSteps) * Per;
+    const double Along = std::clamp(Position, 0.0, double(NetSteps)) * Per;
+    const int Low = std::min(int(Along), Cells - 1);
+    const double f = Along - Low;
+    const auto Index = [ConstantU, Fixed](int k) {
+        return ConstantU ? std::size_t(Fixed) * Side + k : std::size_t(k) * Side + Fixed;
+    };
+    const TVertex &A = Vertices[Index(Low)], &B = Vertices[Index(Low + 1)];
+    const double X = A.X + (B.X - A.X) * f, Y = A.Y + (B.Y - A.Y) * f, D = A.Depth + (B.Depth - A.Depth) * f;
+    // The cells the point lies on: it is on the mesh there.
+    const int Lo = f == 0 ? Low - 1 : Low, Hi = Low;
+    const TSkip Near{ConstantU ? Fixed - 1 : Lo, ConstantU ? Fixed : Hi, ConstantU ? Lo : Fixed - 1,
+                     ConstantU ? Hi : Fixed};
+    return HiddenAt(X, Y, D, Near);
+}
+
+bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
+{
+    if (!Prepared || !Finite(P))
+        return false;
+    const int a = Corner.u ? Cells : 0, b = Corner.v ? Cells : 0;
+    const TPoint3D& C = Points[std::size_t(a) * Side + b];
+    const bool Near = std::hypot(P.x - C.x, P.y - C.y, P.z - C.z) <= CornerReach[Corner.u != 0][Corner.v != 0];
+    const TSkip Skip = Near ? TSkip{a - 2, a + 1, b - 2, b + 1} : TSkip{1, 0, 1, 0};
+    const TVertex V = Projected(P);
+    return HiddenAt(V.X, V.Y, V.Depth, Skip);
+}
+
+template <class THidden>
+void TOcclusion::Split(THidden Hidden, double Length, std::vector<TSpan>& Spans) const
+{
+    Spans.clear();
+    if (!Prepared) {
+        Spans.push_back({0, 1, false});
+        return;
+    }
+    const double Probes = Length * Pixels / 2;
+    const int n = Probes >= 1 ? int(std::ceil(std::min(Probes, 4096.0))) : 1; // NaN too gives 1
+    bool Was = Hidden(0.0);
+    double From = 0;
+    for (int k = 1; k <= n; ++k) {
+        const double t = k == n ? 1.0 : double(k) / n;
+        const bool Is = Hidden(t);
+        if (Is == Was)
+            continue;
+        double Lo = double(k - 1) / n, Hi = t; // Hidden(Lo) == Was, Hidden(Hi) == Is
+        for (int Halving = 0; Halving < 5; ++Halving) {
+            const double Mid = (Lo + Hi) / 2;
+            (Hidden(Mid) == Was ? Lo : Hi) = Mid;
+        }
+        const double Change = (Lo + Hi) / 2;
+        if (Change > From)
+            Spans.push_back({From, Change, Was});
+        From = Change;
+        Was = Is;
+    }
+    Spans.push_back({From, 1, Was});
+}
+
+void TOcclusion::NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>& Spans) const
+{
+    const int Per = Cells / NetSteps;
+    const int Fixed = std::clamp(Line, 0, NetSteps) * Per;
+    const int k = std::clamp(Step, 0, NetSteps - 1) * Per;
+    const auto Index = [ConstantU, Fixed](int k) {
+        return ConstantU ? std::size_t(Fixed) * Side + k : std::size_t(k) * Side + Fixed;
+    };
+    double Length = 0;
+    if (Prepared)
+        Length = std::hypot(Vertices[Index(k + Per)].X - Vertices[Index(k)].X,
+                            Vertices[Index(k + Per)].Y - Vertices[Index(k)].Y);
+    Split([&](double t) { return NetPointHidden(ConstantU, Line, Step + t); }, Length, Spans);
+}
+
+void TOcclusion::TangentSpans(TCorner Corner, TPoint3D From, TPoint3D To, std::vector<TSpan>& Spans) const
+{
+    double Length = 0;
+    if (Prepared && Finite(From) && Finite(To)) {
+        const TVertex A = Projected(From), B = Projected(To);
+        Length = std::hypot(B.X - A.X, B.Y - A.Y);
+    }
+    Split(
+        [&](double t) {
+            const TPoint3D P{From.x + (To.x - From.x) * t, From.y + (To.y - From.y) * t,
+                             From.z + (To.z - From.z) * t};
+            return TangentPointHidden(Corner, P);
+        },
+        Length, Spans);
+}

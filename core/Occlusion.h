@@ -1,0 +1,132 @@
+// What of a picture the patch itself hides. The patch is tessellated finely
+// (Cells x Cells squares of the parameter square, two triangles each) and
+// seen along the viewing direction: a point is hidden where a triangle lies
+// in front of it, nearer the viewer. A point of the net is taken on the
+// tessellation, where it lies on the triangles of its cell, which never hide
+// it: a net line is hidden only by another part of the patch, as where the
+// patch folds over itself. A tangent touches the
+// patch at its corner and is hidden wherever another part of the patch lies
+// in front, as where it passes behind the patch or pierces it.
+//
+// The arithmetic is the tessellation's own, in extended precision, kept apart
+// from the drawing's: nothing here changes a number the classic picture is
+// drawn with. Numbers beyond a double's range leave it unprepared, when
+// nothing is hidden and there is nothing to fill; it never raises.
+#pragma once
+
+#include "Axonometry.h"
+#include "Geometry.h"
+#include "Patch.h"
+
+#include <cstdint>
+#include <vector>
+
+// A part of a segment, 0 <= From < To <= 1 along it, hidden or not.
+struct TSpan {
+    double From, To;
+    bool Hidden;
+};
+
+// A triangle of the filled patch, in the drawing plane.
+struct TFacet {
+    TPoint2D Corner[3];
+    double Facing; // |cosine| between its normal and the way to the viewer
+    bool Front;    // the side that u and v turn counter-clockwise faces the viewer
+};
+
+class TOcclusion {
+public:
+    static constexpr int Cells = 80;     // fine cells a side
+    static constexpr int NetSteps = 20;  // the net's steps a side
+    static constexpr int FillStep = 4;   // fine cells to a side of a filled cell
+    static_assert(Cells % NetSteps == 0 && Cells % FillStep == 0 && Cells < 256, "cells that fit the net");
+
+    // The tessellation of this table; kept while the table is the same.
+    void SetPatch(const TPatch& Patch);
+    // The projection of the view (its axis images) for what follows, and how
+    // many pixels a unit of the drawing plane spans, which sets how densely
+    // segments are probed; what is worked out for it: what hides what
+    // (Hiding) and the filled patch (Filling). What is not worked out is
+    // empty: nothing hidden, nothing to fill.
+    void SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hiding = true, bool Filling = true);
+    bool Ready() const { return Prepared; }
+
+    // Whether the patch hides the net's point: on the curve Line (0 to 20) of
+    // constant u (ConstantU) or of constant v, at Position steps along it
+    // (0 to 20).
+    bool NetPointHidden(bool ConstantU, int Line, double Position) const;
+    // Whether the patch hides the point P of the tangent drawn at Corner.
+    bool TangentPointHidden(TCorner Corner, const TPoint3D& P) const;
+
+    // The segment of that net curve from Position Step to Step + 1 (or of the
+    // tangent from From to To) in spans of one visibility: probed at most
+    // 2 pixels apart, each change of visibility narrowed to 1/32 of that. A
+    // part seen or hidden narrower than the probes may be missed; every
+    // point of it lies within a pixel of a change.
+    void NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>& Spans) const;
+    void TangentSpans(TCorner Corner, TPoint3D From, TPoint3D To, std::vector<TSpan>& Spans) const;
+
+    // The filled patch: (Cells / FillStep)^2 cells of two triangles each,
+    // the farthest first, so that drawing them in order leaves the nearest on
+    // top. Empty when not ready.
+    const std::vector<TFacet>& Facets() const { return Fill; }
+
+    // The unit vector towards the viewer, and a point's depth along it.
+    TPoint3D TowardsViewer() const { return {double(Kx), double(Ky), double(Kz)}; }
+
+private:
+    struct TVertex {
+        double X, Y, Depth;
+    };
+    struct TFillCell { // a filled triangle: its vertices and its normal
+        std::int32_t Vertex[3];
+        TPoint3D Normal;
+    };
+    // The window of cells that does not count: Lo to Hi in u and in v.
+    struct TSkip {
+        int ILo, IHi, JLo, JHi;
+    };
+    bool HiddenAt(double X, double Y, double Depth, TSkip Skip) const;
+    void OrderFacets();
+    TVertex Projected(const TPoint3D& P) const;
+    template <class THidden>
+    void Split(THidden Hidden, double Pixels, std::vector<TSpan>& Spans) const;
+
+    static constexpr int Side = Cells + 1;
+    bool HaveTable = false;
+    TPatch Table{};
+    bool TableFinite = false;
+    std::vector<TPoint3D> Points;     // Side x Side, u major
+    double CornerReach[2][2] = {};    // how near its corner a tangent's point is on the patch
+
+    bool Prepared = false;
+    long double Rx = 0, Ry = 0, Rz = 0, Ux = 0, Uy = 0, Uz = 0, Kx = 0, Ky = 0, Kz = 0;
+    double Pixels = 1;                // pixels per unit of the plane
+    double Eps = 0;                   // depths closer than this are the same
+    std::vector<TVertex> Vertices;    // Side x Side
+    // The cells by the buckets of a Grid x Grid division of their bounds,
+    // and the depth nearest the viewer in each bucket.
+    static constexpr int Grid = 48;
+    double MinX = 0, MinY = 0, BucketsPerX = 0, BucketsPerY = 0;
+    struct TBucketCell { // a cell's bounds in the plane, its nearest depth, and which it is
+        float Left, Right, Bottom, Top, Front;
+        std::int32_t Cell; // u's cell << 8 | v's cell
+    };
+    std::vector<std::int32_t> BucketStart;
+    std::vector<TBucketCell> BucketCells;
+    // Room for SetView's work, kept from view to view.
+    struct TBounds { // a cell's buckets, and its entry in them
+        std::int16_t C0, C1, R0, R1;
+        TBucketCell Entry;
+    };
+    struct TKeyed { // a filled triangle's place in the order
+        double Depth;
+        std::int32_t Index;
+    };
+    std::vector<TBounds> CellBounds;
+    std::vector<std::int32_t> BucketCursor;
+    std::vector<TKeyed> FacetOrder;
+    std::vector<double> BucketFront;
+    std::vector<TFillCell> FillCells; // of the table
+    std::vector<TFacet> Fill;
+};

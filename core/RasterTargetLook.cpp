@@ -1,0 +1,123 @@
+// What the raster target draws for pictures with hidden lines or a filled
+// surface: dashed lines and pen strokes, and filled polygons.
+#include "RasterTarget.h"
+
+#include "Pen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+constexpr int DashOn = 4, DashPeriod = 7;
+}
+
+// Walks max(|dx|, |dy|) + 1 pixels from From to To, as a pixel line does,
+// and writes those of the pattern's on part; pixels off the raster are
+// skipped. The pattern goes on from segment to segment of one polyline.
+void TRasterTarget::DashedPixelLine(TScreenPoint From, TScreenPoint To)
+{
+    const std::int64_t Dx = std::int64_t(To.X) - From.X, Dy = std::int64_t(To.Y) - From.Y;
+    const std::int64_t Steps = std::max(std::llabs(Dx), std::llabs(Dy));
+    if (Steps > 4 * std::int64_t(Raster.Width() + Raster.Height()) + 8) // far off the picture: as the solid line, nothing
+        return;
+    const TPixelBytes Bytes(PolylineColour);
+    for (std::int64_t k = 0; k <= Steps; ++k) {
+        const std::int64_t X = Steps ? From.X + (2 * k * Dx + (Dx >= 0 ? Steps : -Steps)) / (2 * Steps) : From.X;
+        const std::int64_t Y = Steps ? From.Y + (2 * k * Dy + (Dy >= 0 ? Steps : -Steps)) / (2 * Steps) : From.Y;
+        const bool On = DashPhase % DashPeriod < DashOn;
+        if (k < Steps)
+            ++DashPhase;
+        if (!On || X < 0 || Y < 0 || X >= Raster.Width() || Y >= Raster.Height())
+            continue;
+        Bytes.Put(Raster.ScanLine(std::int32_t(Y)) + 3 * X);
+    }
+    Drawn.Include(From);
+    Drawn.Include(To);
+}
+
+// Dashes of three pen widths with gaps of two, each a stroke of the pen.
+void TRasterTarget::DashedPenLine(TScreenPoint From, TScreenPoint To, std::int32_t PenWidth, TColour Colour)
+{
+    const double Dx = double(To.X) - From.X, Dy = double(To.Y) - From.Y;
+    const double Length = std::hypot(Dx, Dy);
+    const double Width = std::max(PenWidth, 1);
+    const double On = 3 * Width, Period = 5 * Width;
+    if (!(Length > 0) || Length > 1e6) {
+        ::PenLine(Raster, From, To, PenWidth, Colour);
+    } else {
+        for (double s = 0; s < Length; s += Period) {
+            const double e = std::min(s + On, Length);
+            const TScreenPoint A{std::int32_t(std::lround(From.X + Dx * s / Length)),
+                                 std::int32_t(std::lround(From.Y + Dy * s / Length))};
+            const TScreenPoint B{std::int32_t(std::lround(From.X + Dx * e / Length)),
+                                 std::int32_t(std::lround(From.Y + Dy * e / Length))};
+            ::PenLine(Raster, A, B, PenWidth, Colour);
+        }
+    }
+    const std::int32_t Reach = std::max(PenWidth, 1);
+    for (const TScreenPoint End : {From, To}) {
+        Drawn.Include({std::clamp(End.X - Reach, -1, Raster.Width()), std::clamp(End.Y - Reach, -1, Raster.Height())});
+        Drawn.Include({std::clamp(End.X + Reach, -1, Raster.Width()), std::clamp(End.Y + Reach, -1, Raster.Height())});
+    }
+}
+
+// The pixels whose centres lie within the polygon, row by row: a pixel's
+// centre is where the world window's rounding puts it, at whole columns and
+// rows. A row's pixels run from the leftmost crossing of the polygon's edges
+// to the rightmost, so a polygon that is not convex is filled as its rows'
+// spans.
+void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colour)
+{
+    constexpr int Most = 16;
+    if (Count < 3 || Count > Most)
+        return;
+    double X[Most], Y[Most];
+    double Top = HUGE_VAL, Bottom = -HUGE_VAL;
+    const double Sx = Window.ScaleX, Sy = Window.ScaleY, Ox = Window.OffsetX, Oy = Window.OffsetY;
+    for (int k = 0; k < Count; ++k) {
+        X[k] = Sx * Points[k].x + Ox;
+        Y[k] = Oy - Sy * Points[k].y;
+        if (!(std::fabs(X[k]) <= 1e9) || !(std::fabs(Y[k]) <= 1e9))
+            return; // not finite, or far beyond any raster
+        Top = std::min(Top, Y[k]);
+        Bottom = std::max(Bottom, Y[k]);
+    }
+    const int FirstRow = int(std::max(std::ceil(Top), 0.0));
+    const int LastRow = int(std::min(std::floor(Bottom), double(Raster.Height() - 1)));
+    if (FirstRow > LastRow)
+        return;
+    const int LastColumn = Raster.Width() - 1;
+    const TPixelBytes Bytes(Colour);
+    int Leftmost = INT32_MAX, Rightmost = INT32_MIN;
+    for (int Row = FirstRow; Row <= LastRow; ++Row) {
+        double Left = HUGE_VAL, Right = -HUGE_VAL;
+        for (int k = 0; k < Count; ++k) {
+            const int n = k + 1 == Count ? 0 : k + 1;
+            const double Y0 = Y[k], Y1 = Y[n];
+            if ((Row < Y0 && Row < Y1) || (Row > Y0 && Row > Y1))
+                continue;
+            if (Y0 == Y1) {
+                Left = std::min({Left, X[k], X[n]});
+                Right = std::max({Right, X[k], X[n]});
+                continue;
+            }
+            const double At = X[k] + (X[n] - X[k]) * ((Row - Y0) / (Y1 - Y0));
+            Left = std::min(Left, At);
+            Right = std::max(Right, At);
+        }
+        const int First = int(std::max(std::ceil(Left), 0.0));
+        const int Last = int(std::min(std::floor(Right), double(LastColumn)));
+        if (First > Last)
+            continue;
+        std::uint8_t* At = Raster.ScanLine(Row) + 3 * First;
+        for (int C = First; C <= Last; ++C, At += 3)
+            Bytes.Put(At);
+        Leftmost = std::min(Leftmost, First);
+        Rightmost = std::max(Rightmost, Last);
+    }
+    if (Leftmost <= Rightmost) {
+        Drawn.Include({Leftmost, FirstRow});
+        Drawn.Include({Rightmost, LastRow});
+    }
+}

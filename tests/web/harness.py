@@ -1,0 +1,212 @@
+"""What the browser tests share: the built page served on 127.0.0.1 by a
+server the tests start and stop, headless Chromium driven through
+chromedriver, and kivotel-render's pictures to compare with.
+
+The paths come from the environment (set by CTest): KIVOTEL_WEB_SITE, the
+folder of the built page; KIVOTEL_RENDER, the desktop renderer."""
+
+import base64
+import functools
+import hashlib
+import http.server
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+SITE = os.environ.get("KIVOTEL_WEB_SITE", "build-web/site")
+RENDER = os.environ.get("KIVOTEL_RENDER", "build/kivotel-render")
+WIDTH, HEIGHT = 500, 505
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """The page's folder on an unused port of 127.0.0.1, in a thread."""
+
+    def __init__(self, folder=SITE):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.base = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def chromium(download_folder=None, scale=None):
+    options = Options()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    profile = tempfile.mkdtemp(prefix="kivotel-chromium-")
+    for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--disable-dev-shm-usage", "--window-size=1920,1400",
+                     "--user-data-dir=" + profile):
+        options.add_argument(argument)
+    if scale:  # as a page zoom of scale x 100 %: CSS pixels of scale device pixels
+        options.add_argument("--force-device-scale-factor=%s" % scale)
+    if download_folder:
+        options.add_experimental_option("prefs", {
+            "download.default_directory": download_folder,
+            "download.prompt_for_download": False})
+    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    driver = webdriver.Chrome(service=service, options=options)
+    driver.profile_folder = profile
+    return driver
+
+
+def quit_chromium(driver):
+    driver.quit()
+    shutil.rmtree(driver.profile_folder, ignore_errors=True)
+
+
+def wait_ready(driver, timeout=30):
+    WebDriverWait(driver, timeout).until(
+        lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+
+
+def canvas_rgb(driver):
+    """The canvas's pixels, read back with getImageData, as RGB bytes."""
+    text = driver.execute_script("""
+        const data = document.getElementById('picture').getContext('2d')
+            .getImageData(0, 0, 500, 505).data;
+        const rgb = new Uint8Array(500 * 505 * 3);
+        for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
+            rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
+        }
+        let text = '';
+        for (let i = 0; i < rgb.length; i += 32768)
+            text += String.fromCharCode.apply(null, rgb.subarray(i, i + 32768));
+        return btoa(text);""")
+    return base64.b64decode(text)
+
+
+def canvas_digest(driver):
+    """The SHA-256 of the canvas's RGB bytes, worked out in the page: a
+    picture's worth of bytes need not travel to compare equal pictures."""
+    return driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const data = document.getElementById('picture').getContext('2d')
+            .getImageData(0, 0, 500, 505).data;
+        const rgb = new Uint8Array(500 * 505 * 3);
+        for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
+            rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
+        }
+        crypto.subtle.digest('SHA-256', rgb).then((hash) =>
+            done(Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join('')));""")
+
+
+def read_ppm(path):
+    """The RGB bytes of a binary PPM (P6) that kivotel-render wrote."""
+    with open(path, "rb") as file:
+        data = file.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    assert fields[0] == b"P6", fields
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[at + 1:at + 1 + width * height * 3]
+
+
+def read_png_rgb(path):
+    """The RGB bytes of an 8-bit RGB PNG without interlacing whose rows are
+    all of filter type 0 (as the page writes them)."""
+    import struct
+    import zlib
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat, width = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert (depth, colour) == (8, 2)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = 3 * width + 1
+    assert all(raw[row * stride] == 0 for row in range(len(raw) // stride))
+    return b"".join(raw[row * stride + 1:(row + 1) * stride] for row in range(len(raw) // stride))
+
+
+def render(arguments, folder):
+    """kivotel-render's picture for these options: (RGB bytes, None), or
+    (None, its message) when it draws none."""
+    path = os.path.join(folder, "picture.ppm")
+    if os.path.exists(path):
+        os.remove(path)
+    if "-o" in arguments:  # a file of the caller's
+        result = subprocess.run([RENDER, *arguments], capture_output=True, text=True)
+        return None, (result.stderr.strip() or None)
+    result = subprocess.run([RENDER, *arguments, "-o", path], capture_output=True, text=True)
+    if result.returncode != 0:  # its message, without the program's name before it
+        message = result.stderr.strip()
+        return None, message[len("kivotel-render: "):] if message.startswith("kivotel-render: ") else message
+    width, height, rgb = read_ppm(path)
+    assert (width, height) == (WIDTH, HEIGHT)
+    return rgb, None
+
+
+def link(arguments, base):
+    result = subprocess.run([RENDER, *arguments, "--link", base], capture_output=True, text=True,
+                            check=True)
+    return result.stdout.strip()
+
+
+def differing_pixels(a, b):
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+class PageTest(unittest.TestCase):
+    """One server and one browser for the tests of a class."""
+
+    scale = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+        cls.folder = tempfile.mkdtemp(prefix="kivotel-web-test-")
+        cls.driver = chromium(cls.folder, cls.scale)
+
+    @classmethod
+    def tearDownClass(cls):
+        quit_chromium(cls.driver)
+        cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def open(self, address=""):
+        self.driver.get(self.server.base + address)
+        wait_ready(self.driver)
+
+    def assert_same_picture(self, expected, what):
+        if canvas_digest(self.driver) == hashlib.sha256(expected).hexdigest():
+            return
+        actual = canvas_rgb(self.driver)
+        self.assertEqual(len(actual), len(expected))
+        if actual != expected:
+            self.fail("%s: %d pixels differ from kivotel-render's" % (what, differing_pixels(actual, expected)))

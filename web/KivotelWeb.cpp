@@ -1,0 +1,460 @@
+// The web page's binding to the model: each of the page's events becomes one
+// of the session's or the hand control's calls, and the page shows what they
+// say: the raster as RGBA bytes for the canvas, the boxes' and fields' texts,
+// the patch's vectors and history. Every fault and every error comes back as
+// a message (plain text, which the page shows as text); no exception leaves
+// here.
+#include "core/ErrorText.h"
+#include "core/Figure.h"
+#include "core/FigureLink.h"
+#include "core/FixedText.h"
+#include "core/Picture.h"
+#include "core/PatchFile.h"
+#include "core/TextToFloat.h"
+#include "model/HandControl.h"
+#include "model/Session.h"
+#include "PngFigure.h"
+#include "SvgFigure.h"
+#include "render/PdfInfo.h"
+#include "render/SvgMetadata.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What changed since the page last asked, as bits.
+enum TChange { PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16, PaletteBit = 32 };
+
+// The angle boxes hold UTF-16 text, as the desktop's do; the page passes
+// UTF-8.
+std::u16string Utf16Of(const std::string& Text)
+{
+    std::u16string Result;
+    for (std::size_t I = 0; I < Text.size();) {
+        const unsigned char C = static_cast<unsigned char>(Text[I]);
+        const int Length = C < 0x80 ? 1 : C < 0xE0 ? 2 : C < 0xF0 ? 3 : 4;
+        std::uint32_t Code = Length == 1 ? C : Length == 2 ? C & 0x1F : Length == 3 ? C & 0x0F : C & 0x07;
+        for (int K = 1; K < Length && I + K < Text.size(); ++K)
+            Code = Code << 6 | (static_cast<unsigned char>(Text[I + K]) & 0x3F);
+        I += std::size_t(Length);
+        if (Code >= 0x10000) {
+            Result += char16_t(0xD800 + ((Code - 0x10000) >> 10));
+            Result += char16_t(0xDC00 + ((Code - 0x10000) & 0x3FF));
+        } else {
+            Result += char16_t(Code);
+        }
+    }
+    return Result;
+}
+
+std::string Utf8Of(const std::u16string& Text)
+{
+    std::string Result;
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        std::uint32_t Code = Text[I];
+        if (Code >= 0xD800 && Code < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] < 0xE000)
+            Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[++I] - 0xDC00);
+        if (Code < 0x80) {
+            Result += char(Code);
+        } else if (Code < 0x800) {
+            Result += char(0xC0 | Code >> 6);
+            Result += char(0x80 | (Code & 0x3F));
+        } else if (Code < 0x10000) {
+            Result += char(0xE0 | Code >> 12);
+            Result += char(0x80 | ((Code >> 6) & 0x3F));
+            Result += char(0x80 | (Code & 0x3F));
+        } else {
+            Result += char(0xF0 | Code >> 18);
+            Result += char(0x80 | ((Code >> 12) & 0x3F));
+            Result += char(0x80 | ((Code >> 6) & 0x3F));
+            Result += char(0x80 | (Code & 0x3F));
+        }
+    }
+    return Result;
+}
+
+TCoordinate CoordinateOf(int U, int V, int Role, int Axis)
+{
+    return {{U != 0, V != 0}, TRole(Role), Axis};
+}
+
+class TWebPage : public TSessionObserver {
+public:
+    TWebPage() : Rgba(std::size_t(Startup::Width) * Startup::Height * 4), Hand(Session)
+    {
+        Session.Watch(*this);
+        Show();
+    }
+    ~TWebPage() override { Session.Unwatch(*this); }
+
+    void PictureChanged() override
+    {
+        Changes |= PictureBit;
+        ShowingLink = false;
+    }
+    void AnglesChanged() override { Changes |= AnglesBit; }
+    void WorldWindowChanged() override { Changes |= WindowBit; }
+    void PatchChanged() override { Changes |= PatchBit; }
+    void PatchStateChanged() override { Changes |= PatchStateBit; }
+    void PaletteChanged() override { Changes |= PaletteBit; }
+
+    // ---- The picture ----
+    int Width() const { return Session.Raster().Width(); }
+    int Height() const { return Session.Raster().Height(); }
+    // Where the RGBA bytes of the picture start in the module's memory.
+    std::uintptr_t Pixels() const { return reinterpret_cast<std::uintptr_t>(Rgba.data()); }
+    // What changed since the last call, the RGBA bytes brought up to date.
+    int TakeChanges()
+    {
+        if (Changes & PictureBit)
+            Show();
+        const int Result = Changes;
+        Changes = 0;
+        return Result;
+    }
+    std::string Error() const { return LastError; }
+
+    // ---- The panel ----
+    std::string AngleText(int Angle) const { return Utf8Of(Session.AngleText(TAngle(Angle))); }
+    int AngleMin() const { return Session.AngleRules(TAngle::Alfa).Min; }
+    int AngleMax() const { return Session.AngleRules(TAngle::Alfa).Max; }
+    void TypeAngle(int Angle, const std::string& Text) { Session.TypeAngle(TAngle(Angle), Utf16Of(Text)); }
+    std::string ChangeView() { return Guarded([&] { Session.ChangeView(); }); }
+    std::string StepAngle(int Angle, int Steps) { return Guarded([&] { Session.StepAngle(TAngle(Angle), Steps); }); }
+    std::string LeaveAngle(int Angle) { return Guarded([&] { Session.LeaveAngle(TAngle(Angle)); }); }
+    // Whether the angle boxes' key filter lets a typed character through.
+    bool AcceptsCharacter(int Code) const { return TWholeNumberRules::AcceptsCharacter(char16_t(Code), u'.'); }
+    std::string FieldText(int Field) const { return Session.FieldText(TField(Field)); }
+    void TypeField(int Field, const std::string& Text) { Session.TypeField(TField(Field), Text); }
+    std::string SetY2() { return Guarded([&] { Session.SetY2(); }); }
+    std::string Start() { return Guarded([&] { Session.Construction(); }); }
+    bool HasDrawn() const { return Session.HasDrawn(); }
+
+    // ---- The palette, by its name: "default" or "safe" ----
+    std::string PaletteName() const { return ::PaletteName(Session.Palette()); }
+    std::string UsePalette(const std::string& Name)
+    {
+        return Guarded([&] {
+            if (const TPalette* Palette = PaletteNamed(Name))
+                Session.UsePalette(*Palette);
+        });
+    }
+
+    // ---- By hand, on the canvas (raster positions) ----
+    bool Press(int X, int Y, int Button, bool Shift, bool Control)
+    {
+        bool Began = false;
+        LastError = Guarded([&] { Began = Hand.Press(X, Y, TMouseButton(Button), {Shift, Control}); });
+        return Began;
+    }
+    std::string Move(int X, int Y, bool Shift, bool Control)
+    {
+        return Guarded([&] {
+            if (Hand.Move(X, Y, {Shift, Control}))
+                Hand.Follow();
+        });
+    }
+    std::string Release(int X, int Y) { return Guarded([&] { Hand.Release(X, Y); }); }
+    bool Key(int Key, bool Shift, bool Control)
+    {
+        bool Used = false;
+        LastError = Guarded([&] { Used = Hand.Key(TKey(Key), {Shift, Control}); });
+        return Used;
+    }
+    std::string Wheel(double X, double Y, int Notches) { return Guarded([&] { Hand.Wheel(X, Y, Notches); }); }
+    int Dragging() const { return int(Hand.Dragging()); }
+    // The name of the handle within reach of a raster position, or "".
+    std::string HandleAt(int X, int Y) const
+    {
+        try {
+            const auto Handle = Hand.HandleAt(X, Y);
+            return Handle ? THandControl::HandleName(*Handle) : std::string();
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
+    // ---- The patch in use ----
+    std::string Value(int U, int V, int Role, int Axis) const
+    {
+        return ShortestText(Session.Patch().Value(CoordinateOf(U, V, Role, Axis)));
+    }
+    std::string SetValue(int U, int V, int Role, int Axis, const std::string& Text)
+    {
+        return Guarded([&] { Session.SetCoordinate(CoordinateOf(U, V, Role, Axis), TextToFloat(Text)); });
+    }
+    std::string Undo() { return Guarded([&] { Session.Undo(); }); }
+    std::string Redo() { return Guarded([&] { Session.Redo(); }); }
+    bool CanUndo() const { return Session.Patch().Steps().CanUndo(); }
+    bool CanRedo() const { return Session.Patch().Steps().CanRedo(); }
+    std::string UndoText() const { return Session.Patch().Steps().UndoText(); }
+    std::string RedoText() const { return Session.Patch().Steps().RedoText(); }
+    std::string StandardPatch() { return Guarded([&] { Session.UseStandardPatch(); }); }
+    std::string PatchName() const { return Session.Patch().DisplayName(); }
+    bool Modified() const { return Session.Patch().IsModified(); }
+    // A patch file's text, read from the computer under its name.
+    std::string OpenPatch(const std::string& Name, const std::string& Text)
+    {
+        return Guarded([&] {
+            if (Text.size() > PatchFileLimit)
+                throw EPatchFileError(Name + ": larger than 1 MiB, too large for a patch file");
+            const TPatchDocument Document = ParsePatch(Text, Name);
+            Session.OpenPatch(Document, Name);
+        });
+    }
+    // The patch in use as a patch file's text.
+    std::string PatchFileText()
+    {
+        std::string Text;
+        LastError = Guarded([&] { Text = PatchText(Session.Patch().Contents()); });
+        return Text;
+    }
+
+    // ---- Links ----
+    // A link's fragment (after '#'): its figure opened and drawn as Start
+    // draws.
+    //
+    // The session opens a figure as the desktop opens a figure file, its
+    // angles brought to the whole degrees its boxes hold. A link is the
+    // figure itself (the renderer draws any angle): when the session drew
+    // other angles, the figure is drawn as it is onto a picture of the
+    // page's own, shown until the session draws again.
+    std::string OpenFragment(const std::string& Fragment)
+    {
+        TFigure Figure;
+        const std::string Error = Guarded([&] { Figure = FigureLink::FigureOfFragment(Fragment); });
+        if (!Error.empty())
+            return Error;
+        return OpenFigure(Figure);
+    }
+
+    // A figure opened: by the session, and drawn as it is when the session
+    // drew other angles.
+    std::string OpenFigure(const TFigure& Figure)
+    {
+        const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure); });
+        const TScene& Drawn = Session.Scene();
+        if (Drawn.Alfa == Figure.View.Alfa && Drawn.Beta == Figure.View.Beta)
+            return SessionError;
+        LinkFigure = Figure;
+        Changes |= PictureBit;
+        const std::string LinkError = Guarded([&] { DrawFigure(LinkPicture.Scene, LinkFigure); });
+        ShowingLink = true;
+        return LinkError;
+    }
+    // The link of the figure shown on the page at Base; empty with Error set
+    // when it has none.
+    std::string Link(const std::string& Base)
+    {
+        std::string Result;
+        LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, ShowingLink ? LinkFigure : Session.Figure()); });
+        return Result;
+    }
+
+    // ---- Files from and to the computer ----
+    // A file's bytes, which the page put at Address: a figure (a PNG, SVG
+    // or PDF file with its description, told by its bytes as the desktop
+    // tells them) opened, else a patch file.
+    std::string OpenFile(const std::string& Name, std::uintptr_t Address, int Size)
+    {
+        const std::string Bytes(reinterpret_cast<const char*>(Address), std::size_t(Size > 0 ? Size : 0));
+        Inflate.clear();
+        const bool Png = Bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+        const bool Pdf = Bytes.substr(0, 1024).find("%PDF-") != std::string::npos;
+        if (!Png && !Pdf && !IsSvg(Bytes))
+            return OpenPatch(Name, Bytes);
+        TFigure Figure;
+        const std::string Error = Guarded([&] {
+            const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
+            if (Bytes.size() > (std::size_t(64) << 20))
+                Fail("larger than 64 MiB, too large for a figure");
+            std::optional<std::string> Description;
+            std::string Problem;
+            if (Png) {
+                bool Compressed = false;
+                Description = PngFigure::Description(Bytes, Name, Compressed);
+                if (Compressed) {
+                    Inflate = *Description;
+                    return;
+                }
+            } else if (Pdf) {
+                TPdfFigureText Found = ReadPdfFigureText(Bytes);
+                Description = std::move(Found.Text);
+                Problem = std::move(Found.Problem);
+            } else {
+                TSvgFigureText Found = ReadSvgFigureText(Bytes);
+                Description = std::move(Found.Text);
+                Problem = std::move(Found.Problem);
+            }
+            if (!Problem.empty())
+                Fail(Problem);
+            if (!Description)
+                Fail(std::string("this ") + (Pdf ? "PDF" : "SVG") + " file carries no Kivotel figure description");
+            Figure = ParseFigure(*Description, Name + ": figure description");
+        });
+        if (!Error.empty() || !Inflate.empty())
+            return Error;
+        return OpenFigure(Figure);
+    }
+    // A PNG's compressed description, which the page inflates and hands to
+    // OpenFigureText (empty when the last OpenFile needs none).
+    std::uintptr_t InflateAddress() const { return reinterpret_cast<std::uintptr_t>(Inflate.data()); }
+    int InflateSize() const { return int(Inflate.size()); }
+    // A figure's description, from the file Name, opened; Failed for a
+    // compressed description that would not inflate.
+    std::string OpenFigureText(const std::string& Name, const std::string& Text, bool Failed)
+    {
+        Inflate.clear();
+        TFigure Figure;
+        const std::string Error = Guarded([&] {
+            if (Failed)
+                throw EFigureError(Name + ": the compressed figure description is damaged");
+            if (Text.size() > FigureTextLimit)
+                throw EFigureError(Name + ": larger than 4 MiB, too large for a figure description");
+            Figure = ParseFigure(Text, Name + ": figure description");
+        });
+        return Error.empty() ? OpenFigure(Figure) : Error;
+    }
+
+    // The figure shown, drawn anew into a PNG file that carries its
+    // description; ExportAddress and ExportSize then say where its bytes are.
+    std::string ExportPng()
+    {
+        return Guarded([&] {
+            const TFigure Figure = ShowingLink ? LinkFigure : Session.Figure();
+            const std::string Description = FigureText(Figure);
+            TPicture Drawn;
+            DrawFigure(Drawn.Scene, Figure);
+            Exported = PngFigure::Write(Drawn.Raster, Description);
+        });
+    }
+    // The same as an SVG figure.
+    std::string ExportSvg()
+    {
+        return Guarded([&] { Exported = SvgFigure::Write(ShowingLink ? LinkFigure : Session.Figure()); });
+    }
+    std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
+    int ExportSize() const { return int(Exported.size()); }
+
+    // For the speed benchmark: the mean milliseconds of a full redraw (the
+    // raster cleared and the whole picture drawn again) over Count redraws,
+    // timed as a whole (the browser's clock is coarse); -1 on a fault.
+    double RedrawMilliseconds(int Count)
+    {
+        double Time = -1;
+        LastError = Guarded([&] {
+            const double Begin = emscripten_get_now();
+            for (int I = 0; I < Count; ++I)
+                Session.ChangeView();
+            Time = (emscripten_get_now() - Begin) / (Count > 0 ? Count : 1);
+        });
+        return Time;
+    }
+
+private:
+    template <typename F>
+    std::string Guarded(F Command)
+    {
+        try {
+            Command();
+        } catch (const std::exception& Error) {
+            return ErrorText(Error.what());
+        }
+        return {};
+    }
+
+    // The raster's rows of blue, green, red as RGBA.
+    void Show()
+    {
+        const TRaster& Raster = ShowingLink ? LinkPicture.Raster : Session.Raster();
+        std::uint8_t* To = Rgba.data();
+        for (int Row = 0; Row < Raster.Height(); ++Row) {
+            const std::uint8_t* From = Raster.ScanLine(Row);
+            for (int Column = 0; Column < Raster.Width(); ++Column, From += 3, To += 4) {
+                To[0] = From[2];
+                To[1] = From[1];
+                To[2] = From[0];
+                To[3] = 255;
+            }
+        }
+    }
+
+    TSession Session;
+    std::vector<std::uint8_t> Rgba;
+    THandControl Hand;
+    int Changes = 0;
+    std::string LastError;
+    // A link's figure at angles the session's boxes do not hold.
+    TPicture LinkPicture;
+    TFigure LinkFigure;
+    bool ShowingLink = false;
+    std::string Exported; // the last exported file's bytes
+    std::string Inflate;  // a compressed description for the page to inflate
+};
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(kivotel)
+{
+    using namespace emscripten;
+    class_<TWebPage>("Page")
+        .constructor<>()
+        .function("width", &TWebPage::Width)
+        .function("height", &TWebPage::Height)
+        .function("pixels", &TWebPage::Pixels)
+        .function("takeChanges", &TWebPage::TakeChanges)
+        .function("error", &TWebPage::Error)
+        .function("angleText", &TWebPage::AngleText)
+        .function("angleMin", &TWebPage::AngleMin)
+        .function("angleMax", &TWebPage::AngleMax)
+        .function("typeAngle", &TWebPage::TypeAngle)
+        .function("changeView", &TWebPage::ChangeView)
+        .function("stepAngle", &TWebPage::StepAngle)
+        .function("leaveAngle", &TWebPage::LeaveAngle)
+        .function("acceptsCharacter", &TWebPage::AcceptsCharacter)
+        .function("paletteName", &TWebPage::PaletteName)
+        .function("usePalette", &TWebPage::UsePalette)
+        .function("fieldText", &TWebPage::FieldText)
+        .function("typeField", &TWebPage::TypeField)
+        .function("setY2", &TWebPage::SetY2)
+        .function("start", &TWebPage::Start)
+        .function("hasDrawn", &TWebPage::HasDrawn)
+        .function("press", &TWebPage::Press)
+        .function("move", &TWebPage::Move)
+        .function("release", &TWebPage::Release)
+        .function("key", &TWebPage::Key)
+        .function("wheel", &TWebPage::Wheel)
+        .function("dragging", &TWebPage::Dragging)
+        .function("handleAt", &TWebPage::HandleAt)
+        .function("value", &TWebPage::Value)
+        .function("setValue", &TWebPage::SetValue)
+        .function("undo", &TWebPage::Undo)
+        .function("redo", &TWebPage::Redo)
+        .function("canUndo", &TWebPage::CanUndo)
+        .function("canRedo", &TWebPage::CanRedo)
+        .function("undoText", &TWebPage::UndoText)
+        .function("redoText", &TWebPage::RedoText)
+        .function("standardPatch", &TWebPage::StandardPatch)
+        .function("patchName", &TWebPage::PatchName)
+        .function("modified", &TWebPage::Modified)
+        .function("openPatch", &TWebPage::OpenPatch)
+        .function("patchFileText", &TWebPage::PatchFileText)
+        .function("openFragment", &TWebPage::OpenFragment)
+        .function("openFile", &TWebPage::OpenFile)
+        .function("inflateAddress", &TWebPage::InflateAddress)
+        .function("inflateSize", &TWebPage::InflateSize)
+        .function("openFigureText", &TWebPage::OpenFigureText)
+        .function("exportPng", &TWebPage::ExportPng)
+        .function("exportSvg", &TWebPage::ExportSvg)
+        .function("exportAddress", &TWebPage::ExportAddress)
+        .function("exportSize", &TWebPage::ExportSize)
+        .function("link", &TWebPage::Link)
+        .function("redrawMilliseconds", &TWebPage::RedrawMilliseconds);
+}

@@ -1,0 +1,155 @@
+#include "PngFigure.h"
+
+#include "core/ErrorText.h"
+#include "core/Figure.h"
+
+#include <array>
+#include <cstdint>
+
+namespace PngFigure {
+namespace {
+
+const char Signature[] = "\x89PNG\r\n\x1a\n";
+const char* const Keyword = "kivotel";
+
+std::uint32_t Crc(const std::string& Bytes, std::size_t From)
+{
+    static const std::array<std::uint32_t, 256> Table = [] {
+        std::array<std::uint32_t, 256> T{};
+        for (std::uint32_t N = 0; N < 256; ++N) {
+            std::uint32_t C = N;
+            for (int K = 0; K < 8; ++K)
+                C = C & 1 ? 0xEDB88320u ^ (C >> 1) : C >> 1;
+            T[N] = C;
+        }
+        return T;
+    }();
+    std::uint32_t C = 0xFFFFFFFFu;
+    for (std::size_t I = From; I < Bytes.size(); ++I)
+        C = Table[(C ^ std::uint8_t(Bytes[I])) & 0xFF] ^ (C >> 8);
+    return C ^ 0xFFFFFFFFu;
+}
+
+void PutBig(std::string& Out, std::uint32_t Value)
+{
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+        Out += char((Value >> Shift) & 0xFF);
+}
+
+std::uint32_t BigAt(const std::string& Bytes, std::size_t At)
+{
+    std::uint32_t Value = 0;
+    for (int K = 0; K < 4; ++K)
+        Value = Value << 8 | std::uint8_t(Bytes[At + std::size_t(K)]);
+    return Value;
+}
+
+void PutChunk(std::string& Out, const char* Type, const std::string& Data)
+{
+    PutBig(Out, std::uint32_t(Data.size()));
+    std::string Typed = std::string(Type, 4) + Data;
+    Out += Typed;
+    PutBig(Out, Crc(Typed, 0));
+}
+
+} // namespace
+
+std::string Write(const TRaster& Raster, const std::string& Description)
+{
+    std::string Header;
+    PutBig(Header, std::uint32_t(Raster.Width()));
+    PutBig(Header, std::uint32_t(Raster.Height()));
+    Header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
+
+    std::string Text = std::string(Keyword) + '\0' + '\0' + '\0' + '\0' + '\0' + Description;
+
+    // The rows, each behind filter type 0, with their Adler-32.
+    std::string Rows;
+    Rows.reserve(std::size_t(Raster.Height()) * (3 * std::size_t(Raster.Width()) + 1));
+    for (int Row = 0; Row < Raster.Height(); ++Row) {
+        Rows += '\0';
+        const std::uint8_t* Pixel = Raster.ScanLine(Row);
+        for (int Column = 0; Column < Raster.Width(); ++Column, Pixel += 3) {
+            Rows += char(Pixel[2]);
+            Rows += char(Pixel[1]);
+            Rows += char(Pixel[0]);
+        }
+    }
+    std::uint32_t A = 1, B = 0;
+    for (unsigned char C : Rows) {
+        A = (A + C) % 65521;
+        B = (B + A) % 65521;
+    }
+    std::string Deflated = "\x78\x01";
+    for (std::size_t At = 0; At < Rows.size() || At == 0;) {
+        const std::size_t Length = Rows.size() - At < 65535 ? Rows.size() - At : 65535;
+        const bool Last = At + Length == Rows.size();
+        Deflated += char(Last ? 1 : 0);
+        Deflated += char(Length & 0xFF);
+        Deflated += char(Length >> 8);
+        Deflated += char(~Length & 0xFF);
+        Deflated += char((~Length >> 8) & 0xFF);
+        Deflated.append(Rows, At, Length);
+        At += Length;
+        if (Last)
+            break;
+    }
+    PutBig(Deflated, B << 16 | A);
+
+    std::string Png(Signature, 8);
+    PutChunk(Png, "IHDR", Header);
+    PutChunk(Png, "iTXt", Text);
+    PutChunk(Png, "IDAT", Deflated);
+    PutChunk(Png, "IEND", "");
+    return Png;
+}
+
+std::string Description(const std::string& Bytes, const std::string& Name, bool& Compressed)
+{
+    Compressed = false;
+    const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
+    if (Bytes.compare(0, 8, std::string(Signature, 8)) != 0)
+        Fail("not a PNG file");
+    for (std::size_t At = 8;;) {
+        if (Bytes.size() - At < 12)
+            Fail("the PNG file ends inside a chunk");
+        const std::uint32_t Length = BigAt(Bytes, At);
+        if (Length > Bytes.size() - At - 12)
+            Fail("the PNG file ends inside a chunk");
+        const std::string Type = Bytes.substr(At + 4, 4);
+        const std::string Typed = Bytes.substr(At + 4, 4 + std::size_t(Length));
+        if (Crc(Typed, 0) != BigAt(Bytes, At + 8 + Length))
+            Fail("a PNG chunk is damaged (its CRC does not match)");
+        if (Type == "IEND")
+            break;
+        if (Type == "iTXt" || Type == "tEXt" || Type == "zTXt") {
+            const std::string Data = Typed.substr(4);
+            const std::size_t Nul = Data.find('\0');
+            if (Nul != std::string::npos && Data.compare(0, Nul, Keyword) == 0) {
+                if (Type == "tEXt")
+                    return Data.substr(Nul + 1);
+                if (Type == "zTXt") {
+                    if (Data.size() < Nul + 2 || Data[Nul + 1] != '\0')
+                        Fail("a broken zTXt chunk");
+                    Compressed = true;
+                    return Data.substr(Nul + 2);
+                }
+                if (Data.size() < Nul + 3 || (Data[Nul + 1] != '\0' && Data[Nul + 1] != '\1')
+                    || Data[Nul + 2] != '\0')
+                    Fail("a broken iTXt chunk");
+                const std::size_t Language = Data.find('\0', Nul + 3);
+                const std::size_t Translated =
+                    Language == std::string::npos ? Language : Data.find('\0', Language + 1);
+                if (Translated == std::string::npos)
+                    Fail("a broken iTXt chunk");
+                Compressed = Data[Nul + 1] == '\1';
+                return Data.substr(Translated + 1);
+            }
+        }
+        At += 12 + std::size_t(Length);
+    }
+    Fail("the PNG file carries no figure description");
+    return {};
+}
+
+} // namespace PngFigure

@@ -1,0 +1,25 @@
+// PNG figures in the web page, where libpng and zlib are not built: a raster
+// written as an 8-bit RGB PNG whose pixels are deflated in stored blocks,
+// with the figure's description in an uncompressed iTXt chunk with the
+// keyword "kivotel" before the pixels (as the desktop's figures carry it,
+// there compressed; libpng reads both), and that description found in a
+// PNG, the page's or the desktop's.
+#pragma once
+
+#include "core/Raster.h"
+
+#include <string>
+
+namespace PngFigure {
+
+// The PNG file's bytes.
+std::string Write(const TRaster& Raster, const std::string& Description);
+
+// The description a PNG carries in a "kivotel" iTXt (or tEXt) chunk: the
+// text, with Compressed false; or, when the chunk is compressed (as the
+// desktop writes it), its zlib stream, with Compressed true, for the page to
+// inflate with the browser's own zlib. EFigureError (message naming Name)
+// for bytes that are no PNG, a broken chunk or no description.
+std::string Description(const std::string& Bytes, const std::string& Name, bool& Compressed);
+
+} // namespace PngFigure
