@@ -17,6 +17,7 @@
 #include "SvgFigure.h"
 #include "render/PdfInfo.h"
 #include "render/SvgMetadata.h"
+#include "render/Utf8.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -61,21 +62,7 @@ std::string Utf8Of(const std::u16string& Text)
         std::uint32_t Code = Text[I];
         if (Code >= 0xD800 && Code < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] < 0xE000)
             Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[++I] - 0xDC00);
-        if (Code < 0x80) {
-            Result += char(Code);
-        } else if (Code < 0x800) {
-            Result += char(0xC0 | Code >> 6);
-            Result += char(0x80 | (Code & 0x3F));
-        } else if (Code < 0x10000) {
-            Result += char(0xE0 | Code >> 12);
-            Result += char(0x80 | ((Code >> 6) & 0x3F));
-            Result += char(0x80 | (Code & 0x3F));
-        } else {
-            Result += char(0xF0 | Code >> 18);
-            Result += char(0x80 | ((Code >> 12) & 0x3F));
-            Result += char(0x80 | ((Code >> 6) & 0x3F));
-            Result += char(0x80 | (Code & 0x3F));
-        }
+        PutUtf8(Result, Code);
     }
     return Result;
 }
