@@ -27,92 +27,53 @@ void PixelLine(TRaster& Raster, TScreenPoint P1, TScreenPoint P2, TColour Colour
         dx = -dx;
     }
     const int dy = P2.Y - P1.Y;
-    int x = P1.X, y = P1.Y;
-    std::uint8_t* const First = Raster.ScanLine(0);
     const std::ptrdiff_t Stride = Raster.Stride();
-    std::uint8_t* Row = First + y * Stride;
+    std::uint8_t* At = Raster.ScanLine(P1.Y) + 3 * std::ptrdiff_t(P1.X); // the pixel of the walk
     const TPixelBytes Bytes(Colour);
-    auto Put = [&]() __attribute__((always_inline)) { Bytes.Put(Row + 3 * std::ptrdiff_t(x)); };
-    auto PutOnRow = [&]() __attribute__((always_inline)) { // a pixel on another row than the last
-        Row = First + y * Stride;
-        Put();
-    };
+    const auto Put = [&]() __attribute__((always_inline)) { Bytes.Put(At); };
     Put();
+    int Steps; // along the major axis
 
-    if (dx == 0 && dy > 0) { // vertical downward
-        while (y < P2.Y) {
-            ++y;
-            PutOnRow();
-        }
-    } else if (dx == 0) { // vertical upward, or a single pixel
-        while (y > P2.Y) {
-            --y;
-            PutOnRow();
-        }
-    } else if (dy == 0) { // horizontal
-        while (x < P2.X) {
-            ++x;
+    // Upward walks mirror downward ones: the same error terms on the rise's
+    // magnitude, the row moving up instead of down.
+    const int Rise = dy > 0 ? dy : -dy;
+    const std::ptrdiff_t Down = dy > 0 ? Stride : -Stride;
+    if (dx == 0) { // vertical, or a single pixel
+        for (Steps = Rise; Steps > 0; --Steps) {
+            At += Down;
             Put();
         }
-    } else if (dy == dx) { // diagonal downward
-        while (x < P2.X) {
-            ++x;
-            ++y;
-            PutOnRow();
+    } else if (Rise == 0) { // horizontal
+        for (Steps = dx; Steps > 0; --Steps) {
+            At += 3;
+            Put();
         }
-    } else if (dy == -dx) { // diagonal upward
-        while (x < P2.X) {
-            ++x;
-            --y;
-            PutOnRow();
+    } else if (Rise == dx) { // diagonal
+        for (Steps = dx; Steps > 0; --Steps) {
+            At += Down + 3;
+            Put();
         }
-    } else if (dy > 0 && dy > dx) { // steep downward
-        int e = 2 * dx - dy;
-        while (y < P2.Y) {
-            ++y;
+    } else if (Rise > dx) { // steep: a row a step
+        int e = 2 * dx - Rise;
+        for (Steps = Rise; Steps > 0; --Steps) {
+            At += Down;
             if (e > 0) {
-                ++x;
-                e += 2 * (dx - dy);
+                At += 3;
+                e += 2 * (dx - Rise);
             } else {
                 e += 2 * dx;
             }
-            PutOnRow();
-        }
-    } else if (dy > 0) { // shallow downward
-        int e = 2 * dy - dx;
-        while (x < P2.X) {
-            ++x;
-            if (e > 0) {
-                ++y;
-                Row = First + y * Stride;
-                e += 2 * (dy - dx);
-            } else {
-                e += 2 * dy;
-            }
             Put();
         }
-    } else if (-dy > dx) { // steep upward
-        int e = -2 * dx - dy;
-        while (y > P2.Y) {
-            --y;
-            if (e < 0) {
-                ++x;
-                e += 2 * (-dx - dy);
-            } else {
-                e -= 2 * dx;
-            }
-            PutOnRow();
-        }
-    } else { // shallow upward
-        int e = 2 * (-dy) - dx;
-        while (x < P2.X) {
-            ++x;
+    } else { // shallow: a column a step
+        int e = 2 * Rise - dx;
+        for (Steps = dx; Steps > 0; --Steps) {
+            At += 3;
             if (e > 0) {
-                --y;
-                Row = First + y * Stride;
-                e += 2 * (-dy - dx);
+                At += Down;
+                e += 2 * (Rise - dx);
             } else {
-                e += 2 * (-dy);
+                e += 2 * Rise;
             }
             Put();
         }
