@@ -47,10 +47,9 @@ void DrawHidden(TViewSettings View = Startup::View)
 
 // ---- Raster work ----
 
-void BM_Floor_MemsetRows(benchmark::State& State)
+// The floor at any size: every row of the raster written once.
+void MemsetRows(benchmark::State& State, TRaster& Raster)
 {
-    DrawHidden();
-    TRaster& Raster = Hidden->Raster;
     std::vector<std::uint8_t*> Rows;
     for (int Row = 0; Row < Raster.Height(); ++Row)
         Rows.push_back(Raster.ScanLine(Row));
@@ -60,6 +59,12 @@ void BM_Floor_MemsetRows(benchmark::State& State)
             std::memset(Row, 255, Bytes);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_Floor_MemsetRows(benchmark::State& State)
+{
+    DrawHidden();
+    MemsetRows(State, Hidden->Raster);
 }
 
 void BM_FillImage(benchmark::State& State)
@@ -153,20 +158,6 @@ std::unique_ptr<TPicture> ReadablePicture(std::int32_t Width, std::int32_t Heigh
     Picture->Scene.Look.Surface = TSurfaceFill::Shaded;
     Picture->Draw(Startup::View);
     return Picture;
-}
-
-// The floor at any size: every row of the raster written once.
-void MemsetRows(benchmark::State& State, TRaster& Raster)
-{
-    std::vector<std::uint8_t*> Rows;
-    for (int Row = 0; Row < Raster.Height(); ++Row)
-        Rows.push_back(Raster.ScanLine(Row));
-    const std::size_t Bytes = 3 * std::size_t(Raster.Width());
-    for (auto _ : State) {
-        for (std::uint8_t* Row : Rows)
-            std::memset(Row, 255, Bytes);
-        benchmark::ClobberMemory();
-    }
 }
 
 // The raster cleared and the whole picture drawn with hidden lines removed
