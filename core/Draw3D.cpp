@@ -29,20 +29,28 @@ TPoint2D TDraw3D::ProjectOnce(const TPoint3D& P, TPointKey Key)
 
 // As Line3D for each segment in turn: a point is projected and mapped when
 // its segment first needs it, so a point that cannot be placed stops the
-// drawing at the same segment, with the same fault.
+// drawing at the same segment, with the same fault. The points are projected
+// first, up to the first that faults, and the target is handed them in one
+// call: a point it cannot map comes before any later point's projection, as
+// drawing segment by segment has it, and a projection's fault is raised once
+// the points before it are drawn. (Both ends of the first segment are
+// projected before either is mapped.)
 void TDraw3D::Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour Colour,
                          const TPointKey* Keys)
 {
     if (Count < 2 || Count > PolyCapacity)
         return;
-    const auto Key = [Keys](int k) { return Keys ? Keys[k] : NoKey; };
-    const TPoint2D First = ProjectOnce(Points[0], Key(0));
-    const TPoint2D Second = ProjectOnce(Points[1], Key(1));
-    Target.StartPolyline(First, Key(0), Colour);
-    Target.PolylineTo(Second, Key(1));
-    for (int k = 2; k < Count; ++k)
-        Target.PolylineTo(ProjectOnce(Points[k], Key(k)), Key(k));
-    Target.EndPolyline();
+    TPoint2D Plane[PolyCapacity];
+    int Projected = 0;
+    try {
+        for (; Projected < Count; ++Projected)
+            Plane[Projected] = ProjectOnce(Points[Projected], Keys ? Keys[Projected] : NoKey);
+    } catch (const EFloatError&) {
+        if (Projected >= 2)
+            Target.Polyline(Plane, Keys, Projected, Colour);
+        throw;
+    }
+    Target.Polyline(Plane, Keys, Count, Colour);
 }
 
 void TDraw3D::PenLine3D(TPoint3D A, TPoint3D B, TColour Colour)

@@ -37,6 +37,19 @@ public:
     virtual void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) = 0;
     virtual void PolylineTo(TPoint2D Next, TPointKey Key) = 0;
     virtual void EndPolyline() = 0;
+    // A whole polyline of Count points at once (Keys may be null: no keys),
+    // as the three calls above draw it, point by point: a point that cannot
+    // be placed stops it right there with its fault. A target may draw it
+    // faster in one go; by default it makes those calls.
+    virtual void Polyline(const TPoint2D* Points, const TPointKey* Keys, int Count, TColour Colour)
+    {
+        if (Count < 1)
+            return;
+        StartPolyline(Points[0], Keys ? Keys[0] : NoKey, Colour);
+        for (int k = 1; k < Count; ++k)
+            PolylineTo(Points[k], Keys ? Keys[k] : NoKey);
+        EndPolyline();
+    }
 
     // What a picture drawn with hidden lines or a filled surface uses besides
     // (core/Look.h); the classic picture never calls them. A target that

@@ -48,7 +48,7 @@ void TRasterTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t
                            std::int32_t(std::clamp<std::int64_t>(End.Y + Dx, -1, Raster.Height()))});
 }
 
-TScreenPoint TRasterTarget::MapOnce(TPoint2D P, TPointKey Key)
+inline TScreenPoint TRasterTarget::MapOnce(TPoint2D P, TPointKey Key)
 {
     TScreenPoint Pixel;
     if (Mapped.Find(Key, Pixel))
@@ -79,4 +79,35 @@ void TRasterTarget::PolylineTo(TPoint2D Next, TPointKey Key)
         PixelLine(Raster, Last, Far, PolylineColour);
     Drawn.Include(Far);
     Last = Far;
+}
+
+// The three calls in one loop. The pixels drawn on are gathered apart and
+// added once, also when a point cannot be placed.
+void TRasterTarget::Polyline(const TPoint2D* Points, const TPointKey* Keys, int Count, TColour Colour)
+{
+    if (Count < 1)
+        return;
+    if (DashedLines) {
+        TDrawTarget::Polyline(Points, Keys, Count, Colour);
+        return;
+    }
+    PolylineColour = Colour;
+    DashPhase = 0;
+    TArea Ends;
+    TScreenPoint Near{};
+    try {
+        Near = MapOnce(Points[0], Keys ? Keys[0] : NoKey);
+        Ends.Include(Near);
+        for (int k = 1; k < Count; ++k) {
+            const TScreenPoint Far = MapOnce(Points[k], Keys ? Keys[k] : NoKey);
+            PixelLine(Raster, Near, Far, Colour);
+            Ends.Include(Far);
+            Near = Far;
+        }
+    } catch (...) {
+        Drawn.Add(Ends);
+        throw;
+    }
+    Drawn.Add(Ends);
+    Last = Near;
 }

@@ -53,6 +53,7 @@ public:
     void StartPolyline(TPoint2D First, TPointKey Key, TColour Colour) override;
     void PolylineTo(TPoint2D Next, TPointKey Key) override;
     void EndPolyline() override {}
+    void Polyline(const TPoint2D* Points, const TPointKey* Keys, int Count, TColour Colour) override;
     // Dashes of 4 pixels on and 3 off along a polyline; a dashed pen stroke
     // in dashes of 3 pen widths, 2 apart. A polygon's pixels are those whose
     // centres it covers (RasterTargetLook.cpp).

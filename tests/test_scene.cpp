@@ -337,6 +337,11 @@ public:
         Calls.push_back({TCall::End});
         TRasterTarget::EndPolyline();
     }
+    // Point by point, so that each call is recorded.
+    void Polyline(const TPoint2D* Points, const TPointKey* Keys, int Count, TColour Colour) override
+    {
+        TDrawTarget::Polyline(Points, Keys, Count, Colour);
+    }
 };
 
 constexpr TColour Red{150, 0, 0}, Green{0, 150, 0}, Blue{0, 0, 200}, White{255, 255, 255};
