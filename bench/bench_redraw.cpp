@@ -373,7 +373,7 @@ int main(int argc, char* argv[])
         std::printf("\n");
     };
     std::printf("\n%-42s %8s   %8s\n", "Ratios from this run", "median", "best");
-    Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor", 8);
+    Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor", 5);
     Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor", 30);
     Ratio("BM_FullRedraw_HiddenDimmed", "BM_Floor_MemsetRows", "hidden dimmed / floor");
     Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",

@@ -10,12 +10,14 @@ void TRaster::SetImageSize(std::int32_t Width, std::int32_t Height)
     RasterHeight = Height;
     RowBytes = (3 * std::ptrdiff_t(Width) + 3) / 4 * 4;
     Bytes.assign(std::size_t(RowBytes) * std::size_t(Height), 0);
+    ++EditCount;
 }
 
 // A grey is written byte by byte; other colours pixel by pixel into the first
 // row, which the others then copy.
 void TRaster::FillImage(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
 {
+    ++EditCount;
     if (RasterHeight <= 0)
         return;
     const std::size_t Used = 3 * std::size_t(RasterWidth);
@@ -35,4 +37,20 @@ void TRaster::FillImage(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
     }
     for (std::int32_t Row = 1; Row < RasterHeight; ++Row)
         std::memcpy(ScanLine(Row), First, Used);
+}
+
+void TRaster::FillArea(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom,
+                       TColour Colour)
+{
+    const TPixelBytes Pixel(Colour);
+    const std::size_t Used = 3 * std::size_t(Right - Left + 1);
+    for (std::int32_t Row = Top; Row <= Bottom; ++Row) {
+        std::uint8_t* const First = ScanLine(Row) + 3 * std::ptrdiff_t(Left);
+        if (Colour.Red == Colour.Green && Colour.Green == Colour.Blue) {
+            std::memset(First, Colour.Red, Used);
+            continue;
+        }
+        for (std::size_t At = 0; At < Used; At += 3)
+            Pixel.Put(First + At);
+    }
 }

@@ -18,11 +18,24 @@ public:
 
     // Every pixel of every row, the padding left alone.
     void FillImage(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue);
+    // The pixels of columns Left to Right of rows Top to Bottom, all within
+    // the raster.
+    void FillArea(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom,
+                  TColour Colour);
+
+    // A count that grows with every change the raster may have had: each new
+    // size, each fill, and each row handed out for writing. Whoever writes
+    // the raster alone can tell from it whether anyone else has since.
+    std::uint64_t Edits() const { return EditCount; }
 
     std::int32_t Width() const { return RasterWidth; }
     std::int32_t Height() const { return RasterHeight; }
     std::ptrdiff_t Stride() const { return RowBytes; }
-    std::uint8_t* ScanLine(std::int32_t Row) { return Bytes.data() + Row * RowBytes; }
+    std::uint8_t* ScanLine(std::int32_t Row)
+    {
+        ++EditCount;
+        return Bytes.data() + Row * RowBytes;
+    }
     const std::uint8_t* ScanLine(std::int32_t Row) const { return Bytes.data() + Row * RowBytes; }
 
     TColour Pixel(std::int32_t X, std::int32_t Y) const
@@ -44,6 +57,7 @@ private:
     std::int32_t RasterHeight = 0;
     std::ptrdiff_t RowBytes = 0;
     std::vector<std::uint8_t> Bytes;
+    std::uint64_t EditCount = 0;
 };
 
 // One pixel's three bytes, blue, green and red, written with two stores.

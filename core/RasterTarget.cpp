@@ -3,17 +3,24 @@
 #include "Pen.h"
 #include "PixelLine.h"
 
-// A clear in the colour of the last one changes only what was drawn since.
+// A clear in the colour of the last one changes only what was drawn since,
+// and when nothing but this target has written the raster since, only that is
+// cleared: the rest still has the colour.
 void TRasterTarget::Clear(TColour NewBackground)
 {
-    Raster.FillImage(NewBackground.Red, NewBackground.Green, NewBackground.Blue);
-    if (EverCleared && NewBackground == Background)
-        Cleared.Add(Drawn.Within(Raster.Width(), Raster.Height()));
-    else
+    const TArea Since = Drawn.Within(Raster.Width(), Raster.Height());
+    const TOwn Own(*this);
+    if (!Foreign && NewBackground == Background) {
+        if (!Since.Empty())
+            Raster.FillArea(Since.Left, Since.Top, Since.Right, Since.Bottom, NewBackground);
+        Cleared.Add(Since);
+    } else {
+        Raster.FillImage(NewBackground.Red, NewBackground.Green, NewBackground.Blue);
         Cleared = {0, 0, Raster.Width() - 1, Raster.Height() - 1};
+    }
     Drawn = {};
-    EverCleared = true;
     Background = NewBackground;
+    Foreign = false;
 }
 
 TArea TRasterTarget::TakeChanged()
@@ -34,6 +41,7 @@ void TRasterTarget::Map(TPoint2D A, TPoint2D B, TScreenPoint& PA, TScreenPoint& 
 
 void TRasterTarget::PenLine(TPoint2D A, TPoint2D B, TColour Colour, std::int32_t PenWidth)
 {
+    const TOwn Own(*this);
     TScreenPoint PA, PB;
     Map(A, B, PA, PB);
     if (DashedLines)
@@ -72,6 +80,7 @@ void TRasterTarget::StartPolyline(TPoint2D First, TPointKey Key, TColour Colour)
 // the polyline right there.
 void TRasterTarget::PolylineTo(TPoint2D Next, TPointKey Key)
 {
+    const TOwn Own(*this);
     const TScreenPoint Far = MapOnce(Next, Key);
     if (DashedLines)
         DashedPixelLine(Last, Far);
@@ -91,6 +100,7 @@ void TRasterTarget::Polyline(const TPoint2D* Points, const TPointKey* Keys, int 
         TDrawTarget::Polyline(Points, Keys, Count, Colour);
         return;
     }
+    const TOwn Own(*this);
     PolylineColour = Colour;
     DashPhase = 0;
     TArea Ends;

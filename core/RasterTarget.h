@@ -77,8 +77,21 @@ private:
     // stroke, a pen width around a stroke's), and those a clear changed that
     // have not been taken yet.
     TArea Drawn, Cleared;
-    bool EverCleared = false;
     TColour Background{};
+    // The raster's edit count when this target last wrote it, and whether
+    // anyone else has written it since the last clear (or there was none): every writing call
+    // starts with an Own guard, which finds the count as this target left it
+    // or marks the raster as written by others, and ends by taking the count.
+    std::uint64_t OwnEdits = 0;
+    bool Foreign = true;
+    struct TOwn {
+        TRasterTarget& Target;
+        explicit TOwn(TRasterTarget& Target) : Target(Target)
+        {
+            Target.Foreign |= Target.Raster.Edits() != Target.OwnEdits;
+        }
+        ~TOwn() { Target.OwnEdits = Target.Raster.Edits(); }
+    };
 
     // A's column, then its row; kept by its key for this picture.
     TScreenPoint MapOnce(TPoint2D P, TPointKey Key);

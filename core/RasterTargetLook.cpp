@@ -72,6 +72,7 @@ void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colou
     constexpr int Most = 16;
     if (Count < 3 || Count > Most)
         return;
+    const TOwn Own(*this);
     double X[Most], Y[Most];
     double Top = HUGE_VAL, Bottom = -HUGE_VAL;
     const double Sx = Window.ScaleX, Sy = Window.ScaleY, Ox = Window.OffsetX, Oy = Window.OffsetY;

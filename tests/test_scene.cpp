@@ -694,6 +694,56 @@ TEST_F(PictureTest, TwoDrawingsWithoutAClearOverlay)
     EXPECT_EQ(Both, Union);
 }
 
+// A clear leaves every pixel in its colour, whatever came before it: a
+// drawing, a drawing that stopped at a fault, pixels written past the target,
+// a new size, a clear in another colour. (A clear after the target's own
+// drawing rewrites only what it drew.)
+TEST_F(PictureTest, AClearLeavesOnlyItsColour)
+{
+    const TColour Grey{90, 90, 90}, Tint{10, 200, 40};
+    const struct {
+        const char* Before;
+        std::function<void(TPicture&)> Do;
+        TColour Background;
+    } Cases[] = {
+        {"a picture", [](TPicture& P) { P.Scene.DrawSurface(20, 30); }, White},
+        {"a picture, in another colour", [](TPicture& P) { P.Scene.DrawSurface(20, 30); }, Tint},
+        {"a picture that stops at a fault",
+         [](TPicture& P) {
+             SetWorld(P, -1e-300, 1e-300, -1e-300); // the net's columns beyond 32 bits
+             (void)FaultOf([&] { P.Scene.DrawSurface(20, 30); });
+             SetWorld(P, -300, 300, -300);
+         },
+         White},
+        {"a pixel written past the target",
+         [](TPicture& P) {
+             P.Scene.DrawSurface(20, 30);
+             P.Raster.ScanLine(2)[3 * 490] = 0;
+         },
+         Grey},
+        {"a corner written past the target, then a picture",
+         [](TPicture& P) {
+             P.Raster.ScanLine(504)[3 * 499 + 1] = 7;
+             P.Scene.DrawSurface(60, 45);
+         },
+         Grey},
+        {"a new size", [](TPicture& P) { P.Raster.SetImageSize(500, 505); }, Grey},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Before);
+        for (const TColour Colour : {White, Grey, Case.Background}) {
+            Picture.Target.Clear(Colour);
+            Picture.Scene.DrawSurface(70, 10);
+            Case.Do(Picture);
+            Picture.Target.Clear(Case.Background);
+            TRaster Plain;
+            Plain.SetImageSize(500, 505);
+            Plain.FillImage(Case.Background.Red, Case.Background.Green, Case.Background.Blue);
+            EXPECT_TRUE(Picture.Raster == Plain);
+        }
+    }
+}
+
 // A new table shows in the next picture, whatever the picture before it kept.
 TEST(Picture, ANewTableShowsInTheNextPicture)
 {
