@@ -31,7 +31,9 @@
 namespace {
 
 // What changed since the page last asked, as bits.
-enum TChange { PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16, PaletteBit = 32 };
+enum TChange {
+    PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16, PaletteBit = 32, LookBit = 64
+};
 
 // The angle boxes hold UTF-16 text, as the desktop's do; the page passes
 // UTF-8.
@@ -91,6 +93,7 @@ public:
     void PatchChanged() override { Changes |= PatchBit; }
     void PatchStateChanged() override { Changes |= PatchStateBit; }
     void PaletteChanged() override { Changes |= PaletteBit; }
+    void LookChanged() override { Changes |= LookBit; }
 
     // ---- The picture ----
     int Width() const { return Session.Raster().Width(); }
@@ -202,6 +205,28 @@ public:
         std::string Text;
         LastError = Guarded([&] { Text = PatchText(Session.Patch().Contents()); });
         return Text;
+    }
+
+    // ---- The look ----
+    // Hidden lines and the surface by the names the renderer's options use
+    // ("show", "dim", "remove"; "none", "shaded"). Smooth lines need cairo,
+    // which the page has not: a figure that asks for them is drawn sharp
+    // here, and its link keeps asking.
+    std::string HiddenLines() const { return HiddenLinesName(Session.Look().Hidden); }
+    std::string Surface() const { return SurfaceFillName(Session.Look().Surface); }
+    std::string SetHiddenLines(const std::string& Name)
+    {
+        THiddenLines Hidden;
+        if (!HiddenLinesNamed(Name, Hidden))
+            return "no such hidden lines: " + PlainText(Name);
+        return Guarded([&] { Session.SetHiddenLines(Hidden); });
+    }
+    std::string SetSurface(const std::string& Name)
+    {
+        TSurfaceFill Surface;
+        if (!SurfaceFillNamed(Name, Surface))
+            return "no such surface: " + PlainText(Name);
+        return Guarded([&] { Session.SetSurface(Surface); });
     }
 
     // ---- Links ----
@@ -411,6 +436,10 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("fieldText", &TWebPage::FieldText)
         .function("typeField", &TWebPage::TypeField)
         .function("setY2", &TWebPage::SetY2)
+        .function("hiddenLines", &TWebPage::HiddenLines)
+        .function("surface", &TWebPage::Surface)
+        .function("setHiddenLines", &TWebPage::SetHiddenLines)
+        .function("setSurface", &TWebPage::SetSurface)
         .function("start", &TWebPage::Start)
         .function("hasDrawn", &TWebPage::HasDrawn)
         .function("press", &TWebPage::Press)

@@ -75,6 +75,11 @@ function makeEditor() {
   }
 }
 
+function showLook() {
+  field('hidden-lines').value = page.hiddenLines();
+  field('surface').value = page.surface();
+}
+
 function showPatch() {
   for (const { input, u, v, roleIndex, axisIndex } of vectorFields)
     input.value = page.value(u, v, roleIndex, axisIndex);
@@ -98,6 +103,7 @@ function answer(error, putBack = false) {
   if ((changes & 8) || (error && putBack)) showPatch();
   if (changes & 16) showPatchState();
   if (changes & 32) field('palette').value = page.paletteName();
+  if (changes & 64) showLook();
   showMessage(error);
 }
 
@@ -158,6 +164,8 @@ field('copy-link').addEventListener('click', async () => {
 });
 
 field('palette').addEventListener('change', (event) => answer(page.usePalette(event.target.value)));
+field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
+field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
 
 // ---- The patch ----
 field('undo').addEventListener('click', () => answer(page.undo()));
@@ -336,6 +344,7 @@ showAngles();
 showWindow();
 showPatch();
 showPatchState();
+showLook();
 
 // A link's fragment draws its figure as Start would; without one, Start.
 function openLink() {
