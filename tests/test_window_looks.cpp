@@ -91,9 +91,9 @@ TEST_F(LooksTest, EachHiddenLinesAndSurfaceItemDrawsAsTheRenderer)
     const struct { const char* Hidden; const char* Surface; TLook Look; } Cases[] = {
         {"&Dim", "&None", {THiddenLines::Dim, TSurfaceFill::None}},
         {"&Remove", "&None", {THiddenLines::Remove, TSurfaceFill::None}},
-        {"&Show", "S&haded", {THiddenLines::Show, TSurfaceFill::Shaded}},
-        {"&Dim", "S&haded", {THiddenLines::Dim, TSurfaceFill::Shaded}},
-        {"&Remove", "S&haded", {THiddenLines::Remove, TSurfaceFill::Shaded}},
+        {"&Show", "&Shaded", {THiddenLines::Show, TSurfaceFill::Shaded}},
+        {"&Dim", "&Shaded", {THiddenLines::Dim, TSurfaceFill::Shaded}},
+        {"&Remove", "&Shaded", {THiddenLines::Remove, TSurfaceFill::Shaded}},
         {"&Show", "&None", {}},
     };
     bool FromContext = false;
@@ -132,7 +132,7 @@ TEST_F(LooksTest, SmoothLinesDrawAsTheRenderersSmoothPicture)
     EXPECT_FALSE(Raster() == ReadPng(TestData("startup.png")));
     EXPECT_TRUE(ShowsTheRaster());
     Item("&Hidden Lines", "&Dim")->trigger();
-    Item("&Surface", "S&haded")->trigger();
+    Item("&Surface", "&Shaded")->trigger();
     EXPECT_TRUE(Raster() == Rendered({THiddenLines::Dim, TSurfaceFill::Shaded, true}));
     EXPECT_TRUE(ShowsTheRaster());
     // Turned by a step of the angle box, still smooth.

@@ -73,7 +73,7 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
             &TSession::SetHiddenLines);
     Choices(Surfaces,
             std::initializer_list<std::pair<const char*, TSurfaceFill>>{{"&None", TSurfaceFill::None},
-                                                                        {"S&haded", TSurfaceFill::Shaded}},
+                                                                        {"&Shaded", TSurfaceFill::Shaded}},
             &TSession::SetSurface);
     const auto Toggle = [this, &Make](const QString& Text, QKeySequence Keys, auto Slot) {
         QAction* const Action = Make(Text, Keys, Slot);
