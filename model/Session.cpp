@@ -58,6 +58,27 @@ TFigure TSession::Figure() const
     return SceneFigure(Picture.Scene, InUse.Contents().Title);
 }
 
+TArea TSession::TakeChanged()
+{
+    const TArea Drawn = Picture.Target.TakeChanged();
+    if (!WholeChanged)
+        return Drawn;
+    WholeChanged = false;
+    if (Picture.Raster.Width() <= 0)
+        return {};
+    return {0, 0, Picture.Raster.Width() - 1, Picture.Raster.Height() - 1};
+}
+
+void TSession::DrawPicture()
+{
+    Picture.Scene.Redraw();
+    if (Picture.Scene.Look.Smooth && SmoothDrawer) {
+        // Cairo's soft edges reach past the pixels the raster target drew.
+        WholeChanged = true;
+        SmoothDrawer(Picture, SceneFigure(Picture.Scene, std::string()));
+    }
+}
+
 // ---- Boxes and fields ----
 
 const TWholeNumberRules& TSession::AngleRules(TAngle Angle) const
@@ -104,6 +125,8 @@ void TSession::SetClientSize(int Width, int Height)
 {
     ClientWidth = Width;
     ClientHeight = Height;
+    if (Fit && Resize() && Started)
+        Draw([this] { DrawPicture(); });
 }
 
 void TSession::SetAngleTexts(int Alfa, int Beta)
@@ -141,7 +164,7 @@ void TSession::Construction()
     Started = true;
     Draw([this] {
         LoadParameters();
-        Picture.Scene.Redraw();
+        DrawPicture();
     });
 }
 
@@ -149,7 +172,7 @@ void TSession::ChangeView()
 {
     Draw([this] {
         LoadAngles();
-        Picture.Scene.Redraw();
+        DrawPicture();
     });
 }
 
@@ -173,7 +196,7 @@ void TSession::Redraw()
     Draw([this] {
         LoadAngles();
         Picture.Scene.FillCoefficients(InUse.Patch());
-        Picture.Scene.Redraw();
+        DrawPicture();
     });
 }
 
@@ -350,6 +373,11 @@ void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
     Angles[int(TAngle::Alfa)] = Whole(View.Alfa);
     Angles[int(TAngle::Beta)] = Whole(View.Beta);
     Tell(&TSessionObserver::AnglesChanged);
+    // Its look, at the size the window gives the picture.
+    if (Figure.Look != Picture.Scene.Look) {
+        Picture.Scene.Look = Figure.Look;
+        Tell(&TSessionObserver::LookChanged);
+    }
     SetY2();
     Construction();
 }
@@ -362,4 +390,67 @@ void TSession::UsePalette(const TPalette& Palette)
     Tell(&TSessionObserver::PaletteChanged);
     if (Started)
         ChangeView();
+}
+
+// ---- The look and the picture's size ----
+
+void TSession::SetLook(const TLook& Look)
+{
+    if (Look == Picture.Scene.Look)
+        return;
+    Picture.Scene.Look = Look;
+    Tell(&TSessionObserver::LookChanged);
+    if (Started)
+        Draw([this] { DrawPicture(); });
+}
+
+void TSession::SetHiddenLines(THiddenLines Hidden)
+{
+    TLook Look = Picture.Scene.Look;
+    Look.Hidden = Hidden;
+    SetLook(Look);
+}
+
+void TSession::SetSurface(TSurfaceFill Surface)
+{
+    TLook Look = Picture.Scene.Look;
+    Look.Surface = Surface;
+    SetLook(Look);
+}
+
+void TSession::SetSmooth(bool Smooth)
+{
+    TLook Look = Picture.Scene.Look;
+    Look.Smooth = Smooth;
+    SetLook(Look);
+}
+
+bool TSession::Resize()
+{
+    std::int32_t Width = Startup::Width, Height = Startup::Height;
+    if (Fit) {
+        Width = std::clamp<std::int32_t>(ClientWidth, 1, FigureSizeLimit);
+        Height = std::clamp<std::int32_t>(ClientHeight, 1, FigureSizeLimit);
+    }
+    if (Width == Picture.Raster.Width() && Height == Picture.Raster.Height())
+        return false;
+    Picture.Raster.SetImageSize(Width, Height);
+    TrialTarget = TMapTarget(Width, Height);
+    // White (the background) until drawn on, as at the start.
+    Picture.Target.Clear(Picture.Scene.Palette.Background);
+    WholeChanged = true;
+    Tell(&TSessionObserver::PictureResized);
+    if (!Started)
+        Tell(&TSessionObserver::PictureChanged);
+    return true;
+}
+
+void TSession::SetFitToWindow(bool NewFit)
+{
+    if (NewFit == Fit)
+        return;
+    Fit = NewFit;
+    Tell(&TSessionObserver::LookChanged);
+    if (Resize() && Started)
+        Draw([this] { DrawPicture(); });
 }

@@ -1,6 +1,7 @@
 // The session a user has with Kivotel, whatever shows it: the picture and
 // the scene that draws it, the patch in use with its history, the texts of
-// the control panel's angle boxes and world-window fields, and the palette.
+// the control panel's angle boxes and world-window fields, the palette, and
+// the picture's look and size.
 // Front ends turn their events into its commands and show what it tells its
 // observers; every rule lives here once.
 //
@@ -17,6 +18,7 @@
 #include "core/Palette.h"
 #include "core/Picture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ public:
     virtual void PatchChanged() {}
     virtual void PatchStateChanged() {}
     virtual void PaletteChanged() {}
+    // The look (hidden lines, surface, smooth lines) or whether the picture
+    // fits the window changed.
+    virtual void LookChanged() {}
+    // The raster has a new size (its pixels are told by PictureChanged).
+    virtual void PictureResized() {}
 };
 
 enum class TAngle { Alfa, Beta };             // horizontal, vertical
@@ -53,7 +60,7 @@ public:
     const TScene& Scene() const { return Picture.Scene; }
     const TRaster& Raster() const { return Picture.Raster; }
     // The pixels that may have changed since the last call.
-    TArea TakeChanged() { return Picture.Target.TakeChanged(); }
+    TArea TakeChanged();
     // Whether Start has drawn a picture.
     bool HasDrawn() const { return Started; }
     // The figure as the scene last drew it: its table, angles, window and
@@ -81,7 +88,9 @@ public:
     // A text typed into a world-window field: read when the field is left.
     void TypeField(TField Field, const std::string& Text);
     // The size of the view window's client area, from which SetY2 derives
-    // the top edge it shows.
+    // the top edge it shows. When the picture fits the window, the raster
+    // takes this size (1 to FigureSizeLimit each way) and the picture is
+    // drawn again at it once Start has drawn.
     void SetClientSize(int Width, int Height);
 
     // ---- The control panel's commands ----
@@ -137,6 +146,29 @@ public:
     // The colours from now on; drawn at once once Start has drawn.
     void UsePalette(const TPalette& Palette);
 
+    // ---- The look and the picture's size ----
+    // Hidden lines, the surface and smooth lines (core/Look.h), the classic
+    // picture until set; each change drawn at once once Start has drawn, as
+    // the renderer draws the same look.
+    const TLook& Look() const { return Picture.Scene.Look; }
+    void SetLook(const TLook& Look);
+    void SetHiddenLines(THiddenLines Hidden);
+    void SetSurface(TSurfaceFill Surface);
+    void SetSmooth(bool Smooth);
+    // The raster cannot smooth its lines: a front end that can (with cairo,
+    // as the renderer's DrawRasterFigure does) gives here what draws a figure
+    // into the picture at the figure's size. With smooth lines chosen, each
+    // picture is then drawn by it over the one the raster target drew (which
+    // places the points the hand control finds); without one, smooth lines
+    // are drawn sharp.
+    using TSmoothDrawer = std::function<void(TPicture& Picture, const TFigure& Figure)>;
+    void SetSmoothDrawer(TSmoothDrawer Drawer) { SmoothDrawer = std::move(Drawer); }
+    // Whether the raster takes the size of the view window's client area;
+    // off, it has the start-up size of 500 x 505. A change resizes the
+    // raster and draws the picture again once Start has drawn.
+    bool FitsWindow() const { return Fit; }
+    void SetFitToWindow(bool Fit);
+
 private:
     // Runs a drawing command; observers hear of the changed pixels whether
     // it finished or not.
@@ -153,6 +185,12 @@ private:
     // cannot be drawn with the patch in use either.
     void TryPatch(const TPatch& Patch);
     void Tell(void (TSessionObserver::*Event)());
+    // The scene's picture drawn again onto the raster, smoothed when asked.
+    void DrawPicture();
+    // The raster (and the trial target) brought to the size the picture
+    // should have: the client area's when fitting, else the start-up size;
+    // true when it changed.
+    bool Resize();
 
     TPicture Picture;
     TPatchInUse InUse;
@@ -164,4 +202,8 @@ private:
     TMapTarget TrialTarget;
     TScene Trial;
     std::vector<TSessionObserver*> Observers;
+    bool Fit = false;
+    // The whole raster is to be told as changed: drawn smooth, or resized.
+    bool WholeChanged = false;
+    TSmoothDrawer SmoothDrawer;
 };

@@ -483,3 +483,232 @@ TEST(AngleBoxes, StepReadAndLimitAsTyped)
 }
 
 } // namespace
+
+namespace {
+
+// The figure the renderer would draw for the session's view and patch with
+// Look, at Width x Height.
+TFigure RendererFigure(const TSession& Session, const TLook& Look, int Width = Startup::Width,
+                       int Height = Startup::Height)
+{
+    TFigure Figure;
+    Figure.View = {double(Session.AngleShown(TAngle::Alfa)), double(Session.AngleShown(TAngle::Beta)),
+                   TextToFloat(Session.FieldText(TField::X1)), TextToFloat(Session.FieldText(TField::X2)),
+                   TextToFloat(Session.FieldText(TField::Y1))};
+    Figure.Patch.Patch = Session.Patch().Patch();
+    Figure.Palette = PaletteName(Session.Palette());
+    Figure.Look = Look;
+    Figure.Width = Width;
+    Figure.Height = Height;
+    return Figure;
+}
+
+// What the core draws for that figure, as kivotel-render does without
+// smooth lines.
+TRaster RenderedFigure(const TFigure& Figure)
+{
+    TPicture Picture;
+    Picture.Raster.SetImageSize(Figure.Width, Figure.Height);
+    DrawFigure(Picture.Scene, Figure);
+    return Picture.Raster;
+}
+
+struct TLookEvents : TSessionObserver {
+    int Looks = 0, Resizes = 0, Pictures = 0;
+    void LookChanged() override { ++Looks; }
+    void PictureResized() override { ++Resizes; }
+    void PictureChanged() override { ++Pictures; }
+};
+
+} // namespace
+
+// Each look draws the picture the renderer draws with it, whichever setter
+// chose it; going back to the classic look gives the classic picture to the
+// bit; the figure (what Export writes) carries the look.
+TEST_F(ModelTest, EachLookDrawsAsTheRendererDrawsIt)
+{
+    const TRaster Classic = Session.Raster();
+    ASSERT_TRUE(Classic == Rendered());
+    EXPECT_TRUE(Session.Look() == TLook{});
+    const struct { THiddenLines Hidden; TSurfaceFill Surface; } Cases[] = {
+        {THiddenLines::Dim, TSurfaceFill::None},    {THiddenLines::Remove, TSurfaceFill::None},
+        {THiddenLines::Show, TSurfaceFill::Shaded}, {THiddenLines::Dim, TSurfaceFill::Shaded},
+        {THiddenLines::Remove, TSurfaceFill::Shaded},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(HiddenLinesName(Case.Hidden)) + " " + SurfaceFillName(Case.Surface));
+        Session.SetHiddenLines(Case.Hidden);
+        Session.SetSurface(Case.Surface);
+        const TLook Look{Case.Hidden, Case.Surface, false};
+        EXPECT_TRUE(Session.Look() == Look);
+        EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, Look)));
+        EXPECT_FALSE(Session.Raster() == Classic);
+        EXPECT_TRUE(Session.Figure().Look == Look);
+        // The look stays while the view turns.
+        Session.StepAngle(TAngle::Alfa, 1);
+        EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, Look)));
+        Session.StepAngle(TAngle::Alfa, -1);
+        // And is what SetLook sets in one call.
+        Session.SetLook({});
+        EXPECT_TRUE(Session.Raster() == Classic);
+        Session.SetLook(Look);
+        EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, Look)));
+        Session.SetLook({});
+    }
+    EXPECT_TRUE(Session.Raster() == Classic);
+    // The classic figure's description is what it always was.
+    EXPECT_EQ(FigureText(Session.Figure()).find("hidden"), std::string::npos);
+    EXPECT_EQ(FigureText(Session.Figure()).find("size"), std::string::npos);
+}
+
+// A change is told once and drawn once; choosing what is chosen already
+// does nothing; before Start nothing is drawn.
+TEST(Look, ChangesAreToldAndDrawnOnlyWhenTheyChange)
+{
+    TSession Session;
+    TLookEvents Events;
+    Session.Watch(Events);
+    Session.SetHiddenLines(THiddenLines::Remove);
+    EXPECT_EQ(Events.Looks, 1);
+    EXPECT_EQ(Events.Pictures, 0);
+    EXPECT_FALSE(Session.HasDrawn());
+    Session.Construction();
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, Session.Look())));
+    Events = {};
+    Session.SetHiddenLines(THiddenLines::Remove);
+    Session.SetSurface(TSurfaceFill::None);
+    Session.SetSmooth(false);
+    Session.SetFitToWindow(false);
+    EXPECT_EQ(Events.Looks, 0);
+    EXPECT_EQ(Events.Pictures, 0);
+    Session.SetSurface(TSurfaceFill::Shaded);
+    EXPECT_EQ(Events.Looks, 1);
+    EXPECT_EQ(Events.Pictures, 1);
+    Session.Unwatch(Events);
+}
+
+// The raster cannot smooth: without a drawer smooth lines are sharp, bit
+// for bit. With one, it is handed the figure the scene drew, look and size
+// included, draws over the raster, and the whole raster is told as changed.
+TEST_F(ModelTest, SmoothLinesAreDrawnByTheFrontEndsDrawer)
+{
+    const TRaster Sharp = Session.Raster();
+    Session.TakeChanged();
+    Session.SetSmooth(true);
+    EXPECT_TRUE(Session.Raster() == Sharp);
+
+    std::vector<TFigure> Asked;
+    Session.SetSmoothDrawer([&Asked](TPicture& Picture, const TFigure& Figure) {
+        Asked.push_back(Figure);
+        Picture.Raster.FillImage(1, 2, 3);
+    });
+    Session.SetSurface(TSurfaceFill::Shaded);
+    ASSERT_EQ(Asked.size(), 1u);
+    const TLook Smooth{THiddenLines::Show, TSurfaceFill::Shaded, true};
+    TFigure Expected = RendererFigure(Session, Smooth);
+    Expected.Patch.Title.clear();
+    Asked[0].Patch.Title.clear();
+    EXPECT_TRUE(Asked[0] == Expected) << FigureText(Asked[0]);
+    EXPECT_EQ(Session.Raster().Pixel(0, 0), (TColour{1, 2, 3}));
+    const TArea Changed = Session.TakeChanged();
+    EXPECT_EQ(Changed.Left, 0);
+    EXPECT_EQ(Changed.Top, 0);
+    EXPECT_EQ(Changed.Right, Startup::Width - 1);
+    EXPECT_EQ(Changed.Bottom, Startup::Height - 1);
+    // Every picture goes through it, turned by hand too.
+    Hands.Key(TKey::Left, {});
+    EXPECT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(Asked.back().View.Alfa, double(Session.AngleShown(TAngle::Alfa)));
+    // Smooth lines off: the raster target's picture alone.
+    Session.SetSmooth(false);
+    EXPECT_EQ(Asked.size(), 2u);
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {THiddenLines::Show, TSurfaceFill::Shaded})));
+}
+
+// Fitting the window: the raster takes the client area's size (within 1 to
+// the figure limit), the picture is drawn as the renderer draws it at that
+// size, the hand control works at it, and the figure carries it. Off again,
+// the start-up raster and picture come back to the bit.
+TEST_F(ModelTest, TheFittedPictureTakesTheWindowsSize)
+{
+    const TRaster Classic = Session.Raster();
+    TLookEvents Events;
+    Session.Watch(Events);
+    Session.SetClientSize(700, 400);
+    EXPECT_EQ(Session.Raster().Width(), Startup::Width);
+    EXPECT_EQ(Events.Resizes, 0);
+    Session.SetFitToWindow(true);
+    EXPECT_TRUE(Session.FitsWindow());
+    EXPECT_EQ(Events.Looks, 1);
+    EXPECT_EQ(Events.Resizes, 1);
+    EXPECT_EQ(Session.Raster().Width(), 700);
+    EXPECT_EQ(Session.Raster().Height(), 400);
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, 700, 400)));
+    EXPECT_EQ(Session.Figure().Width, 700);
+    EXPECT_EQ(Session.Figure().Height, 400);
+    const TArea Changed = Session.TakeChanged();
+    EXPECT_EQ(Changed.Right, 699);
+    EXPECT_EQ(Changed.Bottom, 399);
+    // The keys zoom about the centre of the raster as it is now.
+    double X1, X2, Y1;
+    ASSERT_TRUE(Session.WorldWindowShown(X1, X2, Y1));
+    const double CentreY = Y1 + 200 * (X2 - X1) / 700;
+    Hands.Key(TKey::Plus, {});
+    double X1b, X2b, Y1b;
+    ASSERT_TRUE(Session.WorldWindowShown(X1b, X2b, Y1b));
+    EXPECT_LT(X2b - X1b, X2 - X1);
+    EXPECT_NEAR((X1b + X2b) / 2, (X1 + X2) / 2, 1e-9);
+    EXPECT_NEAR(Y1b + 200 * (X2b - X1b) / 700, CentreY, 1e-9);
+    Hands.Key(TKey::Home, {});
+    // Each resize of the window draws at the new size; the same size draws
+    // nothing.
+    const struct { int Width, Height, RasterWidth, RasterHeight; } Sizes[] = {
+        {320, 640, 320, 640}, {0, -5, 1, 1}, {5000, 4097, FigureSizeLimit, FigureSizeLimit}, {1, 2, 1, 2}};
+    for (const auto& Size : Sizes) {
+        Session.SetClientSize(Size.Width, Size.Height);
+        EXPECT_EQ(Session.Raster().Width(), Size.RasterWidth) << Size.Width;
+        EXPECT_EQ(Session.Raster().Height(), Size.RasterHeight) << Size.Height;
+    }
+    Session.SetClientSize(320, 640);
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, 320, 640)));
+    Events = {};
+    Session.SetClientSize(320, 640);
+    EXPECT_EQ(Events.Pictures + Events.Resizes, 0);
+    Session.SetFitToWindow(false);
+    EXPECT_TRUE(Session.Raster() == Classic);
+    Session.Unwatch(Events);
+}
+
+TEST(Look, FittingBeforeStartLeavesABlankPictureOfTheNewSize)
+{
+    TSession Session;
+    Session.SetClientSize(300, 200);
+    Session.SetFitToWindow(true);
+    ASSERT_EQ(Session.Raster().Width(), 300);
+    ASSERT_EQ(Session.Raster().Height(), 200);
+    EXPECT_TRUE(Drawn(Session.Raster()).empty());
+    EXPECT_EQ(Session.Raster().Pixel(299, 199), (TColour{255, 255, 255}));
+    Session.Construction();
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, 300, 200)));
+}
+
+// A figure opened brings its look, and is drawn at the session's size.
+TEST_F(ModelTest, AnOpenedFigureBringsItsLook)
+{
+    TFigure Figure = RendererFigure(Session, {THiddenLines::Dim, TSurfaceFill::Shaded, false});
+    Figure.View.Alfa = 40;
+    Figure.Width = 300;
+    Figure.Height = 300;
+    Session.OpenFigure(Figure);
+    EXPECT_TRUE(Session.Look() == Figure.Look);
+    EXPECT_EQ(Session.Raster().Width(), Startup::Width);
+    Figure.Width = Startup::Width;
+    Figure.Height = Startup::Height;
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(Figure));
+    EXPECT_TRUE(Session.Figure().Look == Figure.Look);
+    // And a classic figure the classic look.
+    Figure.Look = {};
+    Session.OpenFigure(Figure);
+    EXPECT_TRUE(Session.Look() == TLook{});
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(Figure));
+}

@@ -276,8 +276,9 @@ TEST_F(EditorTest, UndoByKeysInEveryWindow)
     Commands[7] = "&Redo";
     EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
                                      "S&tandard Patch", "E&xport Picture...", "E&xit", "&Undo", "&Redo",
-                                     "&Copy Picture", "&Edit Patch...", "&Control Panel", "&Palette", "&Keys",
-                                     "&About"}));
+                                     "&Copy Picture", "&Edit Patch...", "&Control Panel", "&Hidden Lines",
+                                     "&Surface", "S&mooth Lines", "&Palette", "&Fit Picture to Window",
+                                     "F&ull Screen", "&Keys", "&About"}));
 }
 
 // Undo and Redo reach the patch's history from the fields of every window,
@@ -457,7 +458,7 @@ TEST(Keys, EveryKeyAndMouseActionIsNamed)
     for (const TPalette* Colours : {&DefaultPalette, &SafePalette}) {
         const QString Text = TCommands::KeysText(*Colours);
         for (const char* Key : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Shift+E", "Ctrl+C", "Ctrl+Z",
-                                "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+E", "F1", "Ctrl+Q", "Tab", "Enter", "Space",
+                                "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+E", "F1", "F11", "Ctrl+Q", "Tab", "Enter", "Space",
                                 "Drag", "Ctrl+drag", "Wheel", "Middle drag", "Shift+drag", "Left, Right",
                                 "Up, Down", "Shift+arrows", "+, -", "Home", "Escape", "Right button",
                                 "View window", "Control panel", "Patch editor", "P&nbsp;&minus;&nbsp;T",

@@ -55,6 +55,41 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
 
     View = {Make("&Control Panel", QKeySequence(), &TCommands::ShowControlPanel)};
 
+    // The picture's look, as the renderer's --hidden, --surface and --smooth
+    // draw it.
+    const auto Choices = [this, &Make](QActionGroup*& Group, auto Names, auto Choose) {
+        Group = new QActionGroup(this);
+        for (const auto& [Text, Value] : Names) {
+            QAction* const Choice = Make(Text, QKeySequence(), [this, Choose, Value = Value] {
+                Model.Call([this, Choose, Value] { (Model.Session().*Choose)(Value); });
+            });
+            Choice->setCheckable(true);
+            Group->addAction(Choice);
+        }
+    };
+    Choices(HiddenLines,
+            std::initializer_list<std::pair<const char*, THiddenLines>>{
+                {"&Show", THiddenLines::Show}, {"&Dim", THiddenLines::Dim}, {"&Remove", THiddenLines::Remove}},
+            &TSession::SetHiddenLines);
+    Choices(Surfaces,
+            std::initializer_list<std::pair<const char*, TSurfaceFill>>{{"&None", TSurfaceFill::None},
+                                                                        {"&Shaded", TSurfaceFill::Shaded}},
+            &TSession::SetSurface);
+    const auto Toggle = [this, &Make](const QString& Text, QKeySequence Keys, auto Slot) {
+        QAction* const Action = Make(Text, Keys, Slot);
+        Action->setCheckable(true);
+        return Action;
+    };
+    Smooth = Toggle("S&mooth Lines", QKeySequence(), [this](bool On) {
+        Model.Call([this, On] { Model.Session().SetSmooth(On); });
+        ShowLook();
+    });
+    Fit = Toggle("&Fit Picture to Window", QKeySequence(), [this](bool On) {
+        Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
+        ShowLook();
+    });
+    Full = Toggle("F&ull Screen", QKeySequence(Qt::Key_F11), [this](bool On) { emit FullScreen(On); });
+
     Help = {Make("&Keys", QKeySequence::HelpContents, &TCommands::ShowKeys),
             Make("&About", QKeySequence(), &TCommands::ShowAbout)};
 
@@ -66,8 +101,10 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
 
     connect(&Model, &TModel::PatchStateUpdated, this, &TCommands::ShowHistory);
     connect(&Model, &TModel::PaletteUpdated, this, &TCommands::ShowPalette);
+    connect(&Model, &TModel::LookUpdated, this, &TCommands::ShowLook);
     ShowHistory();
     ShowPalette();
+    ShowLook();
 }
 
 void TCommands::SetOwners(QWidget* NewPanel, QWidget* NewViewWindow)
@@ -90,7 +127,14 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Menus[0] = Fill(Bar->addMenu("&File"), File);
     Menus[1] = Fill(Bar->addMenu("&Edit"), Edit);
     Menus[2] = Fill(Bar->addMenu("&View"), View);
+    Menus[2]->addSeparator();
+    Fill(Menus[2]->addMenu("&Hidden Lines"), HiddenLines->actions());
+    Fill(Menus[2]->addMenu("&Surface"), Surfaces->actions());
+    Menus[2]->addAction(Smooth);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
+    Menus[2]->addSeparator();
+    Menus[2]->addAction(Fit);
+    Menus[2]->addAction(Full);
     Menus[3] = Fill(Bar->addMenu("&Help"), Help);
 }
 
@@ -133,6 +177,21 @@ void TCommands::ShowPalette()
 {
     const bool Safe = PaletteName(Model.Session().Palette()) == "safe";
     Palettes->actions().at(Safe ? 1 : 0)->setChecked(true);
+}
+
+// The check marks follow the session, whatever chose the look.
+void TCommands::ShowLook()
+{
+    const TSession& Session = Model.Session();
+    HiddenLines->actions().at(int(Session.Look().Hidden))->setChecked(true);
+    Surfaces->actions().at(int(Session.Look().Surface))->setChecked(true);
+    Smooth->setChecked(Session.Look().Smooth);
+    Fit->setChecked(Session.FitsWindow());
+}
+
+void TCommands::ShowFullScreen(bool On)
+{
+    Full->setChecked(On);
 }
 
 bool TCommands::MaySetAside()
@@ -311,6 +370,7 @@ QString TCommands::KeysText(const TPalette& Colours)
         {"Ctrl+Z", "undo a change of the patch"},
         {"Ctrl+Shift+Z, Ctrl+Y", "redo it"},
         {"Ctrl+E", "edit the patch"},
+        {"F11", "the view window full screen, or back"},
         {"F1", "these keys"},
         {"Ctrl+Q", "exit"},
         {"", "Control panel"},

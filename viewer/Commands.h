@@ -1,5 +1,6 @@
 // The program's commands as menus and keys: the patch's files, the picture's
-// export and copy, undo and redo, the palette, help. The control panel's menu
+// export and copy, undo and redo, the picture's look, size and palette, the
+// view window full screen, help. The control panel's menu
 // bar, the view window's context menu and the patch editor share the same
 // actions. Dialogs open over the window given as their owner.
 #pragma once
@@ -76,10 +77,18 @@ signals:
     void ShowControlPanel();
     // File > Exit.
     void Exit();
+    // View > Full Screen (F11): the view window wanted full screen (On) or
+    // as it was.
+    void FullScreen(bool On);
+
+public slots:
+    // The view window is full screen or not: Full Screen's check mark.
+    void ShowFullScreen(bool On);
 
 private slots:
     void ShowHistory();
     void ShowPalette();
+    void ShowLook();
 
 private:
     QWidget* Owner() const;
@@ -97,4 +106,11 @@ private:
     QAction* Undo = nullptr;
     QAction* Redo = nullptr;
     QActionGroup* Palettes = nullptr;
+    // View: hidden lines shown, dim or removed; the surface not filled or
+    // shaded; smooth lines; the picture fitted to the window; full screen.
+    QActionGroup* HiddenLines = nullptr;
+    QActionGroup* Surfaces = nullptr;
+    QAction* Smooth = nullptr;
+    QAction* Fit = nullptr;
+    QAction* Full = nullptr;
 };

@@ -1,10 +1,14 @@
 #include "Model.h"
 
+#include "render/RasterFigure.h"
 #include "toolkit/Application.h"
 
+// Smooth lines on screen as the renderer draws them for --smooth: by cairo,
+// into the raster.
 TModel::TModel()
 {
     Current.Watch(*this);
+    Current.SetSmoothDrawer(DrawRasterFigure);
 }
 
 TModel::~TModel()

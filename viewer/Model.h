@@ -32,6 +32,9 @@ signals:
     void PatchUpdated();
     void PatchStateUpdated();
     void PaletteUpdated();
+    // The look or fitting the window changed; the raster's size changed.
+    void LookUpdated();
+    void PictureSizeUpdated();
 
 private:
     void PictureChanged() override;
@@ -40,6 +43,8 @@ private:
     void PatchChanged() override { emit PatchUpdated(); }
     void PatchStateChanged() override { emit PatchStateUpdated(); }
     void PaletteChanged() override { emit PaletteUpdated(); }
+    void LookChanged() override { emit LookUpdated(); }
+    void PictureResized() override { emit PictureSizeUpdated(); }
 
     TSession Current;
     THandControl Hand{Current};

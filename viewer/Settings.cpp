@@ -32,6 +32,36 @@ void KeepPalette(const QString& Name)
     Kept.setValue("palette", Name);
 }
 
+TLook Look()
+{
+    TKept Kept;
+    TLook Look;
+    HiddenLinesNamed(Kept.value("look/hidden").toString().toStdString(), Look.Hidden);
+    SurfaceFillNamed(Kept.value("look/surface").toString().toStdString(), Look.Surface);
+    Look.Smooth = Kept.value("look/smooth", false).toBool();
+    return Look;
+}
+
+void KeepLook(const TLook& Look)
+{
+    TKept Kept;
+    Kept.setValue("look/hidden", QString(HiddenLinesName(Look.Hidden)));
+    Kept.setValue("look/surface", QString(SurfaceFillName(Look.Surface)));
+    Kept.setValue("look/smooth", Look.Smooth);
+}
+
+bool FitToWindow()
+{
+    TKept Kept;
+    return Kept.value("look/fit", false).toBool();
+}
+
+void KeepFitToWindow(bool Fit)
+{
+    TKept Kept;
+    Kept.setValue("look/fit", Fit);
+}
+
 QString LastFolder()
 {
     TKept Kept;

@@ -1,9 +1,11 @@
 // What the viewer keeps from one run to the next, with QSettings (on Linux
 // ~/.config/kivotel/kivotel.conf, or under $XDG_CONFIG_HOME): the palette,
-// the folder a file was last opened from or saved to, and where each window
+// the picture's look and whether it fits the window, the folder a file was last opened from or saved to, and where each window
 // was last placed. With nothing kept (the first start, or after
 // `kivotel --reset-settings`) the program starts exactly as it always has.
 #pragma once
+
+#include "core/Look.h"
 
 #include <QPoint>
 #include <QString>
@@ -17,6 +19,14 @@ void Reset();
 // The palette's name ("default", "safe"); empty when none is kept.
 QString Palette();
 void KeepPalette(const QString& Name);
+
+// The look: what is kept of it, the classic look for what is not (or what
+// no longer names a choice).
+TLook Look();
+void KeepLook(const TLook& Look);
+// Whether the picture fits the window; false when not kept.
+bool FitToWindow();
+void KeepFitToWindow(bool Fit);
 
 // The folder of the file last opened or saved; empty when none is kept.
 QString LastFolder();

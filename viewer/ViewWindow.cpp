@@ -21,18 +21,27 @@ TViewWindow::TViewWindow(TModel& Model, QWidget* Parent) : QWidget(Parent, Qt::W
     Panel = new QFrame(this);
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel->setLineWidth(1);
-    Panel->setGeometry(0, 0, Raster.Width(), Raster.Height());
     RasterView = new TRasterView(Raster, Panel);
-    RasterView->setGeometry(1, 1, Raster.Width(), Raster.Height());
+    PlaceRaster();
     resize(Raster.Width(), Raster.Height());
     move(350, 90);
     connect(&Model, &TModel::PictureUpdated, this, qOverload<const QRect&>(&TViewWindow::ShowRaster));
+    connect(&Model, &TModel::PictureSizeUpdated, this, &TViewWindow::PlaceRaster);
 }
 
+void TViewWindow::PlaceRaster()
+{
+    const TRaster& Raster = Model.Session().Raster();
+    Panel->setGeometry(0, 0, Raster.Width(), Raster.Height());
+    RasterView->setGeometry(1, 1, Raster.Width(), Raster.Height());
+}
+
+// With the picture fitted to the window, the new size draws it again, which
+// may fault.
 void TViewWindow::resizeEvent(QResizeEvent* Event)
 {
     QWidget::resizeEvent(Event);
-    Model.Session().SetClientSize(width(), height());
+    Model.Call([this] { Model.Session().SetClientSize(width(), height()); });
 }
 
 void TViewWindow::ShowRaster()

@@ -1,7 +1,8 @@
 // The view window: the picture's raster, pixel for pixel, in a panel with a
 // one-pixel raised bevel, repainted where the session drew. The raster sits
 // at (1, 1) inside the panel, which has the raster's size, so its last
-// column and row are hidden by the panel.
+// column and row are hidden by the panel. When the picture fits the window,
+// the raster takes the client area's size, and the panel with it.
 #pragma once
 
 #include <QWidget>
@@ -25,10 +26,13 @@ public slots:
 
 protected:
     // The client area's size goes to the session, which derives the top edge
-    // it shows from it.
+    // it shows from it, and fits the picture to it when asked.
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    // The panel and the raster area at the raster's size.
+    void PlaceRaster();
+
     TModel& Model;
     QFrame* Panel;
     TRasterView* RasterView;

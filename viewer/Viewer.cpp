@@ -46,12 +46,29 @@ TViewer::TViewer()
         ControlPanel->raise();
         ControlPanel->activateWindow();
     });
+    // View > Full Screen: the view window, and its check mark as the window
+    // is (the event filter tells changes of its state).
+    connect(&Menus, &TCommands::FullScreen, this, [this](bool On) {
+        if (On)
+            Draw3D->setWindowState(Draw3D->windowState() | Qt::WindowFullScreen);
+        else
+            Draw3D->setWindowState(Draw3D->windowState() & ~Qt::WindowFullScreen);
+        Menus.ShowFullScreen(Draw3D->isFullScreen());
+    });
     // The palette of the last run, and the windows where they were.
     const QString Palette = Settings::Palette();
     if (const TPalette* Colours = PaletteNamed(Palette.toStdString()); Colours && !Palette.isEmpty())
         Session.Session().UsePalette(*Colours);
     connect(&Session, &TModel::PaletteUpdated, this, [this] {
         Settings::KeepPalette(QString::fromStdString(PaletteName(Session.Session().Palette())));
+    });
+    // The look of the last run, and whether the picture fitted the window:
+    // set before anything is drawn.
+    Session.Session().SetLook(Settings::Look());
+    Session.Session().SetFitToWindow(Settings::FitToWindow());
+    connect(&Session, &TModel::LookUpdated, this, [this] {
+        Settings::KeepLook(Session.Session().Look());
+        Settings::KeepFitToWindow(Session.Session().FitsWindow());
     });
     PlaceAsKept(Draw3D, this);
     PlaceAsKept(ControlPanel, this);
@@ -88,6 +105,8 @@ void TViewer::EditPatch()
 // Closing the view window ends the program: unsaved changes first.
 bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Watched == Draw3D && Event->type() == QEvent::WindowStateChange)
+        Menus.ShowFullScreen(Draw3D->isFullScreen());
     if (Event->type() == QEvent::Move) {
         auto* const Window = static_cast<QWidget*>(Watched);
         if (Window->isVisible())

@@ -31,7 +31,9 @@
 namespace {
 
 // What changed since the page last asked, as bits.
-enum TChange { PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16, PaletteBit = 32 };
+enum TChange {
+    PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16, PaletteBit = 32, LookBit = 64
+};
 
 // The angle boxes hold UTF-16 text, as the desktop's do; the page passes
 // UTF-8.
@@ -91,10 +93,12 @@ public:
     void PatchChanged() override { Changes |= PatchBit; }
     void PatchStateChanged() override { Changes |= PatchStateBit; }
     void PaletteChanged() override { Changes |= PaletteBit; }
+    void LookChanged() override { Changes |= LookBit; }
+    void PictureResized() override { Changes |= PictureBit; }
 
     // ---- The picture ----
-    int Width() const { return Session.Raster().Width(); }
-    int Height() const { return Session.Raster().Height(); }
+    int Width() const { return Shown().Width(); }
+    int Height() const { return Shown().Height(); }
     // Where the RGBA bytes of the picture start in the module's memory.
     std::uintptr_t Pixels() const { return reinterpret_cast<std::uintptr_t>(Rgba.data()); }
     // What changed since the last call, the RGBA bytes brought up to date.
@@ -204,6 +208,54 @@ public:
         return Text;
     }
 
+    // ---- The look ----
+    // Hidden lines and the surface by the names the renderer's options use
+    // ("show", "dim", "remove"; "none", "shaded"). Smooth lines need cairo,
+    // which the page has not: a figure that asks for them is drawn sharp
+    // here, and its link keeps asking.
+    std::string HiddenLines() const { return HiddenLinesName(Session.Look().Hidden); }
+    std::string Surface() const { return SurfaceFillName(Session.Look().Surface); }
+    std::string SetHiddenLines(const std::string& Name)
+    {
+        THiddenLines Hidden;
+        if (!HiddenLinesNamed(Name, Hidden))
+            return "no such hidden lines: " + PlainText(Name);
+        return Guarded([&] { Session.SetHiddenLines(Hidden); });
+    }
+    std::string SetSurface(const std::string& Name)
+    {
+        TSurfaceFill Surface;
+        if (!SurfaceFillNamed(Name, Surface))
+            return "no such surface: " + PlainText(Name);
+        return Guarded([&] { Session.SetSurface(Surface); });
+    }
+
+    // ---- Fitting the picture to the window ----
+    // On, the picture takes the room the page has for it, Width x Height
+    // CSS pixels, and the derived top is worked out for that size; off, the
+    // fixed 500 x 505 picture again.
+    bool FitsWindow() const { return Session.FitsWindow(); }
+    std::string SetFitToWindow(bool On, int Width, int Height)
+    {
+        return Guarded([&] {
+            if (On) {
+                Session.SetClientSize(Width, Height);
+                Session.SetFitToWindow(true);
+            } else {
+                Session.SetFitToWindow(false);
+                Session.SetClientSize(Startup::Width, Startup::Height);
+            }
+        });
+    }
+    // The room changed (the browser window was resized): the picture follows
+    // it while it fits the window.
+    std::string SetRoom(int Width, int Height)
+    {
+        if (!Session.FitsWindow())
+            return {};
+        return Guarded([&] { Session.SetClientSize(Width, Height); });
+    }
+
     // ---- Links ----
     // A link's fragment (after '#'): its figure opened and drawn as Start
     // draws.
@@ -232,7 +284,10 @@ public:
             return SessionError;
         LinkFigure = Figure;
         Changes |= PictureBit;
-        const std::string LinkError = Guarded([&] { DrawFigure(LinkPicture.Scene, LinkFigure); });
+        const std::string LinkError = Guarded([&] {
+            LinkPicture.Raster.SetImageSize(LinkFigure.Width, LinkFigure.Height);
+            DrawFigure(LinkPicture.Scene, LinkFigure);
+        });
         ShowingLink = true;
         return LinkError;
     }
@@ -318,6 +373,7 @@ public:
             const TFigure Figure = ShowingLink ? LinkFigure : Session.Figure();
             const std::string Description = FigureText(Figure);
             TPicture Drawn;
+            Drawn.Raster.SetImageSize(Figure.Width, Figure.Height);
             DrawFigure(Drawn.Scene, Figure);
             Exported = PngFigure::Write(Drawn.Raster, Description);
         });
@@ -357,10 +413,14 @@ private:
         return {};
     }
 
+    // The raster shown: a link's own picture, or the session's.
+    const TRaster& Shown() const { return ShowingLink ? LinkPicture.Raster : Session.Raster(); }
+
     // The raster's rows of blue, green, red as RGBA.
     void Show()
     {
-        const TRaster& Raster = ShowingLink ? LinkPicture.Raster : Session.Raster();
+        const TRaster& Raster = Shown();
+        Rgba.resize(std::size_t(Raster.Width()) * std::size_t(Raster.Height()) * 4);
         std::uint8_t* To = Rgba.data();
         for (int Row = 0; Row < Raster.Height(); ++Row) {
             const std::uint8_t* From = Raster.ScanLine(Row);
@@ -411,6 +471,13 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("fieldText", &TWebPage::FieldText)
         .function("typeField", &TWebPage::TypeField)
         .function("setY2", &TWebPage::SetY2)
+        .function("hiddenLines", &TWebPage::HiddenLines)
+        .function("surface", &TWebPage::Surface)
+        .function("setHiddenLines", &TWebPage::SetHiddenLines)
+        .function("setSurface", &TWebPage::SetSurface)
+        .function("fitsWindow", &TWebPage::FitsWindow)
+        .function("setFitToWindow", &TWebPage::SetFitToWindow)
+        .function("setRoom", &TWebPage::SetRoom)
         .function("start", &TWebPage::Start)
         .function("hasDrawn", &TWebPage::HasDrawn)
         .function("press", &TWebPage::Press)

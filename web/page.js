@@ -26,6 +26,12 @@ const BUTTONS = { 0: 0, 1: 1, 2: 2 };          // left, middle, right
 
 function showPicture() {
   const width = page.width(), height = page.height();
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+  }
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
   context.putImageData(new ImageData(bytes, width, height), 0, 0);
   state.pictures += 1;
@@ -75,6 +81,12 @@ function makeEditor() {
   }
 }
 
+function showLook() {
+  field('hidden-lines').value = page.hiddenLines();
+  field('surface').value = page.surface();
+  field('fit').checked = page.fitsWindow();
+}
+
 function showPatch() {
   for (const { input, u, v, roleIndex, axisIndex } of vectorFields)
     input.value = page.value(u, v, roleIndex, axisIndex);
@@ -98,6 +110,7 @@ function answer(error, putBack = false) {
   if ((changes & 8) || (error && putBack)) showPatch();
   if (changes & 16) showPatchState();
   if (changes & 32) field('palette').value = page.paletteName();
+  if (changes & 64) showLook();
   showMessage(error);
 }
 
@@ -158,6 +171,19 @@ field('copy-link').addEventListener('click', async () => {
 });
 
 field('palette').addEventListener('change', (event) => answer(page.usePalette(event.target.value)));
+field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
+field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
+
+// The room the browser window leaves the canvas, right of it and below it
+// (the page scrolled to its top), in CSS pixels.
+function room() {
+  const box = canvas.getBoundingClientRect();
+  const margin = 16;
+  return [Math.max(1, Math.floor(window.innerWidth - (box.left + window.scrollX) - 2 * canvas.clientLeft - margin)),
+          Math.max(1, Math.floor(window.innerHeight - (box.top + window.scrollY) - 2 * canvas.clientTop - margin))];
+}
+field('fit').addEventListener('change', (event) => answer(page.setFitToWindow(event.target.checked, ...room())));
+window.addEventListener('resize', () => { if (page.fitsWindow()) answer(page.setRoom(...room())); });
 
 // ---- The patch ----
 field('undo').addEventListener('click', () => answer(page.undo()));
@@ -336,6 +362,7 @@ showAngles();
 showWindow();
 showPatch();
 showPatchState();
+showLook();
 
 // A link's fragment draws its figure as Start would; without one, Start.
 function openLink() {

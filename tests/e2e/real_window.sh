@@ -4,7 +4,8 @@
 # view window (minimised and restored with it), the windows keep their pixel
 # sizes on a dense screen, Start pressed with the pointer draws what
 # kivotel-render draws, and closing the view window ends the program with
-# status 0. Then the patch editor: a held key is one step of the history,
+# status 0; F11 puts the view window full screen and back. Then the patch
+# editor: a held key is one step of the history,
 # Undo and Redo keys work with the focus in a field, the editor belongs to
 # the view window, dialogs open centred on the window they belong to, and
 # the windows' places and the palette are kept for the next start (in a
@@ -160,6 +161,20 @@ for step in 1 2 3 4 5 6 7 8 9 10; do
 done
 xdotool mouseup 1
 shown_until "a drag" --alfa 30 --beta 35
+
+# F11 in the view window: full screen under the window manager, its client
+# area the whole screen; F11 again, the window as it was, the same picture.
+size_until() { # the client size wanted, then what for
+  for _ in $(seq 50); do [ "$(client_size "$view")" = "$1" ] && return 0; sleep 0.1; done
+  fail "$2: the view window is $(client_size "$view"), not $1"
+}
+xdotool windowactivate --sync "$view" 2>/dev/null || true
+xdotool key F11
+size_until 1024x768 "F11"
+xdotool key F11
+size_until 500x505 "F11 again"
+shown_until "full screen and back" --alfa 30 --beta 35
+echo "F11 puts the view window full screen and back"
 want
 
 # The program must end by itself, with status 0, after what $1 names.

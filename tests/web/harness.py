@@ -79,11 +79,12 @@ def wait_ready(driver, timeout=30):
 
 
 def canvas_rgb(driver):
-    """The canvas's pixels, read back with getImageData, as RGB bytes."""
+    """The canvas's pixels, read back with getImageData, as RGB bytes (at
+    the canvas's size: 500 x 505 unless the picture fits the window)."""
     text = driver.execute_script("""
-        const data = document.getElementById('picture').getContext('2d')
-            .getImageData(0, 0, 500, 505).data;
-        const rgb = new Uint8Array(500 * 505 * 3);
+        const canvas = document.getElementById('picture');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const rgb = new Uint8Array(canvas.width * canvas.height * 3);
         for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
             rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
         }
@@ -99,9 +100,9 @@ def canvas_digest(driver):
     picture's worth of bytes need not travel to compare equal pictures."""
     return driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
-        const data = document.getElementById('picture').getContext('2d')
-            .getImageData(0, 0, 500, 505).data;
-        const rgb = new Uint8Array(500 * 505 * 3);
+        const canvas = document.getElementById('picture');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const rgb = new Uint8Array(canvas.width * canvas.height * 3);
         for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
             rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
         }
@@ -154,9 +155,9 @@ def read_png_rgb(path):
     return b"".join(raw[row * stride + 1:(row + 1) * stride] for row in range(len(raw) // stride))
 
 
-def render(arguments, folder):
-    """kivotel-render's picture for these options: (RGB bytes, None), or
-    (None, its message) when it draws none."""
+def render(arguments, folder, size=(WIDTH, HEIGHT)):
+    """kivotel-render's picture for these options, of the given size: (RGB
+    bytes, None), or (None, its message) when it draws none."""
     path = os.path.join(folder, "picture.ppm")
     if os.path.exists(path):
         os.remove(path)
@@ -168,7 +169,7 @@ def render(arguments, folder):
         message = result.stderr.strip()
         return None, message[len("kivotel-render: "):] if message.startswith("kivotel-render: ") else message
     width, height, rgb = read_ppm(path)
-    assert (width, height) == (WIDTH, HEIGHT)
+    assert (width, height) == tuple(size)
     return rgb, None
 
 

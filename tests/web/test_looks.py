@@ -1,0 +1,123 @@
+"""The picture's look in the browser: each choice of hidden lines and of the
+surface draws what kivotel-render draws with --hidden and --surface, pixel
+for pixel; Copy Link carries the look, and a link opens with it, while a link
+without one (as every older link is) opens with the classic look; fitted to
+the window, the picture is what kivotel-render draws with --size at the room
+the window leaves it, and follows the window's resizes."""
+
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select
+
+import harness
+
+
+class Looks(harness.PageTest):
+    def choose(self, key, value):
+        before = self.driver.execute_script("return window.kivotel.pictures")
+        Select(self.driver.find_element(By.ID, key)).select_by_value(value)
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.kivotel.pictures") > before)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+
+    def shown_look(self):
+        return tuple(Select(self.driver.find_element(By.ID, key)).first_selected_option.get_attribute("value")
+                     for key in ("hidden-lines", "surface"))
+
+    def test_each_choice_draws_as_the_renderer(self):
+        self.open()
+        self.assertEqual(self.shown_look(), ("show", "none"))
+        for hidden, surface in [("dim", "none"), ("remove", "none"), ("remove", "shaded"),
+                                ("show", "shaded"), ("dim", "shaded")]:
+            with self.subTest(hidden=hidden, surface=surface):
+                if self.shown_look()[0] != hidden:
+                    self.choose("hidden-lines", hidden)
+                if self.shown_look()[1] != surface:
+                    self.choose("surface", surface)
+                expected, error = harness.render(["--hidden", hidden, "--surface", surface], self.folder)
+                self.assertIsNone(error)
+                self.assert_same_picture(expected, "--hidden %s --surface %s" % (hidden, surface))
+        self.choose("hidden-lines", "show")
+        self.choose("surface", "none")
+        expected, _ = harness.render([], self.folder)
+        self.assert_same_picture(expected, "the classic look again")
+
+    def test_links_carry_the_look(self):
+        self.open()
+        self.choose("hidden-lines", "remove")
+        self.choose("surface", "shaded")
+        self.driver.find_element(By.ID, "copy-link").click()
+        address = self.driver.find_element(By.ID, "link").get_attribute("value")
+        self.assertTrue(address.startswith(self.server.base + "#figure="), address)
+        # The renderer's link for the same look is the same link.
+        options = ["--hidden", "remove", "--surface", "shaded"]
+        self.assertEqual(address, harness.link(options, self.server.base))
+        self.driver.get("about:blank")
+        self.open(address[len(self.server.base):])
+        self.assertEqual(self.shown_look(), ("remove", "shaded"))
+        expected, _ = harness.render(options, self.folder)
+        self.assert_same_picture(expected, "the link's look")
+        # A link without a look: the classic picture, the choices back to it.
+        self.driver.get("about:blank")
+        plain = harness.link(["--alfa", "35"], self.server.base)
+        self.open(plain[len(self.server.base):])
+        self.assertEqual(self.shown_look(), ("show", "none"))
+        expected, _ = harness.render(["--alfa", "35"], self.folder)
+        self.assert_same_picture(expected, "an old link")
+        # A link at an angle the boxes do not hold, with its look and size:
+        # drawn as it is, at its size.
+        options = ["--alfa", "20.5", "--hidden", "dim", "--size", "300x200"]
+        self.driver.get("about:blank")
+        self.open(harness.link(options, self.server.base)[len(self.server.base):])
+        self.assertEqual(self.shown_look(), ("dim", "none"))
+        self.assertEqual(self.canvas_size()[:2], (300, 200))
+        expected, _ = harness.render(options, self.folder, (300, 200))
+        self.assert_same_picture(expected, "a link of another size")
+
+
+    def canvas_size(self):
+        return tuple(self.driver.execute_script(
+            "const c = document.getElementById('picture');"
+            "return [c.width, c.height, c.getBoundingClientRect().width, c.getBoundingClientRect().height];"))
+
+    def test_the_picture_fits_the_window(self):
+        self.driver.set_window_size(1600, 1200)
+        self.open()
+        self.assertEqual(self.canvas_size(), (500, 505, 502, 507))
+        before = self.driver.execute_script("return window.kivotel.pictures")
+        self.driver.find_element(By.ID, "fit").click()
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.kivotel.pictures") > before)
+        sizes = []
+        for window in [None, (1300, 900), (1700, 1000)]:
+            if window:
+                before = self.driver.execute_script("return window.kivotel.pictures")
+                self.driver.set_window_size(*window)
+                harness.WebDriverWait(self.driver, 10).until(
+                    lambda d: d.execute_script("return window.kivotel.pictures") > before)
+            width, height, shown_width, shown_height = self.canvas_size()
+            # One raster pixel per CSS pixel, the border around it; within
+            # the browser's viewport.
+            self.assertEqual((shown_width, shown_height), (width + 2, height + 2))
+            self.assertLessEqual(width, self.driver.execute_script("return window.innerWidth"))
+            self.assertNotEqual((width, height), (500, 505))
+            sizes.append((width, height))
+            self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+            expected, error = harness.render(["--size", "%dx%d" % (width, height)], self.folder, (width, height))
+            self.assertIsNone(error)
+            self.assert_same_picture(expected, "fitted at %dx%d" % (width, height))
+        self.assertEqual(len(set(sizes)), 3)
+        # The link of a fitted picture carries its size.
+        self.driver.find_element(By.ID, "copy-link").click()
+        address = self.driver.find_element(By.ID, "link").get_attribute("value")
+        self.assertEqual(address, harness.link(["--size", "%dx%d" % sizes[-1]], self.server.base))
+        # Off: the fixed picture, and its derived top, again.
+        self.driver.find_element(By.ID, "fit").click()
+        self.assertEqual(self.canvas_size(), (500, 505, 502, 507))
+        expected, _ = harness.render([], self.folder)
+        self.assert_same_picture(expected, "the fixed picture again")
+
+
+if __name__ == "__main__":
+    unittest.main()
