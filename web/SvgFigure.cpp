@@ -1,16 +1,12 @@
 #include "SvgFigure.h"
 
-#include "core/Clip.h"
-#include "core/DrawTarget.h"
 #include "core/FixedText.h"
+#include "core/PathTarget.h"
 #include "core/Picture.h"
 #include "render/SvgMetadata.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace SvgFigure {
 namespace {
@@ -22,83 +18,43 @@ std::string Colour(TColour C)
     return Text;
 }
 
-// The view's strokes as SVG elements, in a space of the picture's pixels.
-class TSvgTarget : public TDrawTarget {
+// The paths as SVG elements, in a space of the picture's pixels.
+class TSvgTarget : public TPathTarget {
 public:
-    explicit TSvgTarget(std::string& Out) : Out(Out) {}
-
-    std::int32_t Width() const override { return Startup::Width; }
-    std::int32_t Height() const override { return Startup::Height; }
-    void Clear(TColour Background) override
+    TSvgTarget(std::string& Out, std::int32_t Width, std::int32_t Height)
+        : TPathTarget(Width, Height), Out(Out)
     {
-        Run.clear();
+    }
+
+private:
+    void PaintPage(TColour Background) override
+    {
         Out += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(Width()) + "\" height=\""
                + std::to_string(Height()) + "\" fill=\"" + Colour(Background) + "\"/>\n";
     }
-    void SetWindow(const TWorldWindow& NewWindow) override { Window = NewWindow; }
-    void PenLine(TPoint2D A, TPoint2D B, TColour C, std::int32_t PenWidth) override
+    void StrokePath(const TPathPoint* Points, std::size_t Count, TColour C, double Width,
+                    const double* Dashes) override
     {
-        const TPlace From = Place(A), To = Place(B);
-        const double W = std::max(PenWidth, 1);
-        double X0 = From.X, Y0 = From.Y, X1 = To.X, Y1 = To.Y;
-        if (!ClipSegment(X0, Y0, X1, Y1, -W, -W, Width() + W, Height() + W))
-            return;
-        Out += "<path d=\"M" + ShortestText(X0) + " " + ShortestText(Y0) + " L" + ShortestText(X1) + " "
-               + ShortestText(Y1) + "\" stroke=\"" + Colour(C) + "\" stroke-width=\"" + ShortestText(W)
-               + "\"/>\n";
+        Trace(Points, Count);
+        Out += "\" stroke=\"" + Colour(C) + "\" stroke-width=\"" + ShortestText(Width) + "\"";
+        if (Dashes)
+            Out += " stroke-dasharray=\"" + ShortestText(Dashes[0]) + " " + ShortestText(Dashes[1]) + "\"";
+        Out += "/>\n";
     }
-    void StartPolyline(TPoint2D First, TPointKey, TColour C) override
+    void FillPath(const TPathPoint* Points, int Count, TColour C) override
     {
-        Run.clear();
-        Last = Place(First);
-        PolylineColour = C;
+        Trace(Points, std::size_t(Count));
+        Out += " Z\" fill=\"" + Colour(C) + "\" stroke=\"" + Colour(C) + "\" stroke-width=\"0.333333\"/>\n";
     }
-    void PolylineTo(TPoint2D Next, TPointKey) override
+    // A path element up to the end of its d attribute's points.
+    void Trace(const TPathPoint* Points, std::size_t Count)
     {
-        const TPlace Far = Place(Next);
-        if (Inside(Last.Pixel) && Inside(Far.Pixel)) {
-            if (Run.empty())
-                Run.push_back(Last);
-            Run.push_back(Far);
-        } else {
-            StrokeRun();
-        }
-        Last = Far;
-    }
-    void EndPolyline() override { StrokeRun(); }
-
-private:
-    struct TPlace {
-        TScreenPoint Pixel;
-        double X, Y;
-    };
-    // The pixel first, column before row, as the raster target maps a point.
-    TPlace Place(TPoint2D P) const
-    {
-        TPlace Result;
-        Result.Pixel.X = Window.ScreenX(P.x);
-        Result.Pixel.Y = Window.ScreenY(P.y);
-        Result.X = double(Extended(Window.ScaleX) * P.x + Window.OffsetX);
-        Result.Y = double(Extended(Window.OffsetY) - Extended(Window.ScaleY) * P.y);
-        return Result;
-    }
-    bool Inside(TScreenPoint P) const { return 0 <= P.X && P.X < Width() && 0 <= P.Y && P.Y < Height(); }
-    void StrokeRun()
-    {
-        if (Run.size() >= 2) {
-            Out += "<path d=\"M" + ShortestText(Run[0].X) + " " + ShortestText(Run[0].Y);
-            for (std::size_t I = 1; I < Run.size(); ++I)
-                Out += " L" + ShortestText(Run[I].X) + " " + ShortestText(Run[I].Y);
-            Out += "\" stroke=\"" + Colour(PolylineColour) + "\" stroke-width=\"1\"/>\n";
-        }
-        Run.clear();
+        Out += "<path d=\"M" + ShortestText(Points[0].X) + " " + ShortestText(Points[0].Y);
+        for (std::size_t I = 1; I < Count; ++I)
+            Out += " L" + ShortestText(Points[I].X) + " " + ShortestText(Points[I].Y);
     }
 
     std::string& Out;
-    TWorldWindow Window;
-    TPlace Last{};
-    TColour PolylineColour{};
-    std::vector<TPlace> Run;
 };
 
 } // namespace
@@ -107,11 +63,11 @@ std::string Write(const TFigure& Figure)
 {
     std::string Body;
     {
-        TSvgTarget Target(Body);
+        TSvgTarget Target(Body, Figure.Width, Figure.Height);
         const auto Scene = std::make_unique<TScene>(Target);
         DrawFigure(*Scene, Figure);
     }
-    const std::string W = std::to_string(Startup::Width), H = std::to_string(Startup::Height);
+    const std::string W = std::to_string(Figure.Width), H = std::to_string(Figure.Height);
     std::string Svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + W + "px\" height=\"" + H
                       + "px\" viewBox=\"0 0 " + W + " " + H + "\" version=\"1.1\">\n"
@@ -120,6 +76,5 @@ std::string Write(const TFigure& Figure)
     InsertSvgMetadata(Svg, FigureText(Figure, TFigureLayout::AsciiLines));
     return Svg;
 }
-
 
 } // namespace SvgFigure

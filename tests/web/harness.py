@@ -204,6 +204,13 @@ class PageTest(unittest.TestCase):
         self.driver.get(self.server.base + address)
         wait_ready(self.driver)
 
+    def wait_for_download(self, name):
+        path = os.path.join(self.folder, name)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload")
+            and os.path.getsize(path) > 0)
+        return path
+
     def assert_same_picture(self, expected, what):
         if canvas_digest(self.driver) == hashlib.sha256(expected).hexdigest():
             return

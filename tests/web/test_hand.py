@@ -191,13 +191,6 @@ class Hand(harness.PageTest):
         self.assertEqual(harness.canvas_rgb(self.driver), shown)
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
 
-    def wait_for_download(self, name):
-        path = os.path.join(self.folder, name)
-        harness.WebDriverWait(self.driver, 20).until(
-            lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload")
-            and os.path.getsize(path) > 0)
-        return path
-
     def test_exported_png_carries_its_figure_and_opens_again(self):
         self.drag((80, 470), (50, 440))
         shown = harness.canvas_rgb(self.driver)

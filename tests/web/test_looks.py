@@ -5,6 +5,7 @@ without one (as every older link is) opens with the classic look; fitted to
 the window, the picture is what kivotel-render draws with --size at the room
 the window leaves it, and follows the window's resizes."""
 
+import os
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -42,6 +43,27 @@ class Looks(harness.PageTest):
         self.choose("surface", "none")
         expected, _ = harness.render([], self.folder)
         self.assert_same_picture(expected, "the classic look again")
+
+    def test_svg_figures_carry_the_look(self):
+        self.open()
+        self.choose("hidden-lines", "dim")
+        self.choose("surface", "shaded")
+        path = os.path.join(self.folder, "kivotel.svg")
+        if os.path.exists(path):
+            os.remove(path)
+        self.driver.find_element(By.ID, "export-svg").click()
+        self.wait_for_download("kivotel.svg")
+        with open(path, encoding="utf-8") as file:
+            text = file.read()
+        # The hidden pieces as dashed paths, the surface as filled ones: paths,
+        # not a picture embedded in the figure.
+        self.assertIn("stroke-dasharray", text)
+        self.assertIn(" Z\" fill=", text)
+        self.assertNotIn("<image", text)
+        # The desktop draws the figure it describes as the page shows it.
+        expected, error = harness.render(["--from", path], self.folder)
+        self.assertIsNone(error)
+        self.assert_same_picture(expected, "the page's SVG figure drawn by kivotel-render")
 
     def test_links_carry_the_look(self):
         self.open()
