@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,13 @@ bool Finite(const TPoint3D& P)
 constexpr double Huge = 1e30;
 
 } // namespace
+
+// Twice the signed area of the triangle ABC in the plane: positive where it
+// turns counter-clockwise.
+double TOcclusion::Turn(const TVertex& A, const TVertex& B, const TVertex& C)
+{
+    return (B.X - A.X) * (C.Y - A.Y) - (B.Y - A.Y) * (C.X - A.X);
+}
 
 void TOcclusion::SetPatch(const TPatch& Patch)
 {
@@ -154,13 +162,14 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
     if (!std::isfinite(BucketsPerX) || !std::isfinite(BucketsPerY))
         return;
     BucketStart.assign(Grid * Grid + 1, 0);
-    BucketFront.assign(Grid * Grid, -HUGE_VAL);
+    BucketTurn.assign(Grid * Grid, 0);
     // Bounds as floats, widened by far more than a float rounds them by.
     const double Margin = Scale * 1e-5;
     const auto Down = [Margin](double X) { return float(X - Margin); };
     const auto Up = [Margin](double X) { return float(X + Margin); };
-    std::vector<TBounds>& Bounds = CellBounds;
-    Bounds.resize(std::size_t(Cells) * Cells);
+    Boxes.resize(std::size_t(Cells) * Cells);
+    Ranges.resize(std::size_t(Cells) * Cells);
+    FrontKeys.resize(std::size_t(Cells) * Cells);
     for (int a = 0; a < Cells; ++a)
         for (int b = 0; b < Cells; ++b) {
             const TVertex* const V[4] = {&Vertices[std::size_t(a) * Side + b], &Vertices[std::size_t(a + 1) * Side + b],
@@ -171,32 +180,136 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
                 Y0 = std::min(Y0, V[k]->Y), Y1 = std::max(Y1, V[k]->Y);
                 Front = std::max(Front, V[k]->Depth);
             }
-            const auto Column = [this](double X) {
-                return std::int16_t(std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1));
-            };
-            const auto Row = [this](double Y) {
-                return std::int16_t(std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1));
-            };
-            const TBounds B{Column(X0), Column(X1), Row(Y0), Row(Y1),
-                            {Down(X0), Up(X1), Down(Y0), Up(Y1), Up(Front), a << 8 | b}};
-            Bounds[std::size_t(a) * Cells + b] = B;
-            for (int r = B.R0; r <= B.R1; ++r)
-                for (int c = B.C0; c <= B.C1; ++c) {
+            // Which way the cell's two triangles turn in the plane: both
+            // alike and clearly so, or 2. Cells on the patch's edge count
+            // as 2 too: the layers change across that edge.
+            const double Area1 = Turn(*V[0], *V[1], *V[2]), Area2 = Turn(*V[0], *V[2], *V[3]);
+            const double Clear = Scale * (X1 - X0 + Y1 - Y0) * 1e-12;
+            std::int8_t Way = Area1 > Clear && Area2 > Clear ? 1 : Area1 < -Clear && Area2 < -Clear ? -1 : 2;
+            if (a == 0 || b == 0 || a == Cells - 1 || b == Cells - 1)
+                Way = 2;
+            const std::size_t n = std::size_t(a) * Cells + b;
+            const TRange R{std::int16_t(BucketColumn(X0)), std::int16_t(BucketColumn(X1)), std::int16_t(BucketRow(Y0)),
+                           std::int16_t(BucketRow(Y1))};
+            Ranges[n] = R;
+            Boxes[n] = {Down(X0), Up(X1), Down(Y0), Up(Y1), Up(Front)};
+            for (int r = R.R0; r <= R.R1; ++r)
+                for (int c = R.C0; c <= R.C1; ++c) {
                     ++BucketStart[r * Grid + c + 1];
-                    BucketFront[r * Grid + c] = std::max(BucketFront[r * Grid + c], Front);
+                    std::int8_t& Was = BucketTurn[r * Grid + c];
+                    Was = Was == 0 || Was == Way ? Way : 2;
                 }
         }
     std::partial_sum(BucketStart.begin(), BucketStart.end(), BucketStart.begin());
     BucketCells.resize(std::size_t(BucketStart.back()));
-    std::vector<std::int32_t>& Cursor = BucketCursor;
     Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
-    for (std::int32_t n = 0; n < Cells * Cells; ++n) {
-        const TBounds& B = Bounds[std::size_t(n)];
-        for (int r = B.R0; r <= B.R1; ++r)
-            for (int c = B.C0; c <= B.C1; ++c)
-                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = B.Entry;
+    // The cells nearest first, into their buckets in that order.
+    SortByFront();
+    for (const std::int16_t n : ByFront) {
+        const TRange& R = Ranges[std::size_t(n)];
+        for (int r = R.R0; r <= R.R1; ++r)
+            for (int c = R.C0; c <= R.C1; ++c)
+                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = n;
     }
+    ClassifyBuckets();
     Prepared = true;
+}
+
+// The cells' indices by their nearest depths, the nearest first: a radix
+// sort of the depths' bits.
+void TOcclusion::SortByFront()
+{
+    const std::size_t Count = Boxes.size();
+    for (std::size_t n = 0; n < Count; ++n) {
+        std::uint32_t Bits;
+        std::memcpy(&Bits, &Boxes[n].Front, sizeof Bits);
+        // Ascending as the floats descend.
+        FrontKeys[n] = Bits & 0x80000000u ? Bits : ~Bits & 0x7fffffffu;
+    }
+    ByFront.resize(Count);
+    Sorting.resize(Count);
+    for (std::size_t n = 0; n < Count; ++n)
+        Sorting[n] = std::int16_t(n);
+    constexpr int Digit = 11;
+    std::int32_t Counts[1 << Digit];
+    for (int Shift = 0; Shift < 32; Shift += Digit) {
+        std::fill(std::begin(Counts), std::end(Counts), 0);
+        for (const std::int16_t n : Sorting)
+            ++Counts[FrontKeys[std::size_t(n)] >> Shift & ((1u << Digit) - 1)];
+        std::int32_t Sum = 0;
+        for (std::int32_t& C : Counts)
+            Sum += std::exchange(C, Sum);
+        for (const std::int16_t n : Sorting)
+            ByFront[std::size_t(Counts[FrontKeys[std::size_t(n)] >> Shift & ((1u << Digit) - 1)]++)] = n;
+        ByFront.swap(Sorting);
+    }
+    ByFront.swap(Sorting);
+}
+
+int TOcclusion::BucketColumn(double X) const
+{
+    return std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1);
+}
+
+int TOcclusion::BucketRow(double Y) const
+{
+    return std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1);
+}
+
+// Where the patch lies in one layer. The triangles form a mesh whose
+// neighbours share edges and all turn one way in the parameter square; a
+// point inside triangles that all turn one way in the plane is covered as
+// many times as the image of the patch's edge winds around it. In a bucket
+// whose cells all turn one way and none lies on the patch's edge, that
+// count is the same everywhere, and is found at the bucket's centre. Where
+// it is at most 1, a point of the net is covered by its own cells alone, and
+// nothing hides it.
+void TOcclusion::ClassifyBuckets()
+{
+    // The winding number at each bucket's centre: for each edge of the
+    // patch's outline, counter-clockwise in the parameter square, the rows
+    // whose centres it crosses, each crossing counting for the centres left
+    // of it, upwards +1 and downwards -1.
+    Winding.assign(std::size_t(Grid) * (Grid + 1), 0);
+    const auto Outline = [](int k) { // the outline's k-th vertex, 0 to 4 * Cells
+        const int Leg = k / Cells, At = k % Cells;
+        switch (Leg) {
+        case 0: return std::size_t(At) * Side;                      // v = 0, u rising
+        case 1: return std::size_t(Cells) * Side + At;              // u = 1, v rising
+        case 2: return std::size_t(Cells - At) * Side + Cells;      // v = 1, u falling
+        case 3: return std::size_t(Cells - At);                     // u = 0, v falling
+        default: return std::size_t(0);
+        }
+    };
+    for (int k = 0; k < 4 * Cells; ++k) {
+        const TVertex &P = Vertices[Outline(k)], &Q = Vertices[Outline(k + 1)];
+        const double Lo = std::min(P.Y, Q.Y), Hi = std::max(P.Y, Q.Y);
+        const int First = std::max(int(std::floor((Lo - MinY) * BucketsPerY - 0.5)), 0);
+        const int Last = std::min(int(std::ceil((Hi - MinY) * BucketsPerY - 0.5)), Grid - 1);
+        for (int r = First; r <= Last; ++r) {
+            const double Y = MinY + (r + 0.5) / BucketsPerY;
+            if ((P.Y <= Y) == (Q.Y <= Y))
+                continue;
+            const double X = P.X + (Y - P.Y) * (Q.X - P.X) / (Q.Y - P.Y);
+            const double Column = std::clamp((X - MinX) * BucketsPerX - 0.5, -1.0, double(Grid));
+            const int Left = std::clamp(int(std::ceil(Column)), 0, Grid); // centres left of the crossing
+            const int Way = Q.Y > P.Y ? 1 : -1;
+            Winding[std::size_t(r) * (Grid + 1)] += Way;
+            Winding[std::size_t(r) * (Grid + 1) + Left] -= Way;
+        }
+    }
+    LayeredSum.assign(std::size_t(Grid + 1) * (Grid + 1), 0);
+    for (int r = 0; r < Grid; ++r) {
+        int Wound = 0;
+        for (int c = 0; c < Grid; ++c) {
+            Wound += Winding[std::size_t(r) * (Grid + 1) + c];
+            const std::int8_t Way = BucketTurn[std::size_t(r) * Grid + c];
+            const bool Layered = Way == 2 || (Way != 0 && std::abs(Wound) > 1);
+            LayeredSum[std::size_t(r + 1) * (Grid + 1) + c + 1] = Layered + LayeredSum[std::size_t(r) * (Grid + 1) + c + 1]
+                                                                + LayeredSum[std::size_t(r + 1) * (Grid + 1) + c]
+                                                                - LayeredSum[std::size_t(r) * (Grid + 1) + c];
+        }
+    }
 }
 
 // The filled triangles, farthest first; equal depths keep the order of the
@@ -227,23 +340,27 @@ void TOcclusion::OrderFacets()
     }
 }
 
-bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip) const
+bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet) const
 {
     if (!Prepared)
         return false;
     const double Cx = (X - MinX) * BucketsPerX, Cy = (Y - MinY) * BucketsPerY;
     if (!(Cx >= 0 && Cy >= 0 && Cx <= Grid && Cy <= Grid))
         return false;
-    const int Bucket = std::min(int(Cy), Grid - 1) * Grid + std::min(int(Cx), Grid - 1);
-    if (BucketFront[std::size_t(Bucket)] <= Depth + Eps)
-        return false; // nothing there is nearer the viewer
-    const TBucketCell* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
-    const TBucketCell* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
+    const int Row = std::min(int(Cy), Grid - 1), Column = std::min(int(Cx), Grid - 1);
+    const int Bucket = Row * Grid + Column;
+    if (OnNet && !Layered(Column, Column, Row, Row))
+        return false;
+    const std::int16_t* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
+    const std::int16_t* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
     const double Behind = Depth + Eps;
     for (; It != End; ++It) {
-        if (X < It->Left || X > It->Right || Y < It->Bottom || Y > It->Top || It->Front <= Behind)
+        const TCellBox& Box = Boxes[std::size_t(*It)];
+        if (Box.Front <= Behind)
+            break; // neither this cell nor any after it is nearer the viewer
+        if (X < Box.Left || X > Box.Right || Y < Box.Bottom || Y > Box.Top)
             continue;
-        const int a = It->Cell >> 8, b = It->Cell & 255;
+        const int a = *It / Cells, b = *It % Cells;
         if (a >= Skip.ILo && a <= Skip.IHi && b >= Skip.JLo && b <= Skip.JHi)
             continue;
         const TVertex& P00 = Vertices[std::size_t(a) * Side + b];
@@ -291,7 +408,7 @@ bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
     const int Lo = f == 0 ? Low - 1 : Low, Hi = Low;
     const TSkip Near{ConstantU ? Fixed - 1 : Lo, ConstantU ? Fixed : Hi, ConstantU ? Lo : Fixed - 1,
                      ConstantU ? Hi : Fixed};
-    return HiddenAt(X, Y, D, Near);
+    return HiddenAt(X, Y, D, Near, true);
 }
 
 bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
@@ -303,7 +420,7 @@ bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
     const bool Near = std::hypot(P.x - C.x, P.y - C.y, P.z - C.z) <= CornerReach[Corner.u != 0][Corner.v != 0];
     const TSkip Skip = Near ? TSkip{a - 2, a + 1, b - 2, b + 1} : TSkip{1, 0, 1, 0};
     const TVertex V = Projected(P);
-    return HiddenAt(V.X, V.Y, V.Depth, Skip);
+    return HiddenAt(V.X, V.Y, V.Depth, Skip, false);
 }
 
 template <class THidden>
@@ -346,9 +463,22 @@ void TOcclusion::NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>
         return ConstantU ? std::size_t(Fixed) * Side + k : std::size_t(k) * Side + Fixed;
     };
     double Length = 0;
-    if (Prepared)
+    if (Prepared) {
         Length = std::hypot(Vertices[Index(k + Per)].X - Vertices[Index(k)].X,
                             Vertices[Index(k + Per)].Y - Vertices[Index(k)].Y);
+        // Where the segment lies in one layer, none of its points is hidden:
+        // the buckets its bounds touch, widened by far more than the
+        // points on it are rounded by.
+        double X0 = HUGE_VAL, X1 = -HUGE_VAL, Y0 = HUGE_VAL, Y1 = -HUGE_VAL;
+        for (int n = k; n <= k + Per; ++n) {
+            const TVertex& V = Vertices[Index(n)];
+            X0 = std::min(X0, V.X), X1 = std::max(X1, V.X), Y0 = std::min(Y0, V.Y), Y1 = std::max(Y1, V.Y);
+        }
+        if (!Layered(BucketColumn(X0 - Eps), BucketColumn(X1 + Eps), BucketRow(Y0 - Eps), BucketRow(Y1 + Eps))) {
+            Spans.assign(1, {0, 1, false});
+            return;
+        }
+    }
     Split([&](double t) { return NetPointHidden(ConstantU, Line, Step + t); }, Length, Spans);
 }
 

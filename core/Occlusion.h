@@ -39,7 +39,7 @@ public:
     static constexpr int Cells = 80;     // fine cells a side
     static constexpr int NetSteps = 20;  // the net's steps a side
     static constexpr int FillStep = 4;   // fine cells to a side of a filled cell
-    static_assert(Cells % NetSteps == 0 && Cells % FillStep == 0 && Cells < 256, "cells that fit the net");
+    static_assert(Cells % NetSteps == 0 && Cells % FillStep == 0 && Cells * Cells <= 32767, "cells that fit the net");
 
     // The tessellation of this table; kept while the table is the same.
     void SetPatch(const TPatch& Patch);
@@ -86,7 +86,19 @@ private:
     struct TSkip {
         int ILo, IHi, JLo, JHi;
     };
-    bool HiddenAt(double X, double Y, double Depth, TSkip Skip) const;
+    // OnNet: the point lies on the net, on the cells Skip names.
+    bool HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet) const;
+    static double Turn(const TVertex& A, const TVertex& B, const TVertex& C);
+    // Whether any bucket of columns C0 to C1 and rows R0 to R1 is layered.
+    bool Layered(int C0, int C1, int R0, int R1) const
+    {
+        const auto At = [this](int r, int c) { return LayeredSum[std::size_t(r) * (Grid + 1) + c]; };
+        return At(R1 + 1, C1 + 1) - At(R0, C1 + 1) - At(R1 + 1, C0) + At(R0, C0) > 0;
+    }
+    int BucketColumn(double X) const;
+    int BucketRow(double Y) const;
+    void ClassifyBuckets();
+    void SortByFront();
     void OrderFacets();
     TVertex Projected(const TPoint3D& P) const;
     template <class THidden>
@@ -105,28 +117,36 @@ private:
     double Eps = 0;                   // depths closer than this are the same
     std::vector<TVertex> Vertices;    // Side x Side
     // The cells by the buckets of a Grid x Grid division of their bounds,
-    // and the depth nearest the viewer in each bucket.
+    // each bucket's nearest first.
     static constexpr int Grid = 48;
     double MinX = 0, MinY = 0, BucketsPerX = 0, BucketsPerY = 0;
-    struct TBucketCell { // a cell's bounds in the plane, its nearest depth, and which it is
+    struct TCellBox { // a cell's bounds in the plane and its nearest depth, widened
         float Left, Right, Bottom, Top, Front;
-        std::int32_t Cell; // u's cell << 8 | v's cell
     };
-    std::vector<std::int32_t> BucketStart;
-    std::vector<TBucketCell> BucketCells;
+    std::vector<TCellBox> Boxes;           // Cells x Cells, u major
+    std::vector<std::int32_t> BucketStart; // Grid x Grid + 1
+    std::vector<std::int16_t> BucketCells; // the cells' indices, a * Cells + b
+    // How the cells in a bucket turn: 0 no cells, 1 or -1 all as u and v do
+    // or all against them, 2 some either way, edge-on or on the patch's
+    // edge.
+    std::vector<std::int8_t> BucketTurn;
+    // Buckets where the patch lies in more than one layer, or may, summed
+    // over the rectangle from the grid's corner: (Grid + 1) x (Grid + 1).
+    std::vector<std::int32_t> LayeredSum;
     // Room for SetView's work, kept from view to view.
-    struct TBounds { // a cell's buckets, and its entry in them
+    struct TRange { // the buckets a cell's bounds touch
         std::int16_t C0, C1, R0, R1;
-        TBucketCell Entry;
     };
+    std::vector<TRange> Ranges;
+    std::vector<std::uint32_t> FrontKeys;
+    std::vector<std::int16_t> ByFront, Sorting;
+    std::vector<std::int32_t> Cursor;
+    std::vector<std::int32_t> Winding; // Grid x (Grid + 1)
     struct TKeyed { // a filled triangle's place in the order
         double Depth;
         std::int32_t Index;
     };
-    std::vector<TBounds> CellBounds;
-    std::vector<std::int32_t> BucketCursor;
     std::vector<TKeyed> FacetOrder;
-    std::vector<double> BucketFront;
     std::vector<TFillCell> FillCells; // of the table
     std::vector<TFacet> Fill;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 constexpr int DashOn = 4, DashPeriod = 7;
@@ -66,7 +67,8 @@ void TRasterTarget::DashedPenLine(TScreenPoint From, TScreenPoint To, std::int32
 // centre is where the world window's rounding puts it, at whole columns and
 // rows. A row's pixels run from the leftmost crossing of the polygon's edges
 // to the rightmost, so a polygon that is not convex is filled as its rows'
-// spans.
+// spans. The rows go in blocks: each edge marks the rows of the block it
+// crosses, then the block's spans are written.
 void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colour)
 {
     constexpr int Most = 16;
@@ -88,33 +90,48 @@ void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colou
     if (FirstRow > LastRow)
         return;
     const int LastColumn = Raster.Width() - 1;
-    const TPixelBytes Bytes(Colour);
+    // Sixteen pixels of the colour, copied in runs.
+    std::uint8_t Pattern[48];
+    TPixelBytes(Colour).Put(Pattern);
+    for (int k = 3; k < 48; k += 3)
+        std::memcpy(Pattern + k, Pattern, 3);
+    constexpr int Block = 128;
+    double Left[Block], Right[Block];
     int Leftmost = INT32_MAX, Rightmost = INT32_MIN;
-    for (int Row = FirstRow; Row <= LastRow; ++Row) {
-        double Left = HUGE_VAL, Right = -HUGE_VAL;
+    for (int From = FirstRow; From <= LastRow; From += Block) {
+        const int To = std::min(From + Block - 1, LastRow);
+        std::fill(Left, Left + (To - From + 1), HUGE_VAL);
+        std::fill(Right, Right + (To - From + 1), -HUGE_VAL);
         for (int k = 0; k < Count; ++k) {
             const int n = k + 1 == Count ? 0 : k + 1;
             const double Y0 = Y[k], Y1 = Y[n];
-            if ((Row < Y0 && Row < Y1) || (Row > Y0 && Row > Y1))
+            const int Lo = std::max(int(std::ceil(std::min(Y0, Y1))), From);
+            const int Hi = std::min(int(std::floor(std::max(Y0, Y1))), To);
+            if (Lo > Hi)
                 continue;
             if (Y0 == Y1) {
-                Left = std::min({Left, X[k], X[n]});
-                Right = std::max({Right, X[k], X[n]});
+                Left[Lo - From] = std::min({Left[Lo - From], X[k], X[n]});
+                Right[Lo - From] = std::max({Right[Lo - From], X[k], X[n]});
                 continue;
             }
-            const double At = X[k] + (X[n] - X[k]) * ((Row - Y0) / (Y1 - Y0));
-            Left = std::min(Left, At);
-            Right = std::max(Right, At);
+            const double Slope = (X[n] - X[k]) / (Y1 - Y0);
+            for (int Row = Lo; Row <= Hi; ++Row) {
+                const double At = X[k] + (Row - Y0) * Slope;
+                Left[Row - From] = std::min(Left[Row - From], At);
+                Right[Row - From] = std::max(Right[Row - From], At);
+            }
         }
-        const int First = int(std::max(std::ceil(Left), 0.0));
-        const int Last = int(std::min(std::floor(Right), double(LastColumn)));
-        if (First > Last)
-            continue;
-        std::uint8_t* At = Raster.ScanLine(Row) + 3 * First;
-        for (int C = First; C <= Last; ++C, At += 3)
-            Bytes.Put(At);
-        Leftmost = std::min(Leftmost, First);
-        Rightmost = std::max(Rightmost, Last);
+        for (int Row = From; Row <= To; ++Row) {
+            const int First = int(std::max(std::ceil(Left[Row - From]), 0.0));
+            const int Last = int(std::min(std::floor(Right[Row - From]), double(LastColumn)));
+            if (First > Last)
+                continue;
+            std::uint8_t* At = Raster.ScanLine(Row) + 3 * First;
+            for (int Remaining = Last - First + 1; Remaining > 0; Remaining -= 16, At += 48)
+                std::memcpy(At, Pattern, 3 * std::size_t(std::min(Remaining, 16)));
+            Leftmost = std::min(Leftmost, First);
+            Rightmost = std::max(Rightmost, Last);
+        }
     }
     if (Leftmost <= Rightmost) {
         Drawn.Include({Leftmost, FirstRow});
