@@ -167,83 +167,103 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
     const double Margin = Scale * 1e-5;
     const auto Down = [Margin](double X) { return float(X - Margin); };
     const auto Up = [Margin](double X) { return float(X + Margin); };
-    Boxes.resize(std::size_t(Cells) * Cells);
-    Ranges.resize(std::size_t(Cells) * Cells);
-    FrontKeys.resize(std::size_t(Cells) * Cells);
-    for (int a = 0; a < Cells; ++a)
+    KeyTop = MaxDepth + Margin;
+    KeyScale = 65535 / (MaxDepth - MinDepth + 2 * Margin);
+    KeyMargin = 2 * Margin;
+    const std::size_t Count = std::size_t(Cells) * Cells;
+    Boxes.resize(Count);
+    Ranges.resize(Count);
+    FrontKeys.resize(Count);
+    VertexColumn.resize(Vertices.size());
+    VertexRow.resize(Vertices.size());
+    for (std::size_t n = 0; n < Vertices.size(); ++n) {
+        VertexColumn[n] = std::int16_t(BucketColumn(Vertices[n].X));
+        VertexRow[n] = std::int16_t(BucketRow(Vertices[n].Y));
+    }
+    std::int32_t* const Counts = BucketStart.data() + 1;
+    std::int32_t* const Turns = BucketTurn.data();
+    for (int a = 0; a < Cells; ++a) {
+        const TVertex* const Near = Vertices.data() + std::size_t(a) * Side; // u = a
+        const TVertex* const Far = Near + Side;                              // u = a + 1
+        const std::int16_t *NearColumn = VertexColumn.data() + std::size_t(a) * Side, *FarColumn = NearColumn + Side;
+        const std::int16_t *NearRow = VertexRow.data() + std::size_t(a) * Side, *FarRow = NearRow + Side;
         for (int b = 0; b < Cells; ++b) {
-            const TVertex* const V[4] = {&Vertices[std::size_t(a) * Side + b], &Vertices[std::size_t(a + 1) * Side + b],
-                                         &Vertices[std::size_t(a + 1) * Side + b + 1], &Vertices[std::size_t(a) * Side + b + 1]};
-            double X0 = V[0]->X, X1 = X0, Y0 = V[0]->Y, Y1 = Y0, Front = V[0]->Depth;
-            for (int k = 1; k < 4; ++k) {
-                X0 = std::min(X0, V[k]->X), X1 = std::max(X1, V[k]->X);
-                Y0 = std::min(Y0, V[k]->Y), Y1 = std::max(Y1, V[k]->Y);
-                Front = std::max(Front, V[k]->Depth);
-            }
+            const TVertex &P00 = Near[b], &P10 = Far[b], &P11 = Far[b + 1], &P01 = Near[b + 1];
+            const double X0 = std::min(std::min(P00.X, P10.X), std::min(P11.X, P01.X));
+            const double X1 = std::max(std::max(P00.X, P10.X), std::max(P11.X, P01.X));
+            const double Y0 = std::min(std::min(P00.Y, P10.Y), std::min(P11.Y, P01.Y));
+            const double Y1 = std::max(std::max(P00.Y, P10.Y), std::max(P11.Y, P01.Y));
+            const double Front = std::max(std::max(P00.Depth, P10.Depth), std::max(P11.Depth, P01.Depth));
             // Which way the cell's two triangles turn in the plane: both
             // alike and clearly so, or 2. Cells on the patch's edge count
             // as 2 too: the layers change across that edge.
-            const double Area1 = Turn(*V[0], *V[1], *V[2]), Area2 = Turn(*V[0], *V[2], *V[3]);
+            const double Area1 = Turn(P00, P10, P11), Area2 = Turn(P00, P11, P01);
             const double Clear = Scale * (X1 - X0 + Y1 - Y0) * 1e-12;
-            std::int8_t Way = Area1 > Clear && Area2 > Clear ? 1 : Area1 < -Clear && Area2 < -Clear ? -1 : 2;
+            std::int32_t Way = Area1 > Clear && Area2 > Clear ? 1 : Area1 < -Clear && Area2 < -Clear ? -1 : 2;
             if (a == 0 || b == 0 || a == Cells - 1 || b == Cells - 1)
                 Way = 2;
             const std::size_t n = std::size_t(a) * Cells + b;
-            const TRange R{std::int16_t(BucketColumn(X0)), std::int16_t(BucketColumn(X1)), std::int16_t(BucketRow(Y0)),
-                           std::int16_t(BucketRow(Y1))};
+            const TRange R{std::min(std::min(NearColumn[b], FarColumn[b]), std::min(FarColumn[b + 1], NearColumn[b + 1])),
+                           std::max(std::max(NearColumn[b], FarColumn[b]), std::max(FarColumn[b + 1], NearColumn[b + 1])),
+                           std::min(std::min(NearRow[b], FarRow[b]), std::min(FarRow[b + 1], NearRow[b + 1])),
+                           std::max(std::max(NearRow[b], FarRow[b]), std::max(FarRow[b + 1], NearRow[b + 1]))};
             Ranges[n] = R;
             Boxes[n] = {Down(X0), Up(X1), Down(Y0), Up(Y1), Up(Front)};
+            FrontKeys[n] = FrontKey(Front);
             for (int r = R.R0; r <= R.R1; ++r)
                 for (int c = R.C0; c <= R.C1; ++c) {
-                    ++BucketStart[r * Grid + c + 1];
-                    std::int8_t& Was = BucketTurn[r * Grid + c];
+                    ++Counts[r * Grid + c];
+                    std::int32_t& Was = Turns[r * Grid + c];
                     Was = Was == 0 || Was == Way ? Way : 2;
                 }
         }
+    }
     std::partial_sum(BucketStart.begin(), BucketStart.end(), BucketStart.begin());
     BucketCells.resize(std::size_t(BucketStart.back()));
     Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
     // The cells nearest first, into their buckets in that order.
     SortByFront();
+    std::int32_t* const Next = Cursor.data();
+    std::int16_t* const Listed = BucketCells.data();
     for (const std::int16_t n : ByFront) {
         const TRange& R = Ranges[std::size_t(n)];
         for (int r = R.R0; r <= R.R1; ++r)
             for (int c = R.C0; c <= R.C1; ++c)
-                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = n;
+                Listed[Next[r * Grid + c]++] = n;
     }
     ClassifyBuckets();
     Prepared = true;
 }
 
-// The cells' indices by their nearest depths, the nearest first: a radix
-// sort of the depths' bits.
+// The cells' indices by their nearest depths, coarsely, the nearest first:
+// a radix sort of FrontKeys. A bucket lists its cells in this order, so
+// that a cell whose key is above a depth's key is not nearer than it, and
+// nor is any after it.
 void TOcclusion::SortByFront()
 {
-    const std::size_t Count = Boxes.size();
-    for (std::size_t n = 0; n < Count; ++n) {
-        std::uint32_t Bits;
-        std::memcpy(&Bits, &Boxes[n].Front, sizeof Bits);
-        // Ascending as the floats descend.
-        FrontKeys[n] = Bits & 0x80000000u ? Bits : ~Bits & 0x7fffffffu;
-    }
+    const std::size_t Count = FrontKeys.size();
     ByFront.resize(Count);
     Sorting.resize(Count);
-    for (std::size_t n = 0; n < Count; ++n)
-        Sorting[n] = std::int16_t(n);
-    constexpr int Digit = 11;
-    std::int32_t Counts[1 << Digit];
-    for (int Shift = 0; Shift < 32; Shift += Digit) {
-        std::fill(std::begin(Counts), std::end(Counts), 0);
-        for (const std::int16_t n : Sorting)
-            ++Counts[FrontKeys[std::size_t(n)] >> Shift & ((1u << Digit) - 1)];
-        std::int32_t Sum = 0;
-        for (std::int32_t& C : Counts)
-            Sum += std::exchange(C, Sum);
-        for (const std::int16_t n : Sorting)
-            ByFront[std::size_t(Counts[FrontKeys[std::size_t(n)] >> Shift & ((1u << Digit) - 1)]++)] = n;
-        ByFront.swap(Sorting);
+    std::int32_t Low[256] = {}, High[256] = {};
+    for (const std::uint16_t Key : FrontKeys)
+        ++Low[Key & 255], ++High[Key >> 8];
+    std::int32_t LowSum = 0, HighSum = 0;
+    for (int k = 0; k < 256; ++k) {
+        LowSum += std::exchange(Low[k], LowSum);
+        HighSum += std::exchange(High[k], HighSum);
     }
-    ByFront.swap(Sorting);
+    for (std::size_t n = 0; n < Count; ++n)
+        Sorting[std::size_t(Low[FrontKeys[n] & 255]++)] = std::int16_t(n);
+    for (const std::int16_t n : Sorting)
+        ByFront[std::size_t(High[FrontKeys[std::size_t(n)] >> 8]++)] = n;
+}
+
+// A depth's place in the order of the cells, coarsely: 0 the nearest, never
+// less for a depth farther from the viewer.
+std::uint16_t TOcclusion::FrontKey(double Depth) const
+{
+    const double Key = (KeyTop - Depth) * KeyScale;
+    return std::uint16_t(Key > 0 ? std::min(Key, 65535.0) : 0);
 }
 
 int TOcclusion::BucketColumn(double X) const
@@ -354,10 +374,16 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
     const std::int16_t* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
     const std::int16_t* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
     const double Behind = Depth + Eps;
+    // A cell whose key is above this one's is nearer than Behind by
+    // less than the widening of the bounds, and is behind the point.
+    const int Key = FrontKey(Behind - KeyMargin);
     for (; It != End; ++It) {
         const TCellBox& Box = Boxes[std::size_t(*It)];
-        if (Box.Front <= Behind)
-            break; // neither this cell nor any after it is nearer the viewer
+        if (Box.Front <= Behind) {
+            if (FrontKeys[std::size_t(*It)] > Key)
+                break; // neither this cell nor any after it is nearer the viewer
+            continue;
+        }
         if (X < Box.Left || X > Box.Right || Y < Box.Bottom || Y > Box.Top)
             continue;
         const int a = *It / Cells, b = *It % Cells;

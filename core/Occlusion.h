@@ -99,6 +99,7 @@ private:
     int BucketRow(double Y) const;
     void ClassifyBuckets();
     void SortByFront();
+    std::uint16_t FrontKey(double Depth) const;
     void OrderFacets();
     TVertex Projected(const TPoint3D& P) const;
     template <class THidden>
@@ -129,7 +130,7 @@ private:
     // How the cells in a bucket turn: 0 no cells, 1 or -1 all as u and v do
     // or all against them, 2 some either way, edge-on or on the patch's
     // edge.
-    std::vector<std::int8_t> BucketTurn;
+    std::vector<std::int32_t> BucketTurn;
     // Buckets where the patch lies in more than one layer, or may, summed
     // over the rectangle from the grid's corner: (Grid + 1) x (Grid + 1).
     std::vector<std::int32_t> LayeredSum;
@@ -138,8 +139,10 @@ private:
         std::int16_t C0, C1, R0, R1;
     };
     std::vector<TRange> Ranges;
-    std::vector<std::uint32_t> FrontKeys;
+    std::vector<std::uint16_t> FrontKeys;   // each cell's nearest depth, coarsely (FrontKey)
+    double KeyTop = 0, KeyScale = 0, KeyMargin = 0;
     std::vector<std::int16_t> ByFront, Sorting;
+    std::vector<std::int16_t> VertexColumn, VertexRow;
     std::vector<std::int32_t> Cursor;
     std::vector<std::int32_t> Winding; // Grid x (Grid + 1)
     struct TKeyed { // a filled triangle's place in the order

@@ -11,7 +11,20 @@
 
 namespace {
 constexpr int DashOn = 4, DashPeriod = 7;
+
+// The least whole number at or above X and the greatest at or below it, for
+// |X| within an int's reach.
+int Ceiling(double X)
+{
+    const int Whole = int(X);
+    return Whole < X ? Whole + 1 : Whole;
 }
+int Floor(double X)
+{
+    const int Whole = int(X);
+    return Whole > X ? Whole - 1 : Whole;
+}
+} // namespace
 
 // Walks max(|dx|, |dy|) + 1 pixels from From to To, as a pixel line does,
 // and writes those of the pattern's on part; pixels off the raster are
@@ -105,8 +118,8 @@ void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colou
         for (int k = 0; k < Count; ++k) {
             const int n = k + 1 == Count ? 0 : k + 1;
             const double Y0 = Y[k], Y1 = Y[n];
-            const int Lo = std::max(int(std::ceil(std::min(Y0, Y1))), From);
-            const int Hi = std::min(int(std::floor(std::max(Y0, Y1))), To);
+            const int Lo = std::max(Ceiling(std::min(Y0, Y1)), From);
+            const int Hi = std::min(Floor(std::max(Y0, Y1)), To);
             if (Lo > Hi)
                 continue;
             if (Y0 == Y1) {
@@ -122,8 +135,8 @@ void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colou
             }
         }
         for (int Row = From; Row <= To; ++Row) {
-            const int First = int(std::max(std::ceil(Left[Row - From]), 0.0));
-            const int Last = int(std::min(std::floor(Right[Row - From]), double(LastColumn)));
+            const int First = Ceiling(std::clamp(Left[Row - From], 0.0, LastColumn + 1.0));
+            const int Last = Floor(std::clamp(Right[Row - From], -1.0, double(LastColumn)));
             if (First > Last)
                 continue;
             std::uint8_t* At = Raster.ScanLine(Row) + 3 * First;
