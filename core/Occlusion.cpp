@@ -333,21 +333,38 @@ void TOcclusion::ClassifyBuckets()
 }
 
 // The filled triangles, farthest first; equal depths keep the order of the
-// cells, so the order is the same on every machine.
+// cells, so the order is the same on every machine. The order of the last
+// view is the start: a view that turns a little changes it a little, and
+// sorting by insertion costs a pass. Where it would cost much more, a
+// sort from scratch gives the same order.
 void TOcclusion::OrderFacets()
 {
-    const double kx = double(Kx), ky = double(Ky), kz = double(Kz);
     std::vector<TKeyed>& Order = FacetOrder;
-    Order.clear();
-    for (std::size_t n = 0; n < FillCells.size(); ++n) {
-        const std::int32_t* Vx = FillCells[n].Vertex;
-        Order.push_back({Vertices[std::size_t(Vx[0])].Depth + Vertices[std::size_t(Vx[1])].Depth
-                             + Vertices[std::size_t(Vx[2])].Depth,
-                         std::int32_t(n)});
+    if (Order.size() != FillCells.size()) {
+        Order.resize(FillCells.size());
+        for (std::size_t n = 0; n < Order.size(); ++n)
+            Order[n].Index = std::int32_t(n);
     }
-    std::sort(Order.begin(), Order.end(), [](const TKeyed& A, const TKeyed& B) {
+    for (TKeyed& Entry : Order) {
+        const std::int32_t* Vx = FillCells[std::size_t(Entry.Index)].Vertex;
+        Entry.Depth = Vertices[std::size_t(Vx[0])].Depth + Vertices[std::size_t(Vx[1])].Depth
+                      + Vertices[std::size_t(Vx[2])].Depth;
+    }
+    const auto Before = [](const TKeyed& A, const TKeyed& B) {
         return A.Depth < B.Depth || (A.Depth == B.Depth && A.Index < B.Index);
-    });
+    };
+    std::size_t Moves = 0;
+    const std::size_t MostMoves = 8 * Order.size();
+    for (std::size_t n = 1; n < Order.size() && Moves <= MostMoves; ++n) {
+        const TKeyed Entry = Order[n];
+        std::size_t k = n;
+        for (; k > 0 && Before(Entry, Order[k - 1]) && Moves <= MostMoves; --k, ++Moves)
+            Order[k] = Order[k - 1];
+        Order[k] = Entry;
+    }
+    if (Moves > MostMoves)
+        std::sort(Order.begin(), Order.end(), Before);
+    const double kx = double(Kx), ky = double(Ky), kz = double(Kz);
     Fill.resize(FillCells.size());
     for (std::size_t n = 0; n < Order.size(); ++n) {
         const TFillCell& Cell = FillCells[std::size_t(Order[n].Index)];
@@ -377,15 +394,17 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
     // A cell whose key is above this one's is nearer than Behind by
     // less than the widening of the bounds, and is behind the point.
     const int Key = FrontKey(Behind - KeyMargin);
+    // The bounds as floats: widened by far more than a float rounds the
+    // point by, they still hold every cell that may cover it.
+    const float Xf = float(X), Yf = float(Y), Behindf = float(Behind);
     for (; It != End; ++It) {
         const TCellBox& Box = Boxes[std::size_t(*It)];
-        if (Box.Front <= Behind) {
-            if (FrontKeys[std::size_t(*It)] > Key)
+        const bool Nearer = Box.Front > Behindf;
+        if (!(Nearer & (Xf >= Box.Left) & (Xf <= Box.Right) & (Yf >= Box.Bottom) & (Yf <= Box.Top))) {
+            if (!Nearer && FrontKeys[std::size_t(*It)] > Key)
                 break; // neither this cell nor any after it is nearer the viewer
             continue;
         }
-        if (X < Box.Left || X > Box.Right || Y < Box.Bottom || Y > Box.Top)
-            continue;
         const int a = *It / Cells, b = *It % Cells;
         if (a >= Skip.ILo && a <= Skip.IHi && b >= Skip.JLo && b <= Skip.JHi)
             continue;
@@ -490,8 +509,6 @@ void TOcclusion::NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>
     };
     double Length = 0;
     if (Prepared) {
-        Length = std::hypot(Vertices[Index(k + Per)].X - Vertices[Index(k)].X,
-                            Vertices[Index(k + Per)].Y - Vertices[Index(k)].Y);
         // Where the segment lies in one layer, none of its points is hidden:
         // the buckets its bounds touch, widened by far more than the
         // points on it are rounded by.
@@ -504,6 +521,8 @@ void TOcclusion::NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>
             Spans.assign(1, {0, 1, false});
             return;
         }
+        Length = std::hypot(Vertices[Index(k + Per)].X - Vertices[Index(k)].X,
+                            Vertices[Index(k + Per)].Y - Vertices[Index(k)].Y);
     }
     Split([&](double t) { return NetPointHidden(ConstantU, Line, Step + t); }, Length, Spans);
 }
