@@ -163,6 +163,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
         return;
     BucketStart.assign(Grid * Grid + 1, 0);
     BucketTurn.assign(Grid * Grid, 0);
+    BucketEdge.assign(Grid * Grid, 0);
     // Bounds as floats, widened by far more than a float rounds them by.
     const double Margin = Scale * 1e-5;
     const auto Down = [Margin](double X) { return float(X - Margin); };
@@ -182,6 +183,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
     }
     std::int32_t* const Counts = BucketStart.data() + 1;
     std::int32_t* const Turns = BucketTurn.data();
+    std::int32_t* const OnEdge = BucketEdge.data();
     for (int a = 0; a < Cells; ++a) {
         const TVertex* const Near = Vertices.data() + std::size_t(a) * Side; // u = a
         const TVertex* const Far = Near + Side;                              // u = a + 1
@@ -195,13 +197,12 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
             const double Y1 = std::max(std::max(P00.Y, P10.Y), std::max(P11.Y, P01.Y));
             const double Front = std::max(std::max(P00.Depth, P10.Depth), std::max(P11.Depth, P01.Depth));
             // Which way the cell's two triangles turn in the plane: both
-            // alike and clearly so, or 2. Cells on the patch's edge count
-            // as 2 too: the layers change across that edge.
+            // alike and clearly so, or 2; and whether it lies on the
+            // patch's edge, across which the layers change.
             const double Area1 = Turn(P00, P10, P11), Area2 = Turn(P00, P11, P01);
             const double Clear = Scale * (X1 - X0 + Y1 - Y0) * 1e-12;
-            std::int32_t Way = Area1 > Clear && Area2 > Clear ? 1 : Area1 < -Clear && Area2 < -Clear ? -1 : 2;
-            if (a == 0 || b == 0 || a == Cells - 1 || b == Cells - 1)
-                Way = 2;
+            const std::int32_t Way = Area1 > Clear && Area2 > Clear ? 1 : Area1 < -Clear && Area2 < -Clear ? -1 : 2;
+            const std::int32_t Edge = a == 0 || b == 0 || a == Cells - 1 || b == Cells - 1;
             const std::size_t n = std::size_t(a) * Cells + b;
             const TRange R{std::min(std::min(NearColumn[b], FarColumn[b]), std::min(FarColumn[b + 1], NearColumn[b + 1])),
                            std::max(std::max(NearColumn[b], FarColumn[b]), std::max(FarColumn[b + 1], NearColumn[b + 1])),
@@ -215,6 +216,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
                     ++Counts[r * Grid + c];
                     std::int32_t& Was = Turns[r * Grid + c];
                     Was = Was == 0 || Was == Way ? Way : 2;
+                    OnEdge[r * Grid + c] |= Edge;
                 }
         }
     }
@@ -230,6 +232,27 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
         for (int r = R.R0; r <= R.R1; ++r)
             for (int c = R.C0; c <= R.C1; ++c)
                 Listed[Next[r * Grid + c]++] = n;
+    }
+    // The outline's edges by the buckets their bounds touch.
+    OutlineStart.assign(Grid * Grid + 1, 0);
+    for (int Pass = 0; Pass < 2; ++Pass) {
+        for (int k = 0; k < 4 * Cells; ++k) {
+            const std::size_t P = Outline(k), Q = Outline(k + 1);
+            const int C0 = std::min(VertexColumn[P], VertexColumn[Q]), C1 = std::max(VertexColumn[P], VertexColumn[Q]);
+            const int R0 = std::min(VertexRow[P], VertexRow[Q]), R1 = std::max(VertexRow[P], VertexRow[Q]);
+            for (int r = R0; r <= R1; ++r)
+                for (int c = C0; c <= C1; ++c) {
+                    if (Pass == 0)
+                        ++OutlineStart[std::size_t(r * Grid + c + 1)];
+                    else
+                        OutlineEdges[std::size_t(Cursor[std::size_t(r * Grid + c)]++)] = std::int16_t(k);
+                }
+        }
+        if (Pass == 0) {
+            std::partial_sum(OutlineStart.begin(), OutlineStart.end(), OutlineStart.begin());
+            OutlineEdges.resize(std::size_t(OutlineStart.back()));
+            Cursor.assign(OutlineStart.begin(), OutlineStart.end() - 1);
+        }
     }
     ClassifyBuckets();
     Prepared = true;
@@ -266,6 +289,70 @@ std::uint16_t TOcclusion::FrontKey(double Depth) const
     return std::uint16_t(Key > 0 ? std::min(Key, 65535.0) : 0);
 }
 
+// The outline's k-th vertex (k from 0 to 4 * Cells), counter-clockwise
+// around the parameter square.
+std::size_t TOcclusion::Outline(int k)
+{
+    const int Leg = k / Cells, At = k % Cells;
+    switch (Leg) {
+    case 0: return std::size_t(At) * Side;                 // v = 0, u rising
+    case 1: return std::size_t(Cells) * Side + At;         // u = 1, v rising
+    case 2: return std::size_t(Cells - At) * Side + Cells; // v = 1, u falling
+    case 3: return std::size_t(Cells - At);                // u = 0, v falling
+    default: return 0;                                     // back at the start
+    }
+}
+
+// Whether the point (X, Y), inside the patch's image and covered by its own
+// cells, is covered by nothing else, in a bucket whose cells all turn one
+// way: the outline's winding number there is the bucket centre's, changed
+// by each outline edge in the bucket that the way from the centre crosses,
+// +1 from its right to its left. Where a crossing is too near to tell, or
+// the count is not 1, it says no.
+bool TOcclusion::SingleLayerAt(double X, double Y, int Bucket, int OwnEdge) const
+{
+    const std::int32_t Way = BucketTurn[std::size_t(Bucket)];
+    if (Way != 1 && Way != -1)
+        return false;
+    const int Column = Bucket % Grid, Row = Bucket / Grid;
+    const double Cx = MinX + (Column + 0.5) / BucketsPerX, Cy = MinY + (Row + 0.5) / BucketsPerY;
+    const TVertex Centre{Cx, Cy, 0}, Point{X, Y, 0};
+    const double Way2 = std::fabs(X - Cx) + std::fabs(Y - Cy);
+    std::int32_t Wound = CentreWinding[std::size_t(Bucket)];
+    int Wanted = 1; // the count on the centre's side of the own edge
+    bool OwnSeen = OwnEdge < 0;
+    for (std::int32_t n = OutlineStart[std::size_t(Bucket)]; n < OutlineStart[std::size_t(Bucket) + 1]; ++n) {
+        const int k = OutlineEdges[std::size_t(n)];
+        const TVertex &A = Vertices[Outline(k)], &B = Vertices[Outline(k + 1)];
+        const double Long = std::fabs(B.X - A.X) + std::fabs(B.Y - A.Y);
+        const double FromA = std::fabs(Cx - A.X) + std::fabs(Cy - A.Y) + Way2;
+        const double Near = 1e-9 * Long * FromA + 1e-300;
+        const double Start = Turn(A, B, Centre);
+        if (k == OwnEdge) {
+            // The point lies on it: the patch on one side, covered once
+            // there and not at all on the other, or more.
+            if (std::fabs(Start) <= Near)
+                return false;
+            Wanted = Way * Start > 0 ? 1 : 0;
+            OwnSeen = true;
+            continue;
+        }
+        const double End = Turn(A, B, Point);
+        if (std::fabs(Start) <= Near || std::fabs(End) <= Near)
+            return false;
+        if ((Start > 0) == (End > 0))
+            continue; // both on one side of the edge's line
+        const double Near2 = 1e-9 * Way2 * FromA + 1e-300;
+        const double AtA = Turn(Centre, Point, A), AtB = Turn(Centre, Point, B);
+        if (std::fabs(AtA) <= Near2 || std::fabs(AtB) <= Near2)
+            return false;
+        if ((AtA > 0) == (AtB > 0))
+            continue; // the way passes beyond the edge's ends
+        Wound += End > 0 ? 1 : -1;
+    }
+    return OwnSeen && Way * Wound == Wanted;
+}
+
 int TOcclusion::BucketColumn(double X) const
 {
     return std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1);
@@ -291,16 +378,6 @@ void TOcclusion::ClassifyBuckets()
     // whose centres it crosses, each crossing counting for the centres left
     // of it, upwards +1 and downwards -1.
     Winding.assign(std::size_t(Grid) * (Grid + 1), 0);
-    const auto Outline = [](int k) { // the outline's k-th vertex, 0 to 4 * Cells
-        const int Leg = k / Cells, At = k % Cells;
-        switch (Leg) {
-        case 0: return std::size_t(At) * Side;                      // v = 0, u rising
-        case 1: return std::size_t(Cells) * Side + At;              // u = 1, v rising
-        case 2: return std::size_t(Cells - At) * Side + Cells;      // v = 1, u falling
-        case 3: return std::size_t(Cells - At);                     // u = 0, v falling
-        default: return std::size_t(0);
-        }
-    };
     for (int k = 0; k < 4 * Cells; ++k) {
         const TVertex &P = Vertices[Outline(k)], &Q = Vertices[Outline(k + 1)];
         const double Lo = std::min(P.Y, Q.Y), Hi = std::max(P.Y, Q.Y);
@@ -319,12 +396,14 @@ void TOcclusion::ClassifyBuckets()
         }
     }
     LayeredSum.assign(std::size_t(Grid + 1) * (Grid + 1), 0);
+    CentreWinding.resize(Grid * Grid);
     for (int r = 0; r < Grid; ++r) {
         int Wound = 0;
         for (int c = 0; c < Grid; ++c) {
             Wound += Winding[std::size_t(r) * (Grid + 1) + c];
-            const std::int8_t Way = BucketTurn[std::size_t(r) * Grid + c];
-            const bool Layered = Way == 2 || (Way != 0 && std::abs(Wound) > 1);
+            CentreWinding[std::size_t(r) * Grid + c] = Wound;
+            const std::int32_t Way = BucketTurn[std::size_t(r) * Grid + c];
+            const bool Layered = Way == 2 || BucketEdge[std::size_t(r) * Grid + c] || (Way != 0 && std::abs(Wound) > 1);
             LayeredSum[std::size_t(r + 1) * (Grid + 1) + c + 1] = Layered + LayeredSum[std::size_t(r) * (Grid + 1) + c + 1]
                                                                 + LayeredSum[std::size_t(r + 1) * (Grid + 1) + c]
                                                                 - LayeredSum[std::size_t(r) * (Grid + 1) + c];
@@ -377,7 +456,7 @@ void TOcclusion::OrderFacets()
     }
 }
 
-bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet) const
+bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet, int OwnEdge) const
 {
     if (!Prepared)
         return false;
@@ -386,8 +465,12 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
         return false;
     const int Row = std::min(int(Cy), Grid - 1), Column = std::min(int(Cx), Grid - 1);
     const int Bucket = Row * Grid + Column;
-    if (OnNet && !Layered(Column, Column, Row, Row))
-        return false;
+    if (OnNet) {
+        if (!Layered(Column, Column, Row, Row))
+            return false;
+        if (OwnEdge != NoEdge && SingleLayerAt(X, Y, Bucket, OwnEdge))
+            return false;
+    }
     const std::int16_t* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
     const std::int16_t* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
     const double Behind = Depth + Eps;
@@ -453,7 +536,20 @@ bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
     const int Lo = f == 0 ? Low - 1 : Low, Hi = Low;
     const TSkip Near{ConstantU ? Fixed - 1 : Lo, ConstantU ? Fixed : Hi, ConstantU ? Lo : Fixed - 1,
                      ConstantU ? Hi : Fixed};
-    return HiddenAt(X, Y, D, Near, true);
+    // Inside the outline the own cells cover all round the point; on an
+    // edge of it, one side (which edge: see Outline); at its corners and
+    // the net's ends, they are not looked at.
+    int OwnEdge = -1;
+    if (Fixed == 0 || Fixed == Cells) {
+        const int Leg = ConstantU ? (Fixed == 0 ? 3 : 1) : (Fixed == 0 ? 0 : 2);
+        OwnEdge = f == 0 || f == 1 ? NoEdge
+                  : Leg == 0     ? Low
+                  : Leg == 1     ? Cells + Low
+                  : Leg == 2     ? 3 * Cells - Low - 1
+                                 : 4 * Cells - Low - 1;
+    } else if (Along <= 0 || Along >= Cells)
+        OwnEdge = NoEdge;
+    return HiddenAt(X, Y, D, Near, true, OwnEdge);
 }
 
 bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
@@ -465,7 +561,7 @@ bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
     const bool Near = std::hypot(P.x - C.x, P.y - C.y, P.z - C.z) <= CornerReach[Corner.u != 0][Corner.v != 0];
     const TSkip Skip = Near ? TSkip{a - 2, a + 1, b - 2, b + 1} : TSkip{1, 0, 1, 0};
     const TVertex V = Projected(P);
-    return HiddenAt(V.X, V.Y, V.Depth, Skip, false);
+    return HiddenAt(V.X, V.Y, V.Depth, Skip, false, NoEdge);
 }
 
 template <class THidden>

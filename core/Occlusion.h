@@ -86,8 +86,13 @@ private:
     struct TSkip {
         int ILo, IHi, JLo, JHi;
     };
-    // OnNet: the point lies on the net, on the cells Skip names.
-    bool HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet) const;
+    // OnNet: the point lies on the net, on the cells Skip names; inside
+    // the outline (OwnEdge -1), on its edge OwnEdge, or where neither is
+    // used (NoEdge).
+    static constexpr int NoEdge = -2;
+    bool HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet, int OwnEdge) const;
+    bool SingleLayerAt(double X, double Y, int Bucket, int OwnEdge) const;
+    static std::size_t Outline(int k);
     static double Turn(const TVertex& A, const TVertex& B, const TVertex& C);
     // Whether any bucket of columns C0 to C1 and rows R0 to R1 is layered.
     bool Layered(int C0, int C1, int R0, int R1) const
@@ -128,9 +133,12 @@ private:
     std::vector<std::int32_t> BucketStart; // Grid x Grid + 1
     std::vector<std::int16_t> BucketCells; // the cells' indices, a * Cells + b
     // How the cells in a bucket turn: 0 no cells, 1 or -1 all as u and v do
-    // or all against them, 2 some either way, edge-on or on the patch's
-    // edge.
+    // or all against them, 2 some either way or edge-on.
     std::vector<std::int32_t> BucketTurn;
+    std::vector<std::int32_t> BucketEdge;    // whether a cell on the patch's edge is in the bucket
+    std::vector<std::int32_t> CentreWinding; // the outline's winding number at the bucket's centre
+    std::vector<std::int32_t> OutlineStart;  // Grid x Grid + 1
+    std::vector<std::int16_t> OutlineEdges;  // the outline's edges by bucket, k from vertex k to k + 1
     // Buckets where the patch lies in more than one layer, or may, summed
     // over the rectangle from the grid's corner: (Grid + 1) x (Grid + 1).
     std::vector<std::int32_t> LayeredSum;
