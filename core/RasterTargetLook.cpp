@@ -24,6 +24,74 @@ int Floor(double X)
     const int Whole = int(X);
     return Whole > X ? Whole - 1 : Whole;
 }
+// Pixels of a colour written in runs: four at a time, then one by one.
+class TRun {
+public:
+    explicit TRun(TColour Colour)
+    {
+        TPixelBytes(Colour).Put(Pattern);
+        for (int k = 3; k < 12; k += 3)
+            std::memcpy(Pattern + k, Pattern, 3);
+    }
+    void Put(std::uint8_t* At, int Count) const
+    {
+        for (; Count >= 4; Count -= 4, At += 12)
+            std::memcpy(At, Pattern, 12);
+        for (; Count > 0; --Count, At += 3)
+            std::memcpy(At, Pattern, 3);
+    }
+
+private:
+    std::uint8_t Pattern[12];
+};
+
+// The rows of a triangle with its corners at (X[k], Y[k]) in pixels, as
+// FillPolygon fills a polygon: a row's pixels from the leftmost crossing of
+// the edges to the rightmost, the two edges that cross the row walked from
+// the top corner down. The rows and columns filled are added to the ranges
+// given.
+void FillTriangle(TRaster& Raster, const double* X, const double* Y, const TRun& Run, int& Leftmost,
+                  int& Rightmost, int& Top, int& Bottom)
+{
+    int Order[3] = {0, 1, 2}; // by Y, the top first
+    if (Y[Order[1]] < Y[Order[0]])
+        std::swap(Order[0], Order[1]);
+    if (Y[Order[2]] < Y[Order[1]])
+        std::swap(Order[1], Order[2]);
+    if (Y[Order[1]] < Y[Order[0]])
+        std::swap(Order[0], Order[1]);
+    const double X0 = X[Order[0]], Y0 = Y[Order[0]], X1 = X[Order[1]], Y1 = Y[Order[1]], X2 = X[Order[2]],
+                 Y2 = Y[Order[2]];
+    const int FirstRow = std::max(Ceiling(Y0), 0), LastRow = std::min(Floor(Y2), Raster.Height() - 1);
+    if (FirstRow > LastRow)
+        return;
+    const int LastColumn = Raster.Width() - 1;
+    const double Long = Y2 > Y0 ? (X2 - X0) / (Y2 - Y0) : 0;
+    const double Upper = Y1 > Y0 ? (X1 - X0) / (Y1 - Y0) : 0, Lower = Y2 > Y1 ? (X2 - X1) / (Y2 - Y1) : 0;
+    for (int Row = FirstRow; Row <= LastRow; ++Row) {
+        double Left, Right;
+        if (Y2 == Y0) { // a flat triangle on this row
+            Left = std::min({X0, X1, X2});
+            Right = std::max({X0, X1, X2});
+        } else {
+            const double A = X0 + (Row - Y0) * Long;
+            const double B = Row <= Y1 ? (Y1 > Y0 ? X0 + (Row - Y0) * Upper : X1)
+                                       : (Y2 > Y1 ? X1 + (Row - Y1) * Lower : X1);
+            Left = std::min(A, B);
+            Right = std::max(A, B);
+        }
+        const int First = Ceiling(std::clamp(Left, 0.0, LastColumn + 1.0));
+        const int Last = Floor(std::clamp(Right, -1.0, double(LastColumn)));
+        if (First > Last)
+            continue;
+        Run.Put(Raster.ScanLine(Row) + 3 * First, Last - First + 1);
+        Leftmost = std::min(Leftmost, First);
+        Rightmost = std::max(Rightmost, Last);
+        Top = std::min(Top, Row);
+        Bottom = std::max(Bottom, Row);
+    }
+}
+
 } // namespace
 
 // Walks max(|dx|, |dy|) + 1 pixels from From to To, as a pixel line does,
@@ -103,11 +171,16 @@ void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colou
     if (FirstRow > LastRow)
         return;
     const int LastColumn = Raster.Width() - 1;
-    // Sixteen pixels of the colour, copied in runs.
-    std::uint8_t Pattern[48];
-    TPixelBytes(Colour).Put(Pattern);
-    for (int k = 3; k < 48; k += 3)
-        std::memcpy(Pattern + k, Pattern, 3);
+    const TRun Run(Colour);
+    if (Count == 3) {
+        int Leftmost = INT32_MAX, Rightmost = INT32_MIN, Upmost = INT32_MAX, Downmost = INT32_MIN;
+        FillTriangle(Raster, X, Y, Run, Leftmost, Rightmost, Upmost, Downmost);
+        if (Leftmost <= Rightmost) {
+            Drawn.Include({Leftmost, Upmost});
+            Drawn.Include({Rightmost, Downmost});
+        }
+        return;
+    }
     constexpr int Block = 128;
     double Left[Block], Right[Block];
     int Leftmost = INT32_MAX, Rightmost = INT32_MIN;
@@ -139,9 +212,7 @@ void TRasterTarget::FillPolygon(const TPoint2D* Points, int Count, TColour Colou
             const int Last = Floor(std::clamp(Right[Row - From], -1.0, double(LastColumn)));
             if (First > Last)
                 continue;
-            std::uint8_t* At = Raster.ScanLine(Row) + 3 * First;
-            for (int Remaining = Last - First + 1; Remaining > 0; Remaining -= 16, At += 48)
-                std::memcpy(At, Pattern, 3 * std::size_t(std::min(Remaining, 16)));
+            Run.Put(Raster.ScanLine(Row) + 3 * First, Last - First + 1);
             Leftmost = std::min(Leftmost, First);
             Rightmost = std::max(Rightmost, Last);
         }
