@@ -465,7 +465,7 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
         return false;
     const int Row = std::min(int(Cy), Grid - 1), Column = std::min(int(Cx), Grid - 1);
     const int Bucket = Row * Grid + Column;
-    if (OnNet) {
+    if (OnNet && Shortcuts) {
         if (!Layered(Column, Column, Row, Row))
             return false;
         if (OwnEdge != NoEdge && SingleLayerAt(X, Y, Bucket, OwnEdge))
@@ -484,7 +484,7 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
         const TCellBox& Box = Boxes[std::size_t(*It)];
         const bool Nearer = Box.Front > Behindf;
         if (!(Nearer & (Xf >= Box.Left) & (Xf <= Box.Right) & (Yf >= Box.Bottom) & (Yf <= Box.Top))) {
-            if (!Nearer && FrontKeys[std::size_t(*It)] > Key)
+            if (!Nearer && FrontKeys[std::size_t(*It)] > Key && Shortcuts)
                 break; // neither this cell nor any after it is nearer the viewer
             continue;
         }
@@ -613,7 +613,8 @@ void TOcclusion::NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>
             const TVertex& V = Vertices[Index(n)];
             X0 = std::min(X0, V.X), X1 = std::max(X1, V.X), Y0 = std::min(Y0, V.Y), Y1 = std::max(Y1, V.Y);
         }
-        if (!Layered(BucketColumn(X0 - Eps), BucketColumn(X1 + Eps), BucketRow(Y0 - Eps), BucketRow(Y1 + Eps))) {
+        if (Shortcuts
+            && !Layered(BucketColumn(X0 - Eps), BucketColumn(X1 + Eps), BucketRow(Y0 - Eps), BucketRow(Y1 + Eps))) {
             Spans.assign(1, {0, 1, false});
             return;
         }

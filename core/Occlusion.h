@@ -50,6 +50,11 @@ public:
     // empty: nothing hidden, nothing to fill.
     void SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hiding = true, bool Filling = true);
     bool Ready() const { return Prepared; }
+    // Whether a point is found seen without looking at the cells where the
+    // patch lies in one layer, and a look at a bucket's cells stops at the
+    // first behind the point (the default). The answers are the same
+    // either way; without, every point is tried on every cell near it.
+    void SetShortcuts(bool Use) { Shortcuts = Use; }
 
     // Whether the patch hides the net's point: on the curve Line (0 to 20) of
     // constant u (ConstantU) or of constant v, at Position steps along it
@@ -118,6 +123,7 @@ private:
     double CornerReach[2][2] = {};    // how near its corner a tangent's point is on the patch
 
     bool Prepared = false;
+    bool Shortcuts = true;
     long double Rx = 0, Ry = 0, Rz = 0, Ux = 0, Uy = 0, Uz = 0, Kx = 0, Ky = 0, Kz = 0;
     double Pixels = 1;                // pixels per unit of the plane
     double Eps = 0;                   // depths closer than this are the same
