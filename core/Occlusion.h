@@ -8,6 +8,15 @@
 // patch at its corner and is hidden wherever another part of the patch lies
 // in front, as where it passes behind the patch or pierces it.
 //
+// The cells are found through a grid of buckets over the picture, each
+// listing the cells whose bounds reach it, the nearest first. Where the
+// cells of a bucket all turn one way in the picture and the outline of the
+// patch winds once around its points, the patch lies there in one layer:
+// a point of the net there is seen without a look at any cell, and a net
+// segment over such buckets alone is seen whole. The answers are exactly
+// those of trying every cell (SetShortcuts), in the picture and in the
+// vector figures alike, at any size: nothing is rounded to pixels.
+//
 // The arithmetic is the tessellation's own, in extended precision, kept apart
 // from the drawing's: nothing here changes a number the classic picture is
 // drawn with. Numbers beyond a double's range leave it unprepared, when
