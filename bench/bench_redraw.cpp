@@ -377,7 +377,7 @@ int main(int argc, char* argv[])
     Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor", 30);
     Ratio("BM_FullRedraw_HiddenDimmed", "BM_Floor_MemsetRows", "hidden dimmed / floor");
     Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
-          "the same at 1920 x 1080 / its floor");
+          "the same at 1920 x 1080 / its floor", 30);
     Ratio("BM_FillImage", "BM_Floor_MemsetRows", "FillImage / floor");
     Ratio("BM_DrawSurface_StartUpView", "BM_Floor_MemsetRows", "DrawSurface (start-up view) / floor");
     Ratio("BM_Repaint", "BM_Floor_MemsetRows", "repaint of the view / floor");

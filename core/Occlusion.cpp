@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,13 @@ bool Finite(const TPoint3D& P)
 constexpr double Huge = 1e30;
 
 } // namespace
+
+// Twice the signed area of the triangle ABC in the plane: positive where it
+// turns counter-clockwise.
+double TOcclusion::Turn(const TVertex& A, const TVertex& B, const TVertex& C)
+{
+    return (B.X - A.X) * (C.Y - A.Y) - (B.Y - A.Y) * (C.X - A.X);
+}
 
 void TOcclusion::SetPatch(const TPatch& Patch)
 {
@@ -154,67 +162,288 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
     if (!std::isfinite(BucketsPerX) || !std::isfinite(BucketsPerY))
         return;
     BucketStart.assign(Grid * Grid + 1, 0);
-    BucketFront.assign(Grid * Grid, -HUGE_VAL);
+    BucketTurn.assign(Grid * Grid, 0);
+    BucketEdge.assign(Grid * Grid, 0);
     // Bounds as floats, widened by far more than a float rounds them by.
     const double Margin = Scale * 1e-5;
     const auto Down = [Margin](double X) { return float(X - Margin); };
     const auto Up = [Margin](double X) { return float(X + Margin); };
-    std::vector<TBounds>& Bounds = CellBounds;
-    Bounds.resize(std::size_t(Cells) * Cells);
-    for (int a = 0; a < Cells; ++a)
+    KeyTop = MaxDepth + Margin;
+    KeyScale = 65535 / (MaxDepth - MinDepth + 2 * Margin);
+    KeyMargin = 2 * Margin;
+    const std::size_t Count = std::size_t(Cells) * Cells;
+    Boxes.resize(Count);
+    Ranges.resize(Count);
+    FrontKeys.resize(Count);
+    VertexColumn.resize(Vertices.size());
+    VertexRow.resize(Vertices.size());
+    for (std::size_t n = 0; n < Vertices.size(); ++n) {
+        VertexColumn[n] = std::int16_t(BucketColumn(Vertices[n].X));
+        VertexRow[n] = std::int16_t(BucketRow(Vertices[n].Y));
+    }
+    std::int32_t* const Counts = BucketStart.data() + 1;
+    std::int32_t* const Turns = BucketTurn.data();
+    std::int32_t* const OnEdge = BucketEdge.data();
+    for (int a = 0; a < Cells; ++a) {
+        const TVertex* const Near = Vertices.data() + std::size_t(a) * Side; // u = a
+        const TVertex* const Far = Near + Side;                              // u = a + 1
+        const std::int16_t *NearColumn = VertexColumn.data() + std::size_t(a) * Side, *FarColumn = NearColumn + Side;
+        const std::int16_t *NearRow = VertexRow.data() + std::size_t(a) * Side, *FarRow = NearRow + Side;
         for (int b = 0; b < Cells; ++b) {
-            const TVertex* const V[4] = {&Vertices[std::size_t(a) * Side + b], &Vertices[std::size_t(a + 1) * Side + b],
-                                         &Vertices[std::size_t(a + 1) * Side + b + 1], &Vertices[std::size_t(a) * Side + b + 1]};
-            double X0 = V[0]->X, X1 = X0, Y0 = V[0]->Y, Y1 = Y0, Front = V[0]->Depth;
-            for (int k = 1; k < 4; ++k) {
-                X0 = std::min(X0, V[k]->X), X1 = std::max(X1, V[k]->X);
-                Y0 = std::min(Y0, V[k]->Y), Y1 = std::max(Y1, V[k]->Y);
-                Front = std::max(Front, V[k]->Depth);
-            }
-            const auto Column = [this](double X) {
-                return std::int16_t(std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1));
-            };
-            const auto Row = [this](double Y) {
-                return std::int16_t(std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1));
-            };
-            const TBounds B{Column(X0), Column(X1), Row(Y0), Row(Y1),
-                            {Down(X0), Up(X1), Down(Y0), Up(Y1), Up(Front), a << 8 | b}};
-            Bounds[std::size_t(a) * Cells + b] = B;
-            for (int r = B.R0; r <= B.R1; ++r)
-                for (int c = B.C0; c <= B.C1; ++c) {
-                    ++BucketStart[r * Grid + c + 1];
-                    BucketFront[r * Grid + c] = std::max(BucketFront[r * Grid + c], Front);
+            const TVertex &P00 = Near[b], &P10 = Far[b], &P11 = Far[b + 1], &P01 = Near[b + 1];
+            const double X0 = std::min(std::min(P00.X, P10.X), std::min(P11.X, P01.X));
+            const double X1 = std::max(std::max(P00.X, P10.X), std::max(P11.X, P01.X));
+            const double Y0 = std::min(std::min(P00.Y, P10.Y), std::min(P11.Y, P01.Y));
+            const double Y1 = std::max(std::max(P00.Y, P10.Y), std::max(P11.Y, P01.Y));
+            const double Front = std::max(std::max(P00.Depth, P10.Depth), std::max(P11.Depth, P01.Depth));
+            // Which way the cell's two triangles turn in the plane: both
+            // alike and clearly so, or 2; and whether it lies on the
+            // patch's edge, across which the layers change.
+            const double Area1 = Turn(P00, P10, P11), Area2 = Turn(P00, P11, P01);
+            const double Clear = Scale * (X1 - X0 + Y1 - Y0) * 1e-12;
+            const std::int32_t Way = Area1 > Clear && Area2 > Clear ? 1 : Area1 < -Clear && Area2 < -Clear ? -1 : 2;
+            const std::int32_t Edge = a == 0 || b == 0 || a == Cells - 1 || b == Cells - 1;
+            const std::size_t n = std::size_t(a) * Cells + b;
+            const TRange R{std::min(std::min(NearColumn[b], FarColumn[b]), std::min(FarColumn[b + 1], NearColumn[b + 1])),
+                           std::max(std::max(NearColumn[b], FarColumn[b]), std::max(FarColumn[b + 1], NearColumn[b + 1])),
+                           std::min(std::min(NearRow[b], FarRow[b]), std::min(FarRow[b + 1], NearRow[b + 1])),
+                           std::max(std::max(NearRow[b], FarRow[b]), std::max(FarRow[b + 1], NearRow[b + 1]))};
+            Ranges[n] = R;
+            Boxes[n] = {Down(X0), Up(X1), Down(Y0), Up(Y1), Up(Front)};
+            FrontKeys[n] = FrontKey(Front);
+            for (int r = R.R0; r <= R.R1; ++r)
+                for (int c = R.C0; c <= R.C1; ++c) {
+                    ++Counts[r * Grid + c];
+                    std::int32_t& Was = Turns[r * Grid + c];
+                    Was = Was == 0 || Was == Way ? Way : 2;
+                    OnEdge[r * Grid + c] |= Edge;
                 }
         }
+    }
     std::partial_sum(BucketStart.begin(), BucketStart.end(), BucketStart.begin());
     BucketCells.resize(std::size_t(BucketStart.back()));
-    std::vector<std::int32_t>& Cursor = BucketCursor;
     Cursor.assign(BucketStart.begin(), BucketStart.end() - 1);
-    for (std::int32_t n = 0; n < Cells * Cells; ++n) {
-        const TBounds& B = Bounds[std::size_t(n)];
-        for (int r = B.R0; r <= B.R1; ++r)
-            for (int c = B.C0; c <= B.C1; ++c)
-                BucketCells[std::size_t(Cursor[r * Grid + c]++)] = B.Entry;
+    // The cells nearest first, into their buckets in that order.
+    SortByFront();
+    std::int32_t* const Next = Cursor.data();
+    std::int16_t* const Listed = BucketCells.data();
+    for (const std::int16_t n : ByFront) {
+        const TRange& R = Ranges[std::size_t(n)];
+        for (int r = R.R0; r <= R.R1; ++r)
+            for (int c = R.C0; c <= R.C1; ++c)
+                Listed[Next[r * Grid + c]++] = n;
     }
+    // The outline's edges by the buckets their bounds touch.
+    OutlineStart.assign(Grid * Grid + 1, 0);
+    for (int Pass = 0; Pass < 2; ++Pass) {
+        for (int k = 0; k < 4 * Cells; ++k) {
+            const std::size_t P = Outline(k), Q = Outline(k + 1);
+            const int C0 = std::min(VertexColumn[P], VertexColumn[Q]), C1 = std::max(VertexColumn[P], VertexColumn[Q]);
+            const int R0 = std::min(VertexRow[P], VertexRow[Q]), R1 = std::max(VertexRow[P], VertexRow[Q]);
+            for (int r = R0; r <= R1; ++r)
+                for (int c = C0; c <= C1; ++c) {
+                    if (Pass == 0)
+                        ++OutlineStart[std::size_t(r * Grid + c + 1)];
+                    else
+                        OutlineEdges[std::size_t(Cursor[std::size_t(r * Grid + c)]++)] = std::int16_t(k);
+                }
+        }
+        if (Pass == 0) {
+            std::partial_sum(OutlineStart.begin(), OutlineStart.end(), OutlineStart.begin());
+            OutlineEdges.resize(std::size_t(OutlineStart.back()));
+            Cursor.assign(OutlineStart.begin(), OutlineStart.end() - 1);
+        }
+    }
+    ClassifyBuckets();
     Prepared = true;
 }
 
+// The cells' indices by their nearest depths, coarsely, the nearest first:
+// a radix sort of FrontKeys. A bucket lists its cells in this order, so
+// that a cell whose key is above a depth's key is not nearer than it, and
+// nor is any after it.
+void TOcclusion::SortByFront()
+{
+    const std::size_t Count = FrontKeys.size();
+    ByFront.resize(Count);
+    Sorting.resize(Count);
+    std::int32_t Low[256] = {}, High[256] = {};
+    for (const std::uint16_t Key : FrontKeys)
+        ++Low[Key & 255], ++High[Key >> 8];
+    std::int32_t LowSum = 0, HighSum = 0;
+    for (int k = 0; k < 256; ++k) {
+        LowSum += std::exchange(Low[k], LowSum);
+        HighSum += std::exchange(High[k], HighSum);
+    }
+    for (std::size_t n = 0; n < Count; ++n)
+        Sorting[std::size_t(Low[FrontKeys[n] & 255]++)] = std::int16_t(n);
+    for (const std::int16_t n : Sorting)
+        ByFront[std::size_t(High[FrontKeys[std::size_t(n)] >> 8]++)] = n;
+}
+
+// A depth's place in the order of the cells, coarsely: 0 the nearest, never
+// less for a depth farther from the viewer.
+std::uint16_t TOcclusion::FrontKey(double Depth) const
+{
+    const double Key = (KeyTop - Depth) * KeyScale;
+    return std::uint16_t(Key > 0 ? std::min(Key, 65535.0) : 0);
+}
+
+// The outline's k-th vertex (k from 0 to 4 * Cells), counter-clockwise
+// around the parameter square.
+std::size_t TOcclusion::Outline(int k)
+{
+    const int Leg = k / Cells, At = k % Cells;
+    switch (Leg) {
+    case 0: return std::size_t(At) * Side;                 // v = 0, u rising
+    case 1: return std::size_t(Cells) * Side + At;         // u = 1, v rising
+    case 2: return std::size_t(Cells - At) * Side + Cells; // v = 1, u falling
+    case 3: return std::size_t(Cells - At);                // u = 0, v falling
+    default: return 0;                                     // back at the start
+    }
+}
+
+// Whether the point (X, Y), inside the patch's image and covered by its own
+// cells, is covered by nothing else, in a bucket whose cells all turn one
+// way: the outline's winding number there is the bucket centre's, changed
+// by each outline edge in the bucket that the way from the centre crosses,
+// +1 from its right to its left. Where a crossing is too near to tell, or
+// the count is not 1, it says no.
+bool TOcclusion::SingleLayerAt(double X, double Y, int Bucket, int OwnEdge) const
+{
+    const std::int32_t Way = BucketTurn[std::size_t(Bucket)];
+    if (Way != 1 && Way != -1)
+        return false;
+    const int Column = Bucket % Grid, Row = Bucket / Grid;
+    const double Cx = MinX + (Column + 0.5) / BucketsPerX, Cy = MinY + (Row + 0.5) / BucketsPerY;
+    const TVertex Centre{Cx, Cy, 0}, Point{X, Y, 0};
+    const double Way2 = std::fabs(X - Cx) + std::fabs(Y - Cy);
+    std::int32_t Wound = CentreWinding[std::size_t(Bucket)];
+    int Wanted = 1; // the count on the centre's side of the own edge
+    bool OwnSeen = OwnEdge < 0;
+    for (std::int32_t n = OutlineStart[std::size_t(Bucket)]; n < OutlineStart[std::size_t(Bucket) + 1]; ++n) {
+        const int k = OutlineEdges[std::size_t(n)];
+        const TVertex &A = Vertices[Outline(k)], &B = Vertices[Outline(k + 1)];
+        const double Long = std::fabs(B.X - A.X) + std::fabs(B.Y - A.Y);
+        const double FromA = std::fabs(Cx - A.X) + std::fabs(Cy - A.Y) + Way2;
+        const double Near = 1e-9 * Long * FromA + 1e-300;
+        const double Start = Turn(A, B, Centre);
+        if (k == OwnEdge) {
+            // The point lies on it: the patch on one side, covered once
+            // there and not at all on the other, or more.
+            if (std::fabs(Start) <= Near)
+                return false;
+            Wanted = Way * Start > 0 ? 1 : 0;
+            OwnSeen = true;
+            continue;
+        }
+        const double End = Turn(A, B, Point);
+        if (std::fabs(Start) <= Near || std::fabs(End) <= Near)
+            return false;
+        if ((Start > 0) == (End > 0))
+            continue; // both on one side of the edge's line
+        const double Near2 = 1e-9 * Way2 * FromA + 1e-300;
+        const double AtA = Turn(Centre, Point, A), AtB = Turn(Centre, Point, B);
+        if (std::fabs(AtA) <= Near2 || std::fabs(AtB) <= Near2)
+            return false;
+        if ((AtA > 0) == (AtB > 0))
+            continue; // the way passes beyond the edge's ends
+        Wound += End > 0 ? 1 : -1;
+    }
+    return OwnSeen && Way * Wound == Wanted;
+}
+
+int TOcclusion::BucketColumn(double X) const
+{
+    return std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1);
+}
+
+int TOcclusion::BucketRow(double Y) const
+{
+    return std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1);
+}
+
+// Where the patch lies in one layer. The triangles form a mesh whose
+// neighbours share edges and all turn one way in the parameter square; a
+// point inside triangles that all turn one way in the plane is covered as
+// many times as the image of the patch's edge winds around it. In a bucket
+// whose cells all turn one way and none lies on the patch's edge, that
+// count is the same everywhere, and is found at the bucket's centre. Where
+// it is at most 1, a point of the net is covered by its own cells alone, and
+// nothing hides it.
+void TOcclusion::ClassifyBuckets()
+{
+    // The winding number at each bucket's centre: for each edge of the
+    // patch's outline, counter-clockwise in the parameter square, the rows
+    // whose centres it crosses, each crossing counting for the centres left
+    // of it, upwards +1 and downwards -1.
+    Winding.assign(std::size_t(Grid) * (Grid + 1), 0);
+    for (int k = 0; k < 4 * Cells; ++k) {
+        const TVertex &P = Vertices[Outline(k)], &Q = Vertices[Outline(k + 1)];
+        const double Lo = std::min(P.Y, Q.Y), Hi = std::max(P.Y, Q.Y);
+        const int First = std::max(int(std::floor((Lo - MinY) * BucketsPerY - 0.5)), 0);
+        const int Last = std::min(int(std::ceil((Hi - MinY) * BucketsPerY - 0.5)), Grid - 1);
+        for (int r = First; r <= Last; ++r) {
+            const double Y = MinY + (r + 0.5) / BucketsPerY;
+            if ((P.Y <= Y) == (Q.Y <= Y))
+                continue;
+            const double X = P.X + (Y - P.Y) * (Q.X - P.X) / (Q.Y - P.Y);
+            const double Column = std::clamp((X - MinX) * BucketsPerX - 0.5, -1.0, double(Grid));
+            const int Left = std::clamp(int(std::ceil(Column)), 0, Grid); // centres left of the crossing
+            const int Way = Q.Y > P.Y ? 1 : -1;
+            Winding[std::size_t(r) * (Grid + 1)] += Way;
+            Winding[std::size_t(r) * (Grid + 1) + Left] -= Way;
+        }
+    }
+    LayeredSum.assign(std::size_t(Grid + 1) * (Grid + 1), 0);
+    CentreWinding.resize(Grid * Grid);
+    for (int r = 0; r < Grid; ++r) {
+        int Wound = 0;
+        for (int c = 0; c < Grid; ++c) {
+            Wound += Winding[std::size_t(r) * (Grid + 1) + c];
+            CentreWinding[std::size_t(r) * Grid + c] = Wound;
+            const std::int32_t Way = BucketTurn[std::size_t(r) * Grid + c];
+            const bool Layered = Way == 2 || BucketEdge[std::size_t(r) * Grid + c] || (Way != 0 && std::abs(Wound) > 1);
+            LayeredSum[std::size_t(r + 1) * (Grid + 1) + c + 1] = Layered + LayeredSum[std::size_t(r) * (Grid + 1) + c + 1]
+                                                                + LayeredSum[std::size_t(r + 1) * (Grid + 1) + c]
+                                                                - LayeredSum[std::size_t(r) * (Grid + 1) + c];
+        }
+    }
+}
+
 // The filled triangles, farthest first; equal depths keep the order of the
-// cells, so the order is the same on every machine.
+// cells, so the order is the same on every machine. The order of the last
+// view is the start: a view that turns a little changes it a little, and
+// sorting by insertion costs a pass. Where it would cost much more, a
+// sort from scratch gives the same order.
 void TOcclusion::OrderFacets()
 {
-    const double kx = double(Kx), ky = double(Ky), kz = double(Kz);
     std::vector<TKeyed>& Order = FacetOrder;
-    Order.clear();
-    for (std::size_t n = 0; n < FillCells.size(); ++n) {
-        const std::int32_t* Vx = FillCells[n].Vertex;
-        Order.push_back({Vertices[std::size_t(Vx[0])].Depth + Vertices[std::size_t(Vx[1])].Depth
-                             + Vertices[std::size_t(Vx[2])].Depth,
-                         std::int32_t(n)});
+    if (Order.size() != FillCells.size()) {
+        Order.resize(FillCells.size());
+        for (std::size_t n = 0; n < Order.size(); ++n)
+            Order[n].Index = std::int32_t(n);
     }
-    std::sort(Order.begin(), Order.end(), [](const TKeyed& A, const TKeyed& B) {
+    for (TKeyed& Entry : Order) {
+        const std::int32_t* Vx = FillCells[std::size_t(Entry.Index)].Vertex;
+        Entry.Depth = Vertices[std::size_t(Vx[0])].Depth + Vertices[std::size_t(Vx[1])].Depth
+                      + Vertices[std::size_t(Vx[2])].Depth;
+    }
+    const auto Before = [](const TKeyed& A, const TKeyed& B) {
         return A.Depth < B.Depth || (A.Depth == B.Depth && A.Index < B.Index);
-    });
+    };
+    std::size_t Moves = 0;
+    const std::size_t MostMoves = 8 * Order.size();
+    for (std::size_t n = 1; n < Order.size() && Moves <= MostMoves; ++n) {
+        const TKeyed Entry = Order[n];
+        std::size_t k = n;
+        for (; k > 0 && Before(Entry, Order[k - 1]) && Moves <= MostMoves; --k, ++Moves)
+            Order[k] = Order[k - 1];
+        Order[k] = Entry;
+    }
+    if (Moves > MostMoves)
+        std::sort(Order.begin(), Order.end(), Before);
+    const double kx = double(Kx), ky = double(Ky), kz = double(Kz);
     Fill.resize(FillCells.size());
     for (std::size_t n = 0; n < Order.size(); ++n) {
         const TFillCell& Cell = FillCells[std::size_t(Order[n].Index)];
@@ -227,23 +456,39 @@ void TOcclusion::OrderFacets()
     }
 }
 
-bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip) const
+bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet, int OwnEdge) const
 {
     if (!Prepared)
         return false;
     const double Cx = (X - MinX) * BucketsPerX, Cy = (Y - MinY) * BucketsPerY;
     if (!(Cx >= 0 && Cy >= 0 && Cx <= Grid && Cy <= Grid))
         return false;
-    const int Bucket = std::min(int(Cy), Grid - 1) * Grid + std::min(int(Cx), Grid - 1);
-    if (BucketFront[std::size_t(Bucket)] <= Depth + Eps)
-        return false; // nothing there is nearer the viewer
-    const TBucketCell* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
-    const TBucketCell* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
+    const int Row = std::min(int(Cy), Grid - 1), Column = std::min(int(Cx), Grid - 1);
+    const int Bucket = Row * Grid + Column;
+    if (OnNet && Shortcuts) {
+        if (!Layered(Column, Column, Row, Row))
+            return false;
+        if (OwnEdge != NoEdge && SingleLayerAt(X, Y, Bucket, OwnEdge))
+            return false;
+    }
+    const std::int16_t* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
+    const std::int16_t* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];
     const double Behind = Depth + Eps;
+    // A cell whose key is above this one's is nearer than Behind by
+    // less than the widening of the bounds, and is behind the point.
+    const int Key = FrontKey(Behind - KeyMargin);
+    // The bounds as floats: widened by far more than a float rounds the
+    // point by, they still hold every cell that may cover it.
+    const float Xf = float(X), Yf = float(Y), Behindf = float(Behind);
     for (; It != End; ++It) {
-        if (X < It->Left || X > It->Right || Y < It->Bottom || Y > It->Top || It->Front <= Behind)
+        const TCellBox& Box = Boxes[std::size_t(*It)];
+        const bool Nearer = Box.Front > Behindf;
+        if (!(Nearer & (Xf >= Box.Left) & (Xf <= Box.Right) & (Yf >= Box.Bottom) & (Yf <= Box.Top))) {
+            if (!Nearer && FrontKeys[std::size_t(*It)] > Key && Shortcuts)
+                break; // neither this cell nor any after it is nearer the viewer
             continue;
-        const int a = It->Cell >> 8, b = It->Cell & 255;
+        }
+        const int a = *It / Cells, b = *It % Cells;
         if (a >= Skip.ILo && a <= Skip.IHi && b >= Skip.JLo && b <= Skip.JHi)
             continue;
         const TVertex& P00 = Vertices[std::size_t(a) * Side + b];
@@ -291,7 +536,20 @@ bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
     const int Lo = f == 0 ? Low - 1 : Low, Hi = Low;
     const TSkip Near{ConstantU ? Fixed - 1 : Lo, ConstantU ? Fixed : Hi, ConstantU ? Lo : Fixed - 1,
                      ConstantU ? Hi : Fixed};
-    return HiddenAt(X, Y, D, Near);
+    // Inside the outline the own cells cover all round the point; on an
+    // edge of it, one side (which edge: see Outline); at its corners and
+    // the net's ends, they are not looked at.
+    int OwnEdge = -1;
+    if (Fixed == 0 || Fixed == Cells) {
+        const int Leg = ConstantU ? (Fixed == 0 ? 3 : 1) : (Fixed == 0 ? 0 : 2);
+        OwnEdge = f == 0 || f == 1 ? NoEdge
+                  : Leg == 0     ? Low
+                  : Leg == 1     ? Cells + Low
+                  : Leg == 2     ? 3 * Cells - Low - 1
+                                 : 4 * Cells - Low - 1;
+    } else if (Along <= 0 || Along >= Cells)
+        OwnEdge = NoEdge;
+    return HiddenAt(X, Y, D, Near, true, OwnEdge);
 }
 
 bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
@@ -303,7 +561,7 @@ bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
     const bool Near = std::hypot(P.x - C.x, P.y - C.y, P.z - C.z) <= CornerReach[Corner.u != 0][Corner.v != 0];
     const TSkip Skip = Near ? TSkip{a - 2, a + 1, b - 2, b + 1} : TSkip{1, 0, 1, 0};
     const TVertex V = Projected(P);
-    return HiddenAt(V.X, V.Y, V.Depth, Skip);
+    return HiddenAt(V.X, V.Y, V.Depth, Skip, false, NoEdge);
 }
 
 template <class THidden>
@@ -346,9 +604,23 @@ void TOcclusion::NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>
         return ConstantU ? std::size_t(Fixed) * Side + k : std::size_t(k) * Side + Fixed;
     };
     double Length = 0;
-    if (Prepared)
+    if (Prepared) {
+        // Where the segment lies in one layer, none of its points is hidden:
+        // the buckets its bounds touch, widened by far more than the
+        // points on it are rounded by.
+        double X0 = HUGE_VAL, X1 = -HUGE_VAL, Y0 = HUGE_VAL, Y1 = -HUGE_VAL;
+        for (int n = k; n <= k + Per; ++n) {
+            const TVertex& V = Vertices[Index(n)];
+            X0 = std::min(X0, V.X), X1 = std::max(X1, V.X), Y0 = std::min(Y0, V.Y), Y1 = std::max(Y1, V.Y);
+        }
+        if (Shortcuts
+            && !Layered(BucketColumn(X0 - Eps), BucketColumn(X1 + Eps), BucketRow(Y0 - Eps), BucketRow(Y1 + Eps))) {
+            Spans.assign(1, {0, 1, false});
+            return;
+        }
         Length = std::hypot(Vertices[Index(k + Per)].X - Vertices[Index(k)].X,
                             Vertices[Index(k + Per)].Y - Vertices[Index(k)].Y);
+    }
     Split([&](double t) { return NetPointHidden(ConstantU, Line, Step + t); }, Length, Spans);
 }
 

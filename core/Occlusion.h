@@ -8,6 +8,15 @@
 // patch at its corner and is hidden wherever another part of the patch lies
 // in front, as where it passes behind the patch or pierces it.
 //
+// The cells are found through a grid of buckets over the picture, each
+// listing the cells whose bounds reach it, the nearest first. Where the
+// cells of a bucket all turn one way in the picture and the outline of the
+// patch winds once around its points, the patch lies there in one layer:
+// a point of the net there is seen without a look at any cell, and a net
+// segment over such buckets alone is seen whole. The answers are exactly
+// those of trying every cell (SetShortcuts), in the picture and in the
+// vector figures alike, at any size: nothing is rounded to pixels.
+//
 // The arithmetic is the tessellation's own, in extended precision, kept apart
 // from the drawing's: nothing here changes a number the classic picture is
 // drawn with. Numbers beyond a double's range leave it unprepared, when
@@ -39,7 +48,7 @@ public:
     static constexpr int Cells = 80;     // fine cells a side
     static constexpr int NetSteps = 20;  // the net's steps a side
     static constexpr int FillStep = 4;   // fine cells to a side of a filled cell
-    static_assert(Cells % NetSteps == 0 && Cells % FillStep == 0 && Cells < 256, "cells that fit the net");
+    static_assert(Cells % NetSteps == 0 && Cells % FillStep == 0 && Cells * Cells <= 32767, "cells that fit the net");
 
     // The tessellation of this table; kept while the table is the same.
     void SetPatch(const TPatch& Patch);
@@ -50,6 +59,11 @@ public:
     // empty: nothing hidden, nothing to fill.
     void SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hiding = true, bool Filling = true);
     bool Ready() const { return Prepared; }
+    // Whether a point is found seen without looking at the cells where the
+    // patch lies in one layer, and a look at a bucket's cells stops at the
+    // first behind the point (the default). The answers are the same
+    // either way; without, every point is tried on every cell near it.
+    void SetShortcuts(bool Use) { Shortcuts = Use; }
 
     // Whether the patch hides the net's point: on the curve Line (0 to 20) of
     // constant u (ConstantU) or of constant v, at Position steps along it
@@ -86,7 +100,25 @@ private:
     struct TSkip {
         int ILo, IHi, JLo, JHi;
     };
-    bool HiddenAt(double X, double Y, double Depth, TSkip Skip) const;
+    // OnNet: the point lies on the net, on the cells Skip names; inside
+    // the outline (OwnEdge -1), on its edge OwnEdge, or where neither is
+    // used (NoEdge).
+    static constexpr int NoEdge = -2;
+    bool HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet, int OwnEdge) const;
+    bool SingleLayerAt(double X, double Y, int Bucket, int OwnEdge) const;
+    static std::size_t Outline(int k);
+    static double Turn(const TVertex& A, const TVertex& B, const TVertex& C);
+    // Whether any bucket of columns C0 to C1 and rows R0 to R1 is layered.
+    bool Layered(int C0, int C1, int R0, int R1) const
+    {
+        const auto At = [this](int r, int c) { return LayeredSum[std::size_t(r) * (Grid + 1) + c]; };
+        return At(R1 + 1, C1 + 1) - At(R0, C1 + 1) - At(R1 + 1, C0) + At(R0, C0) > 0;
+    }
+    int BucketColumn(double X) const;
+    int BucketRow(double Y) const;
+    void ClassifyBuckets();
+    void SortByFront();
+    std::uint16_t FrontKey(double Depth) const;
     void OrderFacets();
     TVertex Projected(const TPoint3D& P) const;
     template <class THidden>
@@ -100,33 +132,47 @@ private:
     double CornerReach[2][2] = {};    // how near its corner a tangent's point is on the patch
 
     bool Prepared = false;
+    bool Shortcuts = true;
     long double Rx = 0, Ry = 0, Rz = 0, Ux = 0, Uy = 0, Uz = 0, Kx = 0, Ky = 0, Kz = 0;
     double Pixels = 1;                // pixels per unit of the plane
     double Eps = 0;                   // depths closer than this are the same
     std::vector<TVertex> Vertices;    // Side x Side
     // The cells by the buckets of a Grid x Grid division of their bounds,
-    // and the depth nearest the viewer in each bucket.
+    // each bucket's nearest first.
     static constexpr int Grid = 48;
     double MinX = 0, MinY = 0, BucketsPerX = 0, BucketsPerY = 0;
-    struct TBucketCell { // a cell's bounds in the plane, its nearest depth, and which it is
+    struct TCellBox { // a cell's bounds in the plane and its nearest depth, widened
         float Left, Right, Bottom, Top, Front;
-        std::int32_t Cell; // u's cell << 8 | v's cell
     };
-    std::vector<std::int32_t> BucketStart;
-    std::vector<TBucketCell> BucketCells;
+    std::vector<TCellBox> Boxes;           // Cells x Cells, u major
+    std::vector<std::int32_t> BucketStart; // Grid x Grid + 1
+    std::vector<std::int16_t> BucketCells; // the cells' indices, a * Cells + b
+    // How the cells in a bucket turn: 0 no cells, 1 or -1 all as u and v do
+    // or all against them, 2 some either way or edge-on.
+    std::vector<std::int32_t> BucketTurn;
+    std::vector<std::int32_t> BucketEdge;    // whether a cell on the patch's edge is in the bucket
+    std::vector<std::int32_t> CentreWinding; // the outline's winding number at the bucket's centre
+    std::vector<std::int32_t> OutlineStart;  // Grid x Grid + 1
+    std::vector<std::int16_t> OutlineEdges;  // the outline's edges by bucket, k from vertex k to k + 1
+    // Buckets where the patch lies in more than one layer, or may, summed
+    // over the rectangle from the grid's corner: (Grid + 1) x (Grid + 1).
+    std::vector<std::int32_t> LayeredSum;
     // Room for SetView's work, kept from view to view.
-    struct TBounds { // a cell's buckets, and its entry in them
+    struct TRange { // the buckets a cell's bounds touch
         std::int16_t C0, C1, R0, R1;
-        TBucketCell Entry;
     };
+    std::vector<TRange> Ranges;
+    std::vector<std::uint16_t> FrontKeys;   // each cell's nearest depth, coarsely (FrontKey)
+    double KeyTop = 0, KeyScale = 0, KeyMargin = 0;
+    std::vector<std::int16_t> ByFront, Sorting;
+    std::vector<std::int16_t> VertexColumn, VertexRow;
+    std::vector<std::int32_t> Cursor;
+    std::vector<std::int32_t> Winding; // Grid x (Grid + 1)
     struct TKeyed { // a filled triangle's place in the order
         double Depth;
         std::int32_t Index;
     };
-    std::vector<TBounds> CellBounds;
-    std::vector<std::int32_t> BucketCursor;
     std::vector<TKeyed> FacetOrder;
-    std::vector<double> BucketFront;
     std::vector<TFillCell> FillCells; // of the table
     std::vector<TFacet> Fill;
 };

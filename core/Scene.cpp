@@ -128,9 +128,10 @@ void TScene::DrawLooked()
 namespace {
 
 // A line cut into the parts of one visibility: a tangent's pen stroke or a
-// run of the net's polyline.
+// run of the net's polyline, its points Count from First of all the parts'
+// points.
 struct TPart {
-    std::vector<TPoint2D> Points;
+    std::size_t First, Count;
     TColour Colour;
     bool Pen;
     bool Hidden;
@@ -149,18 +150,20 @@ TPoint2D Between(TPoint2D A, TPoint2D B, double t)
 // The parts of a polyline through Points whose segment k has the spans
 // Spans[k], runs of one visibility joined across the points.
 void AddRuns(const TPoint2D* Points, const std::vector<TSpan>* Spans, int Segments, TColour Colour,
-             std::vector<TPart>& Parts)
+             std::vector<TPart>& Parts, std::vector<TPoint2D>& PartPoints)
 {
-    TPart* Open = nullptr;
+    bool Open = false;
     for (int k = 0; k < Segments; ++k)
         for (const TSpan& Span : Spans[k]) {
             const TPoint2D From = Between(Points[k], Points[k + 1], Span.From);
             const TPoint2D To = Between(Points[k], Points[k + 1], Span.To);
-            if (!Open || Open->Hidden != Span.Hidden || Span.From != 0) {
-                Parts.push_back({{From}, Colour, false, Span.Hidden});
-                Open = &Parts.back();
+            if (!Open || Parts.back().Hidden != Span.Hidden || Span.From != 0) {
+                Parts.push_back({PartPoints.size(), 1, Colour, false, Span.Hidden});
+                PartPoints.push_back(From);
+                Open = true;
             }
-            Open->Points.push_back(To);
+            PartPoints.push_back(To);
+            ++Parts.back().Count;
         }
 }
 
@@ -171,6 +174,9 @@ void AddRuns(const TPoint2D* Points, const std::vector<TSpan>* Spans, int Segmen
 void TScene::DrawParted()
 {
     std::vector<TPart> Parts;
+    std::vector<TPoint2D> PartPoints;
+    Parts.reserve(256);
+    PartPoints.reserve(1024);
     std::vector<TSpan> Spans[TNet::Size];
 
     // The tangents, each from its far end to its corner, in the classic order.
@@ -185,9 +191,11 @@ void TScene::DrawParted()
         View.Project(VectorEnd, Ends[1]);
         Hiding.TangentSpans(Corner, VectorStart, VectorEnd, Spans[0]);
         const TColour Colour = Role == TRole::TangentU ? Palette.TangentU : Palette.TangentV;
-        for (const TSpan& Span : Spans[0])
-            Parts.push_back({{Between(Ends[0], Ends[1], Span.From), Between(Ends[0], Ends[1], Span.To)},
-                             Colour, true, Span.Hidden});
+        for (const TSpan& Span : Spans[0]) {
+            Parts.push_back({PartPoints.size(), 2, Colour, true, Span.Hidden});
+            PartPoints.push_back(Between(Ends[0], Ends[1], Span.From));
+            PartPoints.push_back(Between(Ends[0], Ends[1], Span.To));
+        }
     }
 
     // The net: curves of constant u, then of constant v, as DrawLines draws them.
@@ -205,7 +213,7 @@ void TScene::DrawParted()
                 }
                 for (int k = 0; k + 1 < TNet::Size; ++k)
                     Hiding.NetSpans(Family == 0, Line, k, Spans[k]);
-                AddRuns(Points, Spans, TNet::Size - 1, Palette.Net, Parts);
+                AddRuns(Points, Spans, TNet::Size - 1, Palette.Net, Parts, PartPoints);
             }
     TDrawTarget& Target = View.Target;
     for (const bool Hidden : {true, false}) {
@@ -213,16 +221,17 @@ void TScene::DrawParted()
             continue;
         Target.SetDashed(Hidden);
         for (const TPart& Part : Parts) {
-            if (Part.Hidden != Hidden || Part.Points.size() < 2)
+            if (Part.Hidden != Hidden || Part.Count < 2)
                 continue;
+            const TPoint2D* const Points = PartPoints.data() + Part.First;
             const TColour Colour = Hidden ? Lightened(Part.Colour, Palette.Background) : Part.Colour;
             if (Part.Pen) {
-                Target.PenLine(Part.Points[0], Part.Points[1], Colour, View.PenWidth);
+                Target.PenLine(Points[0], Points[1], Colour, View.PenWidth);
                 continue;
             }
-            Target.StartPolyline(Part.Points[0], NoKey, Colour);
-            for (std::size_t k = 1; k < Part.Points.size(); ++k)
-                Target.PolylineTo(Part.Points[k], NoKey);
+            Target.StartPolyline(Points[0], NoKey, Colour);
+            for (std::size_t k = 1; k < Part.Count; ++k)
+                Target.PolylineTo(Points[k], NoKey);
             Target.EndPolyline();
         }
     }

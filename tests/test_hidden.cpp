@@ -386,6 +386,71 @@ TEST(HiddenLines, TangentsAgreeWithTheOracle)
     EXPECT_LT(Hidden, Samples - Samples / 20);
 }
 
+// Where the patch lies in one layer, a net point is found seen without a
+// look at the cells, and a look stops at the first cell behind the point:
+// every span is the same as when every point is tried on every cell near
+// it, at the start-up scale and at others, the tangents too.
+TEST(HiddenLines, ShortcutsGiveTheSameSpans)
+{
+    std::vector<TViewCase> Cases = ViewCases();
+    std::mt19937 Random(5);
+    std::uniform_real_distribution<double> Corner(-300, 300), Tangent(-900, 900), Alfa(0, 360), Beta(-90, 90);
+    for (int n = 0; n < 8; ++n) { // patches that fold more, seen from anywhere
+        TPatch Patch;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                Patch.Table[i][j] = {(i == 0 || i == 3 || j == 0 || j == 3 ? Tangent : Corner)(Random),
+                                     (i == 0 || i == 3 || j == 0 || j == 3 ? Tangent : Corner)(Random),
+                                     (i == 0 || i == 3 || j == 0 || j == 3 ? Tangent : Corner)(Random)};
+        Cases.push_back({"folding " + std::to_string(n), Patch, Alfa(Random), Beta(Random)});
+    }
+    int Segments = 0, Hidden = 0;
+    for (const TViewCase& Case : Cases)
+        for (const double Pixels : {PixelsPerUnit, 1920.0 / 600, 0.3}) {
+            TAxonometry Axes;
+            Axes.SetAxonometry(Case.Alfa, Case.Beta);
+            TOcclusion Quick, Thorough;
+            Thorough.SetShortcuts(false);
+            for (TOcclusion* Occlusion : {&Quick, &Thorough}) {
+                Occlusion->SetPatch(Case.Patch);
+                Occlusion->SetView(Axes, Pixels);
+            }
+            std::vector<TSpan> A, B;
+            const auto Same = [&](const std::string& Where) {
+                ASSERT_EQ(A.size(), B.size()) << Case.Name << " at " << Pixels << ": " << Where;
+                for (std::size_t k = 0; k < A.size(); ++k) {
+                    EXPECT_EQ(A[k].From, B[k].From) << Case.Name << ": " << Where;
+                    EXPECT_EQ(A[k].To, B[k].To) << Case.Name << ": " << Where;
+                    EXPECT_EQ(A[k].Hidden, B[k].Hidden) << Case.Name << ": " << Where;
+                    Hidden += A[k].Hidden;
+                }
+            };
+            for (int Family = 0; Family < 2; ++Family)
+                for (int Line = 0; Line <= 20; ++Line)
+                    for (int Step = 0; Step < 20; ++Step) {
+                        Quick.NetSpans(Family == 0, Line, Step, A);
+                        Thorough.NetSpans(Family == 0, Line, Step, B);
+                        ++Segments;
+                        Same("family " + std::to_string(Family) + " line " + std::to_string(Line) + " step "
+                             + std::to_string(Step));
+                        if (HasFatalFailure())
+                            return;
+                    }
+            for (const TCorner Corner : {TCorner{0, 0}, TCorner{0, 1}, TCorner{1, 0}, TCorner{1, 1}})
+                for (const TRole Role : {TRole::TangentU, TRole::TangentV}) {
+                    const TPoint3D End = Case.Patch(Corner, TRole::Point), Vector = Case.Patch(Corner, Role);
+                    const TPoint3D Start{End.x - Vector.x, End.y - Vector.y, End.z - Vector.z};
+                    Quick.TangentSpans(Corner, Start, End, A);
+                    Thorough.TangentSpans(Corner, Start, End, B);
+                    Same("a tangent");
+                    if (HasFatalFailure())
+                        return;
+                }
+        }
+    // Hidden parts were there to find.
+    EXPECT_GT(Hidden, Segments / 20);
+}
+
 } // namespace
 
 namespace {
