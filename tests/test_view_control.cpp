@@ -165,9 +165,11 @@ TEST_F(ViewControlTest, AHandleDragChangesThatVectorOnlyAndIsOneUndoStep)
     DragThrough(Qt::LeftButton, Qt::NoModifier, {Corner, Corner + QPoint(10, 0), Corner + QPoint(30, 12)});
     const TPatch& Now = Patch().Patch();
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (!(i == 1 && j == 1))
+        for (int j = 0; j < 4; ++j) {
+            if (!(i == 1 && j == 1)) {
                 EXPECT_TRUE(SameBits(Now.Table[i][j], StandardPatch.Table[i][j])) << i << j;
+            }
+        }
     // The point stays under the pointer: it is drawn where the drag ended.
     TPoint2D Q;
     A.Project(Now.Table[1][1], Q);
