@@ -48,17 +48,32 @@ void TOcclusion::SetPatch(const TPatch& Patch)
     long double Bu[Side][4];
     for (int a = 0; a < Side; ++a)
         HermiteBasis((long double)a / Cells, Bu[a]);
+    // The sum over i and j of Bu[a][i] Bu[b][j] Table[i][j], in two steps:
+    // first, for each a, the table's rows weighted by Bu[a] (Row[a][j]), then
+    // for each point those four weighted by Bu[b].
+    struct TSum {
+        long double x, y, z;
+    };
+    TSum Row[Side][4];
+    for (int a = 0; a < Side; ++a)
+        for (int j = 0; j < 4; ++j) {
+            TSum& R = Row[a][j];
+            R = {0, 0, 0};
+            for (int i = 0; i < 4; ++i) {
+                R.x += Bu[a][i] * Patch.Table[i][j].x;
+                R.y += Bu[a][i] * Patch.Table[i][j].y;
+                R.z += Bu[a][i] * Patch.Table[i][j].z;
+            }
+        }
     TableFinite = true;
     for (int a = 0; a < Side && TableFinite; ++a)
         for (int b = 0; b < Side; ++b) {
             long double x = 0, y = 0, z = 0;
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j) {
-                    const long double w = Bu[a][i] * Bu[b][j];
-                    x += w * Patch.Table[i][j].x;
-                    y += w * Patch.Table[i][j].y;
-                    z += w * Patch.Table[i][j].z;
-                }
+            for (int j = 0; j < 4; ++j) {
+                x += Row[a][j].x * Bu[b][j];
+                y += Row[a][j].y * Bu[b][j];
+                z += Row[a][j].z * Bu[b][j];
+            }
             const TPoint3D P{double(x), double(y), double(z)};
             if (!Finite(P) || std::fabs(P.x) > Huge || std::fabs(P.y) > Huge || std::fabs(P.z) > Huge) {
                 TableFinite = false;

@@ -1,7 +1,6 @@
 #include "CairoFigure.h"
 
 #include "CairoLibrary.h"
-#include "SvgMetadata.h"
 #include "VectorTarget.h"
 #include "core/Picture.h"
 
@@ -39,18 +38,12 @@ void CheckCairo(cairo_status_t Status)
 
 // The picture is drawn first, the description written after it: a drawing
 // fault is what a figure that cannot be drawn reports.
-std::string VectorFigureBytes(const TFigure& Figure, TVectorFormat Format)
+std::string PdfFigureBytes(const TFigure& Figure)
 {
-    const bool Svg = Format == TVectorFormat::Svg;
     const TCairoLibrary& Library = CairoLibrary();
     std::string Bytes;
-    const TSurface Surface(Svg ? Library.cairo_svg_surface_create_for_stream(Append, &Bytes, Figure.Width, Figure.Height)
-                               : Library.cairo_pdf_surface_create_for_stream(Append, &Bytes, Figure.Width, Figure.Height));
+    const TSurface Surface(Library.cairo_pdf_surface_create_for_stream(Append, &Bytes, Figure.Width, Figure.Height));
     CheckCairo(Library.cairo_surface_status(Surface.get()));
-    if (Svg) {
-        Library.cairo_svg_surface_restrict_to_version(Surface.get(), CAIRO_SVG_VERSION_1_1);
-        Library.cairo_svg_surface_set_document_unit(Surface.get(), CAIRO_SVG_UNIT_PX);
-    }
     TCairo Cairo(Library.cairo_create(Surface.get()));
     CheckCairo(Library.cairo_status(Cairo.get()));
     {
@@ -60,18 +53,13 @@ std::string VectorFigureBytes(const TFigure& Figure, TVectorFormat Format)
     }
     CheckCairo(Library.cairo_status(Cairo.get()));
 
-    const std::string Description = FigureText(Figure, Svg ? TFigureLayout::AsciiLines : TFigureLayout::AsciiLine);
-    if (!Svg) {
-        Library.cairo_pdf_surface_set_metadata(Surface.get(), CAIRO_PDF_METADATA_SUBJECT, Description.c_str());
-        Library.cairo_pdf_surface_set_metadata(Surface.get(), CAIRO_PDF_METADATA_CREATOR, "Kivotel");
-        if (!Figure.Patch.Title.empty())
-            Library.cairo_pdf_surface_set_metadata(Surface.get(), CAIRO_PDF_METADATA_TITLE, Figure.Patch.Title.c_str());
-    }
+    const std::string Description = FigureText(Figure, TFigureLayout::AsciiLine);
+    Library.cairo_pdf_surface_set_metadata(Surface.get(), CAIRO_PDF_METADATA_SUBJECT, Description.c_str());
+    Library.cairo_pdf_surface_set_metadata(Surface.get(), CAIRO_PDF_METADATA_CREATOR, "Kivotel");
+    if (!Figure.Patch.Title.empty())
+        Library.cairo_pdf_surface_set_metadata(Surface.get(), CAIRO_PDF_METADATA_TITLE, Figure.Patch.Title.c_str());
     Cairo.reset();
     Library.cairo_surface_finish(Surface.get());
     CheckCairo(Library.cairo_surface_status(Surface.get()));
-    if (Svg)
-        InsertSvgMetadata(Bytes, Description);
     return Bytes;
 }
-

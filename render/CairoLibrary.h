@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 // The cairo functions Kivotel calls.
@@ -32,9 +31,6 @@
     F(cairo_surface_destroy)                                                                       \
     F(cairo_surface_finish)                                                                        \
     F(cairo_surface_status)                                                                        \
-    F(cairo_svg_surface_create_for_stream)                                                         \
-    F(cairo_svg_surface_restrict_to_version)                                                       \
-    F(cairo_svg_surface_set_document_unit)                                                         \
     F(cairo_pdf_surface_create_for_stream)                                                         \
     F(cairo_pdf_surface_set_metadata)
 

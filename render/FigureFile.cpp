@@ -5,6 +5,7 @@
 #include "PdfInfo.h"
 #include "PngText.h"
 #include "RasterFile.h"
+#include "SvgFigure.h"
 #include "SvgMetadata.h"
 #include "core/ErrorText.h"
 #include "core/FileBytes.h"
@@ -79,7 +80,7 @@ std::string VectorFigure(const TFigure& Figure, TFigureFormat Format)
 {
     if (Format != TFigureFormat::Svg && Format != TFigureFormat::Pdf)
         throw EFigureError("cannot draw the figure: not a vector format");
-    return VectorFigureBytes(Figure, Format == TFigureFormat::Svg ? TVectorFormat::Svg : TVectorFormat::Pdf);
+    return Format == TFigureFormat::Svg ? SvgFigure::Write(Figure) : PdfFigureBytes(Figure);
 }
 
 // The whole file is made in memory first, so that a drawing fault or a

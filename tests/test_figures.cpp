@@ -466,8 +466,8 @@ std::string ColourText(TColour C)
     return std::to_string(C.Red) + "," + std::to_string(C.Green) + "," + std::to_string(C.Blue);
 }
 
-// Within half a pixel of the pixel's place, and the 1/256 of a unit to which
-// cairo holds its coordinates.
+// Within half a pixel of the pixel's place, and 1/256 of a unit more for a
+// writer that holds its coordinates to that (as cairo does).
 constexpr double Near = 0.5 + 1.0 / 256 + 1e-6;
 
 bool AtPixel(TSvgPoint P, TScreenPoint Pixel)
@@ -570,8 +570,12 @@ TEST(VectorFigure, SvgDrawsWhatTheRasterDraws)
             const TSvgElement& Path = Elements[Next++];
             EXPECT_TRUE(SvgColour(Path.Stroke, Colour) && Colour == Stroke.Colour) << Path.Stroke;
             EXPECT_EQ(Path.LineCap, "round");
+            // Clipped a pen width beyond the page, give or take the clip's rounding.
+            const double Slack = 1e-9;
             for (const TSvgPoint& End : Path.Points)
-                EXPECT_TRUE(End.X >= -2 && End.X <= 502 && End.Y >= -2 && End.Y <= 507) << Path.Attributes;
+                EXPECT_TRUE(End.X >= -2 - Slack && End.X <= 502 + Slack && End.Y >= -2 - Slack
+                            && End.Y <= 507 + Slack)
+                    << Path.Attributes;
             if (OnPage(Stroke.A) && OnPage(Stroke.B)) {
                 EXPECT_TRUE(AtPixel(Path.Points[0], Stroke.A)) << Path.Attributes;
                 EXPECT_TRUE(AtPixel(Path.Points[1], Stroke.B)) << Path.Attributes;
@@ -580,10 +584,10 @@ TEST(VectorFigure, SvgDrawsWhatTheRasterDraws)
         EXPECT_EQ(Elements[Next].StrokeWidth, "1") << "a stroke the raster does not draw";
 
         // Then the net: one polyline for each run of segments the raster
-        // draws, one unit wide, in the net's colour. cairo joins segments
-        // that go on in the same direction, so a polyline's points are some
-        // of the run's: its ends and others in order, each within half a
-        // pixel of the pixel the raster drew there.
+        // draws, one unit wide, in the net's colour. A writer may join
+        // segments that go on in the same direction, so a polyline's points
+        // are some of the run's: its ends and others in order, each within
+        // half a pixel of the pixel the raster drew there.
         const auto& Runs = Raster.Target->Runs;
         ASSERT_EQ(Elements.size() - Next, Runs.size()) << "net polylines";
         EXPECT_EQ(Runs.size() != 42, Case.Split) << Runs.size() << " runs";
@@ -723,7 +727,7 @@ TEST(VectorFigure, FaultsWhereTheRasterFaults)
 
         // The vector target on a surface of its own, counted.
         const TCairoLibrary& Cairo = CairoLibrary();
-        cairo_surface_t* const Surface = Cairo.cairo_svg_surface_create_for_stream(
+        cairo_surface_t* const Surface = Cairo.cairo_pdf_surface_create_for_stream(
             [](void*, const unsigned char*, unsigned) { return CAIRO_STATUS_SUCCESS; }, nullptr, 500, 505);
         cairo_t* const Context = Cairo.cairo_create(Surface);
         {

@@ -842,10 +842,11 @@ TEST_F(ReadableRenderTest, VectorFiguresAreCutPaths)
     ASSERT_EQ(Render({"--patch", Folded(), "--surface", "shaded", "-o", File("shaded.svg")}).Status, 0);
     const std::string Plain = FileBytes(File("plain.svg")), Removed = FileBytes(File("removed.svg"));
     EXPECT_EQ(Count(Plain, "stroke-dasharray"), 0);
-    EXPECT_LE(Count(Plain, "fill-rule"), 1); // the background at most
-    EXPECT_GT(Count(FileBytes(File("shaded.svg")), "fill-rule"), 700); // the surface's 800 triangles, most on the page
+    const std::string Filled = " Z\" fill=";
+    EXPECT_EQ(Count(Plain, Filled), 0);
+    EXPECT_GT(Count(FileBytes(File("shaded.svg")), Filled), 700); // the surface's 800 triangles, most on the page
     // The removed parts: fewer line segments in all.
-    EXPECT_LT(Count(Removed, " L "), Count(Plain, " L ") * 9 / 10);
+    EXPECT_LT(Count(Removed, " L"), Count(Plain, " L") * 9 / 10);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "PngFigure.h"
-#include "SvgFigure.h"
+#include "render/SvgFigure.h"
 #include "render/PdfInfo.h"
 #include "render/SvgMetadata.h"
 #include "render/Utf8.h"

@@ -3,7 +3,7 @@
 #include "core/FixedText.h"
 #include "core/PathTarget.h"
 #include "core/Picture.h"
-#include "render/SvgMetadata.h"
+#include "SvgMetadata.h"
 
 #include <cstdio>
 #include <memory>
@@ -36,7 +36,8 @@ private:
                     const double* Dashes) override
     {
         Trace(Points, Count);
-        Out += "\" stroke=\"" + Colour(C) + "\" stroke-width=\"" + ShortestText(Width) + "\"";
+        Out += "\" stroke=\"" + Colour(C) + "\" stroke-width=\"" + ShortestText(Width)
+               + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
         if (Dashes)
             Out += " stroke-dasharray=\"" + ShortestText(Dashes[0]) + " " + ShortestText(Dashes[1]) + "\"";
         Out += "/>\n";
@@ -71,7 +72,7 @@ std::string Write(const TFigure& Figure)
     std::string Svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + W + "px\" height=\"" + H
                       + "px\" viewBox=\"0 0 " + W + " " + H + "\" version=\"1.1\">\n"
-                      + "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n" + Body
+                      + "<g fill=\"none\">\n" + Body
                       + "</g>\n</svg>\n";
     InsertSvgMetadata(Svg, FigureText(Figure, TFigureLayout::AsciiLines));
     return Svg;
