@@ -9,12 +9,8 @@
 set -euo pipefail
 render=$1
 target=1.5 # a vector figure at most this many times the PNG's time
-# The files go to memory where there is a tmpfs: kivotel-render syncs what it
-# writes to the disk, and the time that takes is the disk's, not the drawing's.
-work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-command -v hyperfine >/dev/null || fail "hyperfine is not installed (make setup installs it)"
+source "$(dirname "$0")/common.sh"
+require hyperfine
 
 # Each once first, so that a failure shows here and not as a timing.
 for format in png svg pdf; do

@@ -10,12 +10,8 @@
 set -euo pipefail
 render=$1 net_points=$2
 target=1.5 # a figure with hidden lines removed at most this many plain PNGs
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for program in hyperfine gnuplot; do
-  command -v "$program" >/dev/null || fail "$program is not installed (make setup installs it)"
-done
+source "$(dirname "$0")/common.sh"
+require hyperfine gnuplot
 
 "$net_points" >"$work/net.dat"
 colour=$(sed -n 's/^# net colour \(#[0-9a-f]\{6\}\)$/\1/p' "$work/net.dat")

@@ -8,14 +8,8 @@
 set -euo pipefail
 render=$1 net_points=$2
 target=0.2 # kivotel-render at most this share of gnuplot's time
-# The files go to memory where there is a tmpfs: kivotel-render syncs what it
-# writes to the disk, and the time that takes is the disk's, not the drawing's.
-work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for program in hyperfine gnuplot; do
-  command -v "$program" >/dev/null || fail "$program is not installed (make setup installs it)"
-done
+source "$(dirname "$0")/common.sh"
+require hyperfine gnuplot
 
 "$net_points" >"$work/net.dat"
 colour=$(sed -n 's/^# net colour \(#[0-9a-f]\{6\}\)$/\1/p' "$work/net.dat")
