@@ -189,6 +189,13 @@ void TSession::SetY2()
     Tell(&TSessionObserver::WorldWindowChanged);
 }
 
+void TSession::PatchEdited()
+{
+    Tell(&TSessionObserver::PatchChanged);
+    Tell(&TSessionObserver::PatchStateChanged);
+    Redraw();
+}
+
 void TSession::Redraw()
 {
     if (!Started)
@@ -289,9 +296,7 @@ void TSession::SetCoordinate(TCoordinate At, double Value, bool Continuing)
     (At.Axis == 0 ? Vector.x : At.Axis == 1 ? Vector.y : Vector.z) = Value;
     TryPatch(Tried);
     InUse.Set(At, Value, Continuing);
-    Tell(&TSessionObserver::PatchChanged);
-    Tell(&TSessionObserver::PatchStateChanged);
-    Redraw();
+    PatchEdited();
 }
 
 void TSession::PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector)
@@ -304,9 +309,7 @@ void TSession::PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector)
 void TSession::SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To)
 {
     InUse.SetVector(Corner, Role, From, To);
-    Tell(&TSessionObserver::PatchChanged);
-    Tell(&TSessionObserver::PatchStateChanged);
-    Redraw();
+    PatchEdited();
 }
 
 void TSession::Undo()
@@ -314,9 +317,7 @@ void TSession::Undo()
     if (!InUse.Steps().CanUndo())
         return;
     InUse.Undo();
-    Tell(&TSessionObserver::PatchChanged);
-    Tell(&TSessionObserver::PatchStateChanged);
-    Redraw();
+    PatchEdited();
 }
 
 void TSession::Redo()
@@ -324,17 +325,13 @@ void TSession::Redo()
     if (!InUse.Steps().CanRedo())
         return;
     InUse.Redo();
-    Tell(&TSessionObserver::PatchChanged);
-    Tell(&TSessionObserver::PatchStateChanged);
-    Redraw();
+    PatchEdited();
 }
 
 void TSession::OpenPatch(const TPatchDocument& Document, const std::string& FromFile)
 {
     InUse.Open(Document, FromFile);
-    Tell(&TSessionObserver::PatchChanged);
-    Tell(&TSessionObserver::PatchStateChanged);
-    Redraw();
+    PatchEdited();
 }
 
 void TSession::UseStandardPatch()

@@ -179,6 +179,8 @@ private:
     // The patch in use changed: drawn again as a change of angle draws it,
     // with the new table, once Start has drawn.
     void Redraw();
+    // The patch and its file state changed: told to observers, then drawn.
+    void PatchEdited();
     void SetAngleTexts(int Alfa, int Beta);
     // Draws Patch on the trial target with the view as the panel shows it;
     // raises the fault it would raise on the picture, unless the view

@@ -75,6 +75,21 @@ wait_state() { # window, state: IsViewable or IsUnMapped
   for _ in $(seq 50); do [ "$(map_state "$1")" = "$2" ] && return 0; sleep 0.1; done
   return 1
 }
+# A window the view window owns: the window manager knows it as the view
+# window's transient, so minimising the view window takes it along and
+# restoring brings both back.
+check_owned() { # window, its name
+  local owner
+  owner=$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [ -n "$owner" ] && [ "$((owner))" = "$((view))" ] || fail "the $2 is not owned by the view window"
+  xdotool windowminimize "$view"
+  wait_state "$view" IsUnMapped || fail "the view window did not minimise with the $2"
+  wait_state "$1" IsUnMapped || fail "minimising the view window left the $2 on screen"
+  xdotool windowactivate "$view" 2>/dev/null || xdotool windowmap "$view"
+  wait_state "$view" IsViewable || fail "the view window did not come back"
+  wait_state "$1" IsViewable || fail "restoring the view window did not bring the $2 back"
+  echo "the $2 is minimised and restored with the view window"
+}
 check_windows() { # what: the client areas at their sizes, the frames in place
   local size
   size=$(client_size "$view")
@@ -96,18 +111,8 @@ check_windows() { # what: the client areas at their sizes, the frames in place
 check_windows "start-up"
 echo "view window $view; control panel $panel"
 
-# The panel belongs to the view window: the window manager knows it as its
-# transient, so minimising the view window takes the panel along and
-# restoring brings both back.
-owner=$(xprop -id "$panel" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-[ -n "$owner" ] && [ "$((owner))" = "$((view))" ] || fail "the control panel is not owned by the view window"
-xdotool windowminimize "$view"
-wait_state "$view" IsUnMapped || fail "the view window did not minimise"
-wait_state "$panel" IsUnMapped || fail "minimising the view window left the control panel on screen"
-xdotool windowactivate "$view" 2>/dev/null || xdotool windowmap "$view"
-wait_state "$view" IsViewable || fail "the view window did not come back"
-wait_state "$panel" IsViewable || fail "restoring the view window did not bring the control panel back"
-echo "the control panel is minimised and restored with the view window"
+# The panel belongs to the view window.
+check_owned "$panel" "control panel"
 
 # The raster area shows the raster from (1, 1); its last column and row are
 # hidden by the panel.
@@ -239,16 +244,8 @@ editor=$(find_window "Kivotel - Patch - Standard Patch") || fail "Ctrl+E opened 
 xdotool windowactivate --sync "$editor" 2>/dev/null || true
 sleep 0.5
 
-# The editor belongs to the view window: minimised and restored with it.
-owner=$(xprop -id "$editor" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-[ -n "$owner" ] && [ "$((owner))" = "$((view))" ] || fail "the patch editor is not owned by the view window"
-xdotool windowminimize "$view"
-wait_state "$view" IsUnMapped || fail "the view window did not minimise with the editor open"
-wait_state "$editor" IsUnMapped || fail "minimising the view window left the patch editor on screen"
-xdotool windowactivate "$view" 2>/dev/null || xdotool windowmap "$view"
-wait_state "$view" IsViewable || fail "the view window did not come back"
-wait_state "$editor" IsViewable || fail "restoring the view window did not bring the patch editor back"
-echo "the patch editor is minimised and restored with the view window"
+# The editor belongs to the view window too.
+check_owned "$editor" "patch editor"
 
 # Up held for 1.5 s in the focused field (the first: x of the point at
 # (0, 0)) repeats many times, and is one step: one Ctrl+Z in the field gives
