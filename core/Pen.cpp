@@ -172,15 +172,23 @@ struct TBetweenSteps {
 // columns 0 to Width - 1. With Wx = 2Px + 1 - Ax and Wy = 2Py + 1 - Ay as in
 // TStroke::Covers, the band is 0 < T < L and |Cross| <= Band, where T and
 // Cross are linear in the column Px and in the row Py.
+//
+// The strip |Cross| <= Band holds the whole stroke, discs included, so a row
+// the strip misses is empty. Where the strip's run on the raster lies within
+// 0 < T < L at both its ends (T is linear along the row), that run is the
+// row's: the band covers it, and no disc reaches beyond the strip. Only the
+// few rows near the ends are worked out from all three parts.
 void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long long Width,
                    TRaster& Raster, const TPixelBytes Colour)
 {
+    if (Top > Bottom)
+        return;
     const long long Ax = Stroke.Ax, Ay = Stroke.Ay, Bx = Stroke.Bx, By = Stroke.By;
     const long long Radius = Stroke.Radius;
     const long long Dx = Bx - Ax, Dy = By - Ay, L = Dx * Dx + Dy * Dy;
     const long long Band = L > 0 ? RootBelow(Wide(Radius) * Radius * L) : 0; // Band^2 < Radius^2 L
-    long long Cy = 2 * Top + 1; // the row's centres
-    TBetweenSteps T(1, L - 1, 2 * Dx, (1 - Ax) * Dx + (Cy - Ay) * Dy, 2 * Dy);
+    long long Cy = 2 * Top + 1;                      // the row's centres
+    long long TRow = (1 - Ax) * Dx + (Cy - Ay) * Dy; // T at column 0 of the row
     TBetweenSteps Cross(-Band, Band, 2 * Dy, (1 - Ax) * Dy - (Cy - Ay) * Dx, -2 * Dx);
 
     // Joins the centres 2Px + 1 within the open disc around an end at column
@@ -201,16 +209,32 @@ void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long 
         }
     };
 
-    for (long long Row = Top; Row <= Bottom; ++Row, Cy += 2, T.Next(), Cross.Next()) {
-        long long First = std::max(T.First(), Cross.First());
-        long long Last = std::min(T.Last(), Cross.Last());
-        JoinDisc(First, Last, Ax, Cy - Ay);
-        JoinDisc(First, Last, Bx, Cy - By);
-        First = std::max<long long>(First, 0);
-        Last = std::min(Last, Width - 1);
+    // The rows are handed out once, as one edit: they follow one another.
+    std::uint8_t* Line = Raster.ScanLine(std::int32_t(Top));
+    const std::ptrdiff_t Stride = Raster.Stride();
+    for (long long Row = Top; Row <= Bottom; ++Row, Cy += 2, TRow += 2 * Dy, Cross.Next(), Line += Stride) {
+        long long First = Cross.First(), Last = Cross.Last();
         if (First > Last)
             continue;
-        std::uint8_t* const Pixel = Raster.ScanLine(std::int32_t(Row)) + 3 * First;
+        const long long Left = std::max<long long>(First, 0), Right = std::min(Last, Width - 1);
+        if (Left > Right)
+            continue;
+        const long long TLeft = TRow + 2 * Dx * Left, TRight = TRow + 2 * Dx * Right;
+        if (!Cross.Flat && 1 <= TLeft && TLeft < L && 1 <= TRight && TRight < L) {
+            First = Left;
+            Last = Right;
+        } else {
+            const TBetweenSteps T(1, L - 1, 2 * Dx, TRow, 2 * Dy);
+            First = std::max(T.First(), First);
+            Last = std::min(T.Last(), Last);
+            JoinDisc(First, Last, Ax, Cy - Ay);
+            JoinDisc(First, Last, Bx, Cy - By);
+            First = std::max<long long>(First, 0);
+            Last = std::min(Last, Width - 1);
+            if (First > Last)
+                continue;
+        }
+        std::uint8_t* const Pixel = Line + 3 * First;
         const long long Count = Last - First + 1;
         if (Count <= 4) { // the usual run: four writes, the same pixel again where it is shorter
             Colour.Put(Pixel);
