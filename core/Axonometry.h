@@ -16,15 +16,24 @@ struct TAxonometry {
     // raised before any image changes.
     void SetAxonometry(double Alfa, double Beta);
 
-    void Project(TPoint3D P, TPoint2D& Q) const
+    // The image of P into Q; false where a coordinate is too large for a
+    // 64-bit real, where Project faults.
+    bool Projects(TPoint3D P, TPoint2D& Q) const
     {
 #ifdef __EMSCRIPTEN__
         if (QuickExtended::SumOfProducts(AxisX.x, P.x, AxisY.x, P.y, AxisZ.x, P.z, Q.x)
             && QuickExtended::SumOfProducts(AxisX.y, P.x, AxisY.y, P.y, AxisZ.y, P.z, Q.y))
-            return;
+            return true;
 #endif
-        Q.x = Stored(Extended(AxisX.x) * P.x + Extended(AxisY.x) * P.y + Extended(AxisZ.x) * P.z);
-        Q.y = Stored(Extended(AxisX.y) * P.x + Extended(AxisY.y) * P.y + Extended(AxisZ.y) * P.z);
+        Q.x = double(Extended(AxisX.x) * P.x + Extended(AxisY.x) * P.y + Extended(AxisZ.x) * P.z);
+        Q.y = double(Extended(AxisX.y) * P.x + Extended(AxisY.y) * P.y + Extended(AxisZ.y) * P.z);
+        return !std::isinf(Q.x) && !std::isinf(Q.y);
+    }
+    // The image, as a store of each sum: a sum too large is an overflow.
+    void Project(TPoint3D P, TPoint2D& Q) const
+    {
+        if (!Projects(P, Q))
+            throw EFloatError(FloatFault::Overflow);
     }
 };
 

@@ -53,6 +53,18 @@ void TDraw3D::Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour
     Target.Polyline(Plane, Keys, Count, Colour);
 }
 
+bool TDraw3D::Net3D(const TPoint3D* Grid, int Side, TColour Colour)
+{
+    if (Side < 1 || Side > TDrawTarget::NetSideCapacity)
+        return false;
+    TPoint2D Plane[TDrawTarget::NetSideCapacity * TDrawTarget::NetSideCapacity];
+    for (int n = 0; n < Side * Side; ++n)
+        if (!Axonometry.Projects(Grid[n], Plane[n]))
+            return false;
+    Target.Net(Plane, Side, Colour);
+    return true;
+}
+
 void TDraw3D::PenLine3D(TPoint3D A, TPoint3D B, TColour Colour)
 {
     TPoint2D QA, QB;

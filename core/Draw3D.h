@@ -51,6 +51,12 @@ public:
     // projected once.
     void Polyline3D(const TPolyPoints& Points, std::uint16_t Count, TColour Colour,
                     const TPointKey* Keys = nullptr);
+    // The net of Side x Side points (Grid[i * Side + k] its point (i, k),
+    // Side at most TDrawTarget::NetSideCapacity) handed to the target in one
+    // call, as Polyline3D would draw its curves along i, then along k, with
+    // the keys i * Side + k. False, with nothing drawn, where a point cannot
+    // be projected: drawn curve by curve, the fault comes where it belongs.
+    bool Net3D(const TPoint3D* Grid, int Side, TColour Colour);
     // The projected segment A-B with the pen, clipped to the picture.
     void PenLine3D(TPoint3D A, TPoint3D B, TColour Colour);
 

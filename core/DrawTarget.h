@@ -51,6 +51,31 @@ public:
         EndPolyline();
     }
 
+    // The net of Side x Side points, Grid[i * Side + k] its point (i, k):
+    // Side polylines along i, then Side along k, each point keyed by its
+    // place in the grid, as Polyline draws them one after another. A target
+    // may draw it faster in one go; by default it makes those calls.
+    static constexpr int NetSideCapacity = 32;
+    virtual void Net(const TPoint2D* Grid, int Side, TColour Colour)
+    {
+        if (Side < 1 || Side > NetSideCapacity)
+            return;
+        TPoint2D Curve[NetSideCapacity];
+        TPointKey Keys[NetSideCapacity];
+        for (int i = 0; i < Side; ++i) {
+            for (int k = 0; k < Side; ++k)
+                Keys[k] = i * Side + k;
+            Polyline(Grid + i * Side, Keys, Side, Colour);
+        }
+        for (int k = 0; k < Side; ++k) {
+            for (int i = 0; i < Side; ++i) {
+                Curve[i] = Grid[i * Side + k];
+                Keys[i] = i * Side + k;
+            }
+            Polyline(Curve, Keys, Side, Colour);
+        }
+    }
+
     // What a picture drawn with hidden lines or a filled surface uses besides
     // (core/Look.h); the classic picture never calls them. A target that
     // cannot do them does what the defaults do.

@@ -64,9 +64,9 @@ Extended SquareRoot(Extended Value);
 Extended Sine(Extended Angle);
 Extended Cosine(Extended Angle);
 
-// The nearest 32-bit signed integer, ties to even. NaN or a value that does
-// not fit is an invalid operation.
-inline std::int32_t RoundToInt(Extended Value)
+// The nearest 32-bit signed integer, ties to even, into Result; false, and
+// Result unchanged, for NaN or a value that does not fit.
+inline bool RoundsToInt(Extended Value, std::int32_t& Result)
 {
     // rint rounds in the current mode, which is to nearest, ties to even; it
     // compiles to the processor's own rounding instruction. (nearbyint gives
@@ -74,8 +74,18 @@ inline std::int32_t RoundToInt(Extended Value)
     // which nothing here reads.)
     const Extended Rounded = std::rint(Value);
     if (!(Rounded >= -2147483648.0L && Rounded <= 2147483647.0L))
-        throw EFloatError(FloatFault::InvalidOp);
+        return false;
     // A whole number of 32 bits is exact as a 64-bit real, whose conversion
     // needs no change of the extended unit's rounding mode.
-    return static_cast<std::int32_t>(static_cast<double>(Rounded));
+    Result = static_cast<std::int32_t>(static_cast<double>(Rounded));
+    return true;
+}
+
+// The same, where NaN or a value that does not fit is an invalid operation.
+inline std::int32_t RoundToInt(Extended Value)
+{
+    std::int32_t Result;
+    if (!RoundsToInt(Value, Result))
+        throw EFloatError(FloatFault::InvalidOp);
+    return Result;
 }

@@ -31,6 +31,10 @@ public:
         }
     }
 
+    // All the points, point (I, K) at I * Size + K, once every one is known;
+    // else none.
+    const TPoint3D* Grid() const { return Complete ? Points : nullptr; }
+
     // The point's name within one picture: its place in the net, or NoKey
     // for a point outside it.
     static TPointKey Key(int I, int K) { return I < Size && K < Size ? I * Size + K : NoKey; }

@@ -121,3 +121,35 @@ void TRasterTarget::Polyline(const TPoint2D* Points, const TPointKey* Keys, int 
     Drawn.Add(Ends);
     Last = Near;
 }
+
+// Every point is mapped first; the net is then walked row by row and column
+// by column from those pixels. Where a point cannot be placed, the net is
+// drawn curve by curve instead, which stops at that point with its fault as
+// the polylines do.
+void TRasterTarget::Net(const TPoint2D* Grid, int Side, TColour Colour)
+{
+    if (DashedLines || Side < 1 || Side > NetSideCapacity) {
+        TDrawTarget::Net(Grid, Side, Colour);
+        return;
+    }
+    TScreenPoint Pixels[NetSideCapacity * NetSideCapacity];
+    TArea Ends;
+    for (int n = 0; n < Side * Side; ++n) {
+        if (!Window.Column(Grid[n].x, Pixels[n].X) || !Window.Row(Grid[n].y, Pixels[n].Y)) {
+            TDrawTarget::Net(Grid, Side, Colour);
+            return;
+        }
+        Ends.Include(Pixels[n]);
+    }
+    const TOwn Own(*this);
+    for (int i = 0; i < Side; ++i)
+        for (int k = 1; k < Side; ++k)
+            PixelLine(Raster, Pixels[i * Side + k - 1], Pixels[i * Side + k], Colour);
+    for (int k = 0; k < Side; ++k)
+        for (int i = 1; i < Side; ++i)
+            PixelLine(Raster, Pixels[(i - 1) * Side + k], Pixels[i * Side + k], Colour);
+    Drawn.Add(Ends);
+    Last = Pixels[Side * Side - 1];
+    PolylineColour = Colour;
+    DashPhase = 0;
+}

@@ -54,6 +54,7 @@ public:
     void PolylineTo(TPoint2D Next, TPointKey Key) override;
     void EndPolyline() override {}
     void Polyline(const TPoint2D* Points, const TPointKey* Keys, int Count, TColour Colour) override;
+    void Net(const TPoint2D* Grid, int Side, TColour Colour) override;
     // Dashes of 4 pixels on and 3 off along a polyline; a dashed pen stroke
     // in dashes of 3 pen widths, 2 apart. A polygon's pixels are those whose
     // centres it covers (RasterTargetLook.cpp).

@@ -84,12 +84,17 @@ void TScene::DrawLines()
     DrawTangent({1, 1}, TRole::TangentV, Palette.TangentV);
 
     // The net: curves of constant u, then of constant v, each stepping its
-    // parameter from 0 by repeated addition of the step, each curve's points
-    // passing through one buffer. The net's point (i, k) has the key
-    // i * 21 + k in both families, so the view projects it and the target
-    // maps it once per picture.
+    // parameter from 0 by repeated addition of the step. The net's point
+    // (i, k) has the key i * 21 + k in both families, so the view projects
+    // it and the target maps it once per picture. The whole net goes to the
+    // view in one call once every point is known and projects; else curve
+    // by curve, each curve's points evaluated as it needs them and passing
+    // through one buffer, so that a fault stops the drawing where it comes.
     const TSweep& Us = SweepOf(NetStep);
     const TSweep& Vs = SweepOf(NetStep);
+    if (Us.Count == TNet::Size && Vs.Count == TNet::Size && Net.Grid()
+        && View.Net3D(Net.Grid(), TNet::Size, Palette.Net))
+        return;
     TPointKey Keys[PolyCapacity];
     for (int i = 0; i < Us.Count; ++i) {
         for (int k = 0; k < Vs.Count; ++k) {

@@ -20,26 +20,36 @@ struct TWorldWindow {
     void SetWindow(double X1, double X2, double Y1, double Y2, std::int32_t Width,
                    std::int32_t Height);
 
+    // The column of x and the row of y into Result; false where the value
+    // does not fit in 32 bits, where ScreenX and ScreenY fault.
+    bool Column(double x, std::int32_t& Result) const
+    {
 #ifdef __EMSCRIPTEN__
+        if (QuickExtended::ScaledAndRounded(ScaleX, x, OffsetX, Result))
+            return true;
+#endif
+        return RoundsToInt(Extended(ScaleX) * x + OffsetX, Result);
+    }
+    bool Row(double y, std::int32_t& Result) const
+    {
+#ifdef __EMSCRIPTEN__
+        if (QuickExtended::ScaledAndRounded(-ScaleY, y, OffsetY, Result)) // the product's sign turned
+            return true;
+#endif
+        return RoundsToInt(Extended(OffsetY) - Extended(ScaleY) * y, Result);
+    }
     std::int32_t ScreenX(double x) const
     {
-        std::int32_t Column;
-        if (QuickExtended::ScaledAndRounded(ScaleX, x, OffsetX, Column))
-            return Column;
-        return RoundToInt(Extended(ScaleX) * x + OffsetX);
+        std::int32_t Result;
+        if (!Column(x, Result))
+            throw EFloatError(FloatFault::InvalidOp);
+        return Result;
     }
     std::int32_t ScreenY(double y) const
     {
-        std::int32_t Row; // OffsetY - ScaleY * y, the product's sign turned
-        if (QuickExtended::ScaledAndRounded(-ScaleY, y, OffsetY, Row))
-            return Row;
-        return RoundToInt(Extended(OffsetY) - Extended(ScaleY) * y);
+        std::int32_t Result;
+        if (!Row(y, Result))
+            throw EFloatError(FloatFault::InvalidOp);
+        return Result;
     }
-#else
-    std::int32_t ScreenX(double x) const { return RoundToInt(Extended(ScaleX) * x + OffsetX); }
-    std::int32_t ScreenY(double y) const
-    {
-        return RoundToInt(Extended(OffsetY) - Extended(ScaleY) * y);
-    }
-#endif
 };

@@ -555,6 +555,53 @@ TEST(PolylineAgainstLines, FaultsWhereSegmentBySegmentDrawingFaults)
     }
 }
 
+// The raster draws a whole net from its pixels, mapped first; where a point
+// cannot be placed it must still stop where curve-by-curve drawing stops,
+// with the same pixels drawn before and the same fault.
+TEST(NetAgainstPolylines, DrawsAndFaultsAsCurveByCurve)
+{
+    constexpr int Side = 21;
+    const TPoint2D Beyond{1e10, 0}; // its column is beyond 32 bits
+    const TPoint2D TooLow{0, 1e10}; // its row is
+    const TPoint2D NotANumber{NAN, 0};
+    const struct {
+        std::vector<std::pair<int, TPoint2D>> Bad;
+        const char* Fault;
+    } Cases[] = {
+        {{}, "no fault"},
+        {{{0, Beyond}}, FloatFault::InvalidOp},
+        {{{7 * Side + 3, TooLow}}, FloatFault::InvalidOp},
+        {{{Side * Side - 1, NotANumber}}, FloatFault::InvalidOp},
+        {{{5 * Side + 20, Beyond}, {2 * Side + 9, NotANumber}}, FloatFault::InvalidOp},
+    };
+    TRaster NetRaster, CurvesRaster, Blank;
+    TRasterTarget NetTarget(NetRaster), CurvesTarget(CurvesRaster);
+    for (TRaster* Raster : {&NetRaster, &CurvesRaster, &Blank})
+        Raster->SetImageSize(500, 505);
+    Blank.FillImage(255, 255, 255);
+    TWorldWindow Window;
+    Window.SetWindow(-300, 300, -300, 306, 500, 505);
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.Bad.size() << " bad");
+        TPoint2D Grid[Side * Side];
+        for (int i = 0; i < Side; ++i)
+            for (int k = 0; k < Side; ++k) // a sheared grid with a fold: segments of every slope
+                Grid[i * Side + k] = {-250 + 23.0 * k + 3.0 * i - 0.4 * i * k, 260 - 21.0 * i + 5.0 * k - 0.3 * k * k};
+        for (const auto& [Index, Point] : Case.Bad)
+            Grid[Index] = Point;
+        for (TRasterTarget* Target : {&NetTarget, &CurvesTarget}) {
+            Target->SetWindow(Window);
+            Target->Clear({255, 255, 255});
+        }
+        EXPECT_EQ(FaultOf([&] { NetTarget.Net(Grid, Side, {0, 0, 200}); }), Case.Fault);
+        EXPECT_EQ(FaultOf([&] { CurvesTarget.TDrawTarget::Net(Grid, Side, {0, 0, 200}); }), Case.Fault);
+        EXPECT_TRUE(NetRaster == CurvesRaster);
+        if (Case.Bad.empty()) {
+            EXPECT_FALSE(NetRaster == Blank) << "the whole net drawn";
+        }
+    }
+}
+
 TEST_F(PolylineTest, PenDrawsTheVisiblePartWhereLine3DDrawsNothing)
 {
     const TPoint3D Inside{400, 100, 0}, Outside{900, 100, 0}; // row 405, past the right edge

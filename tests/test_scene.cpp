@@ -337,11 +337,12 @@ public:
         Calls.push_back({TCall::End});
         TRasterTarget::EndPolyline();
     }
-    // Point by point, so that each call is recorded.
+    // Curve by curve and point by point, so that each call is recorded.
     void Polyline(const TPoint2D* Points, const TPointKey* Keys, int Count, TColour Colour) override
     {
         TDrawTarget::Polyline(Points, Keys, Count, Colour);
     }
+    void Net(const TPoint2D* Grid, int Side, TColour Colour) override { TDrawTarget::Net(Grid, Side, Colour); }
 };
 
 constexpr TColour Red{150, 0, 0}, Green{0, 150, 0}, Blue{0, 0, 200}, White{255, 255, 255};
