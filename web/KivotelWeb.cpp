@@ -210,9 +210,7 @@ public:
 
     // ---- The look ----
     // Hidden lines and the surface by the names the renderer's options use
-    // ("show", "dim", "remove"; "none", "shaded"). Smooth lines need cairo,
-    // which the page has not: a figure that asks for them is drawn sharp
-    // here, and its link keeps asking.
+    // ("show", "dim", "remove"; "none", "shaded").
     std::string HiddenLines() const { return HiddenLinesName(Session.Look().Hidden); }
     std::string Surface() const { return SurfaceFillName(Session.Look().Surface); }
     std::string SetHiddenLines(const std::string& Name)
@@ -228,6 +226,27 @@ public:
         if (!SurfaceFillNamed(Name, Surface))
             return "no such surface: " + PlainText(Name);
         return Guarded([&] { Session.SetSurface(Surface); });
+    }
+
+    // Smooth lines. The raster is drawn sharp, as a target without cairo
+    // draws; the page shows the picture as an SVG figure over it instead,
+    // its lines and strokes smoothed by the browser (SmoothPicture).
+    bool Smooth() const { return Session.Look().Smooth; }
+    std::string SetSmooth(bool On)
+    {
+        return Guarded([&] { Session.SetSmooth(On); });
+    }
+    // The picture shown, as an SVG figure when its lines are smooth; else
+    // empty.
+    std::string SmoothPicture()
+    {
+        std::string Text;
+        LastError = Guarded([&] {
+            const TFigure Figure = ShownFigure();
+            if (Figure.Look.Smooth)
+                Text = SvgFigure::Write(Figure);
+        });
+        return Text;
     }
 
     // ---- Fitting the picture to the window ----
@@ -296,7 +315,7 @@ public:
     std::string Link(const std::string& Base)
     {
         std::string Result;
-        LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, ShowingLink ? LinkFigure : Session.Figure()); });
+        LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, ShownFigure()); });
         return Result;
     }
 
@@ -370,7 +389,7 @@ public:
     std::string ExportPng()
     {
         return Guarded([&] {
-            const TFigure Figure = ShowingLink ? LinkFigure : Session.Figure();
+            const TFigure Figure = ShownFigure();
             const std::string Description = FigureText(Figure);
             TPicture Drawn;
             Drawn.Raster.SetImageSize(Figure.Width, Figure.Height);
@@ -381,7 +400,7 @@ public:
     // The same as an SVG figure.
     std::string ExportSvg()
     {
-        return Guarded([&] { Exported = SvgFigure::Write(ShowingLink ? LinkFigure : Session.Figure()); });
+        return Guarded([&] { Exported = SvgFigure::Write(ShownFigure()); });
     }
     std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
     int ExportSize() const { return int(Exported.size()); }
@@ -414,6 +433,8 @@ private:
     }
 
     // The raster shown: a link's own picture, or the session's.
+    // The figure shown: the link's, drawn as it is, or the session's.
+    TFigure ShownFigure() const { return ShowingLink ? LinkFigure : Session.Figure(); }
     const TRaster& Shown() const { return ShowingLink ? LinkPicture.Raster : Session.Raster(); }
 
     // The raster's rows of blue, green, red as RGBA.
@@ -505,6 +526,9 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("inflateAddress", &TWebPage::InflateAddress)
         .function("inflateSize", &TWebPage::InflateSize)
         .function("openFigureText", &TWebPage::OpenFigureText)
+        .function("smooth", &TWebPage::Smooth)
+        .function("setSmooth", &TWebPage::SetSmooth)
+        .function("smoothPicture", &TWebPage::SmoothPicture)
         .function("exportPng", &TWebPage::ExportPng)
         .function("exportSvg", &TWebPage::ExportSvg)
         .function("exportAddress", &TWebPage::ExportAddress)

@@ -10,6 +10,7 @@ const canvas = document.getElementById('picture');
 const context = canvas.getContext('2d', { alpha: false });
 const field = (id) => document.getElementById(id);
 const message = field('message');
+const smoothPicture = field('smooth-picture');
 
 // The page's state for whoever watches it (the browser tests and the speed
 // benchmark): how many pictures were shown and the last message.
@@ -34,7 +35,24 @@ function showPicture() {
   }
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
   context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  showSmoothPicture(width, height);
   state.pictures += 1;
+}
+
+// With smooth lines, the model's SVG figure of the picture over the canvas.
+function showSmoothPicture(width, height) {
+  const text = page.smoothPicture();
+  if (smoothPicture.src)
+    URL.revokeObjectURL(smoothPicture.src);
+  if (!text) {
+    smoothPicture.hidden = true;
+    smoothPicture.removeAttribute('src');
+    return;
+  }
+  smoothPicture.width = width;
+  smoothPicture.height = height;
+  smoothPicture.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+  smoothPicture.hidden = false;
 }
 
 function showMessage(text) {
@@ -84,6 +102,7 @@ function makeEditor() {
 function showLook() {
   field('hidden-lines').value = page.hiddenLines();
   field('surface').value = page.surface();
+  field('smooth').checked = page.smooth();
   field('fit').checked = page.fitsWindow();
 }
 
@@ -173,6 +192,7 @@ field('copy-link').addEventListener('click', async () => {
 field('palette').addEventListener('change', (event) => answer(page.usePalette(event.target.value)));
 field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
 field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
+field('smooth').addEventListener('change', (event) => answer(page.setSmooth(event.target.checked)));
 
 // The room the browser window leaves the canvas, right of it and below it
 // (the page scrolled to its top), in CSS pixels.

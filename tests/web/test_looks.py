@@ -3,12 +3,16 @@ surface draws what kivotel-render draws with --hidden and --surface, pixel
 for pixel; Copy Link carries the look, and a link opens with it, while a link
 without one (as every older link is) opens with the classic look; fitted to
 the window, the picture is what kivotel-render draws with --size at the room
-the window leaves it, and follows the window's resizes."""
+the window leaves it, and follows the window's resizes. Smooth lines show
+kivotel-render's SVG figure of the picture over the canvas, drawn by the
+browser with soft edges."""
 
 import os
+import re
 import unittest
 
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 import harness
@@ -97,6 +101,81 @@ class Looks(harness.PageTest):
         expected, _ = harness.render(options, self.folder, (300, 200))
         self.assert_same_picture(expected, "a link of another size")
 
+
+    def smooth_picture(self):
+        """The smooth picture over the canvas: whether it is shown, its SVG
+        text, where it lies against the canvas's inside, and how many colours
+        the browser draws it in."""
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const image = document.getElementById('smooth-picture');
+            if (image.hidden || !image.src) { done({shown: false}); return; }
+            const canvas = document.getElementById('picture');
+            const a = image.getBoundingClientRect(), b = canvas.getBoundingClientRect();
+            const place = [a.left - b.left - canvas.clientLeft, a.top - b.top - canvas.clientTop, a.width, a.height];
+            image.decode().then(() => fetch(image.src)).then((r) => r.text()).then((text) => {
+                const drawn = document.createElement('canvas');
+                drawn.width = image.naturalWidth;
+                drawn.height = image.naturalHeight;
+                const context = drawn.getContext('2d');
+                context.drawImage(image, 0, 0);
+                const data = context.getImageData(0, 0, drawn.width, drawn.height).data;
+                const colours = new Set();
+                for (let i = 0; i < data.length; i += 4)
+                    colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+                done({shown: true, text, place, colours: colours.size,
+                      pointer: getComputedStyle(image).pointerEvents});
+            }).catch((error) => done({shown: true, error: String(error)}));""")
+
+    def assert_same_svg(self, shown, expected):
+        """The same SVG text but for the last bits of the path coordinates:
+        WebAssembly works them out without the extended type."""
+        number = re.compile(r"-?[0-9]+(?:\.[0-9]+)?(?:e[-+]?[0-9]+)?")
+        self.assertEqual(number.split(shown), number.split(expected))
+        pairs = list(zip(number.findall(shown), number.findall(expected)))
+        self.assertEqual(len(pairs), len(number.findall(expected)))
+        far = [(a, b) for a, b in pairs if abs(float(a) - float(b)) > 1e-9 * max(1.0, abs(float(b)))]
+        self.assertEqual(far, [])
+
+    def test_smooth_lines_show_the_renderers_svg_over_the_canvas(self):
+        self.open()
+        self.assertFalse(self.driver.find_element(By.ID, "smooth").is_selected())
+        self.assertEqual(self.smooth_picture(), {"shown": False})
+        before = self.driver.execute_script("return window.kivotel.pictures")
+        self.driver.find_element(By.ID, "smooth").click()
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.kivotel.pictures") > before)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+        shown = self.smooth_picture()
+        self.assertNotIn("error", shown)
+        # The renderer's SVG figure of the same picture, smooth lines asked for.
+        path = os.path.join(self.folder, "smooth.svg")
+        _, error = harness.render(["--smooth", "-o", path], self.folder)
+        self.assertIsNone(error)
+        with open(path, encoding="utf-8") as file:
+            self.assert_same_svg(shown["text"], file.read())
+        # Exactly over the canvas's pixels, the pointer going through to it;
+        # soft edges: many more colours than the sharp picture's few.
+        self.assertEqual(shown["place"], [0, 0, 500, 505])
+        self.assertEqual(shown["pointer"], "none")
+        self.assertGreater(shown["colours"], 50)
+        # The canvas under it keeps the sharp picture; turning by hand
+        # smooths the new picture.
+        expected, _ = harness.render([], self.folder)
+        self.assert_same_picture(expected, "the sharp picture under the smooth one")
+        self.driver.find_element(By.ID, "picture").send_keys(Keys.ARROW_LEFT)
+        turned = self.smooth_picture()
+        self.assertNotEqual(turned["text"], shown["text"])
+        # A link carries the choice.
+        self.driver.find_element(By.ID, "copy-link").click()
+        address = self.driver.find_element(By.ID, "link").get_attribute("value")
+        self.driver.get("about:blank")
+        self.open(address[len(self.server.base):])
+        self.assertTrue(self.driver.find_element(By.ID, "smooth").is_selected())
+        self.assert_same_svg(self.smooth_picture()["text"], turned["text"])
+        # Off: the sharp picture alone.
+        self.driver.find_element(By.ID, "smooth").click()
+        self.assertEqual(self.smooth_picture(), {"shown": False})
 
     def canvas_size(self):
         return tuple(self.driver.execute_script(
