@@ -1,5 +1,7 @@
 #include "PatchInUse.h"
 
+#include "core/FloatMath.h"
+
 #include <cstring>
 
 namespace {
@@ -26,6 +28,11 @@ const char* RoleName(TRole Role)
 {
     static const char* const Names[4] = {"point", "tangent along u", "tangent along v", "twist"};
     return Names[int(Role)];
+}
+
+double SteppedCoordinate(double From, int Steps)
+{
+    return Stored(Extended(From) + Steps * Extended(CoordinateStep));
 }
 
 double TPatchInUse::Value(TCoordinate At) const

@@ -16,6 +16,13 @@ struct TCoordinate {
     int Axis; // 0 x, 1 y, 2 z
 };
 
+// What one step of Up or Down, or a notch of the wheel, adds to a
+// coordinate typed in or takes from it.
+constexpr double CoordinateStep = 10;
+// From moved by Steps such steps, in extended precision, stored; a result
+// too large for a 64-bit real is an overflow.
+double SteppedCoordinate(double From, int Steps);
+
 class TPatchInUse {
 public:
     const TPatch& Patch() const { return Document.Patch; }

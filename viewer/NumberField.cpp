@@ -1,8 +1,8 @@
 #include "NumberField.h"
 
 #include "core/FixedText.h"
-#include "core/FloatMath.h"
 #include "core/TextToFloat.h"
+#include "model/PatchInUse.h"
 #include "toolkit/Application.h"
 
 #include <QKeyEvent>
@@ -62,7 +62,7 @@ void TNumberField::StepBy(int Steps, bool Continuing)
     if (!Read(From))
         return;
     Application.Call([&] {
-        const double To = Stored(Extended(From) + Steps * Extended(Step));
+        const double To = SteppedCoordinate(From, Steps);
         Show(To);
         emit Edited(To, Continuing);
     });

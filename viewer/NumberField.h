@@ -1,6 +1,7 @@
 // A field for one real number of the patch. A typed text is read when Enter
 // is pressed or the field is left, through the same strict conversion as the
-// world-window fields; Up and Down and the wheel step the value.
+// world-window fields; Up and Down and the wheel step the value
+// (SteppedCoordinate).
 #pragma once
 
 #include <QLineEdit>
@@ -16,9 +17,6 @@ public:
     // Shows the value held again, whatever was typed.
     void ShowAgain();
     double Shown() const { return Value; }
-
-    // What one step of Up, Down or a wheel notch adds or takes away.
-    static constexpr double Step = 10;
 
 signals:
     // A new value typed in, or stepped to; Continuing when it comes from a

@@ -181,6 +181,16 @@ public:
     {
         return Guarded([&] { Session.SetCoordinate(CoordinateOf(U, V, Role, Axis), TextToFloat(Text)); });
     }
+    // Up or Down (Steps 1 or -1, Continuing for a held key's repeats) or
+    // the wheel's notches on a field whose text is Text: the number typed
+    // there, stepped.
+    std::string StepValue(int U, int V, int Role, int Axis, const std::string& Text, int Steps, bool Continuing)
+    {
+        return Guarded([&] {
+            Session.SetCoordinate(CoordinateOf(U, V, Role, Axis), SteppedCoordinate(TextToFloat(Text), Steps),
+                                  Continuing);
+        });
+    }
     std::string Undo() { return Guarded([&] { Session.Undo(); }); }
     std::string Redo() { return Guarded([&] { Session.Redo(); }); }
     bool CanUndo() const { return Session.Patch().Steps().CanUndo(); }
@@ -510,6 +520,7 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("handleAt", &TWebPage::HandleAt)
         .function("value", &TWebPage::Value)
         .function("setValue", &TWebPage::SetValue)
+        .function("stepValue", &TWebPage::StepValue)
         .function("undo", &TWebPage::Undo)
         .function("redo", &TWebPage::Redo)
         .function("canUndo", &TWebPage::CanUndo)

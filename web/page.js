@@ -90,8 +90,25 @@ function makeEditor() {
           if (input.value !== page.value(u, v, roleIndex, axisIndex))
             answer(page.setValue(u, v, roleIndex, axisIndex, input.value), true);
         };
+        // Up and Down step the number typed, as does the wheel while the
+        // field has the focus; a held key's repeats are one step to undo.
+        const step = (steps, continuing) =>
+          answer(page.stepValue(u, v, roleIndex, axisIndex, input.value, steps, continuing), true);
         input.addEventListener('change', take);
-        input.addEventListener('keydown', (event) => { if (event.key === 'Enter') take(); });
+        input.addEventListener('keydown', (event) => {
+          if (event.key === 'Enter') {
+            take();
+          } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+            event.preventDefault();
+            step(event.key === 'ArrowUp' ? 1 : -1, event.repeat);
+          }
+        });
+        input.addEventListener('wheel', (event) => {
+          if (document.activeElement !== input || event.deltaY === 0)
+            return;
+          event.preventDefault();
+          step(event.deltaY < 0 ? 1 : -1, false);
+        }, { passive: false });
         row.insertCell().appendChild(input);
         vectorFields.push({ input, u, v, roleIndex, axisIndex });
       });

@@ -130,6 +130,38 @@ class Hand(harness.PageTest):
         self.assertEqual(field.get_attribute("value"), "-200")
         self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
 
+    def test_up_down_and_the_wheel_step_a_field(self):
+        import json
+        field = self.driver.find_element(By.ID, "v10-2-z")  # the tangent along v at (1, 0): z = -200
+        field.click()
+        field.send_keys(Keys.ARROW_UP, Keys.ARROW_UP, Keys.ARROW_UP)
+        self.assertEqual(field.get_attribute("value"), "-170")
+        with open(os.path.join(PATCHES, "standard.json")) as file:
+            patch = json.load(file)
+        patch["corners"]["u1v0"]["tangent_v"][2] = -170
+        path = os.path.join(self.folder, "stepped.json")
+        with open(path, "w") as file:
+            json.dump(patch, file)
+        self.assert_renderers(["--patch", path], "a tangent stepped up three times")
+        # The wheel, while the field has the focus: a notch down.
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(field), 0, 100).perform()
+        self.assertEqual(field.get_attribute("value"), "-180")
+        # A text typed and not yet taken is stepped from; a bad one gives its
+        # message, and the field shows the value again.
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("1e3", Keys.ARROW_UP)
+        self.assertEqual(field.get_attribute("value"), "1010")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("ten", Keys.ARROW_DOWN)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "'ten' is not a valid number.")
+        self.assertEqual(field.get_attribute("value"), "1010")
+        # Each press and notch is a step to undo.
+        for _ in range(5):
+            self.driver.find_element(By.ID, "undo").click()
+        self.assertEqual(field.get_attribute("value"), "-200")
+        self.assertFalse(self.driver.find_element(By.ID, "undo").is_enabled())
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+
     def find_handle(self, name):
         """The middle of the pixels where the handle is within reach."""
         return self.driver.execute_script("""
