@@ -725,10 +725,12 @@ TEST(VectorFigure, FaultsWhereTheRasterFaults)
         const auto RasterScene = std::make_unique<TScene>(CountedRaster);
         EXPECT_EQ(FaultOf([&] { DrawFigure(*RasterScene, Case.Figure); }), Case.Fault);
 
-        // The vector target on a surface of its own, counted.
+        // The vector target on an image of its own, counted.
         const TCairoLibrary& Cairo = CairoLibrary();
-        cairo_surface_t* const Surface = Cairo.cairo_pdf_surface_create_for_stream(
-            [](void*, const unsigned char*, unsigned) { return CAIRO_STATUS_SUCCESS; }, nullptr, 500, 505);
+        const int Stride = Cairo.cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 500);
+        std::vector<unsigned char> Pixels(std::size_t(Stride) * 505);
+        cairo_surface_t* const Surface
+            = Cairo.cairo_image_surface_create_for_data(Pixels.data(), CAIRO_FORMAT_RGB24, 500, 505, Stride);
         cairo_t* const Context = Cairo.cairo_create(Surface);
         {
             TVectorTarget Vector(Context, Startup::Width, Startup::Height);
@@ -827,8 +829,9 @@ TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
     }
 }
 
-// The PDF's Subject: a literal string for a description cairo can write as
-// one, the <FEFF...> form for one with a backslash (a title's escapes).
+// The PDF's Subject: a literal string for a description of printable ASCII
+// without a backslash, the <FEFF...> form for one with a backslash (a
+// title's escapes).
 TEST_F(FigureFileTest, PdfCarriesTheDescriptionInEitherStringForm)
 {
     TFigure Plain = OddFigure();
