@@ -915,6 +915,22 @@ TEST_F(FigureFileTest, WriteFigureWritesEveryFormatAndReadsBack)
     EXPECT_NE(FileBytes(File("w.png")).find(std::string("iTXtkivotel\0\1\0", 15)), std::string::npos);
 }
 
+// cairo is loaded for smooth lines alone: the renderer writes the other
+// pictures, SVG and PDF figures among them, without it (the dynamic linker
+// names each library it loads).
+TEST_F(FigureFileTest, OnlySmoothLinesLoadCairo)
+{
+    for (const std::string Name : {"f.png", "f.svg", "f.pdf", "f.bmp", "smooth.png"}) {
+        std::vector<std::string> Arguments{"LD_DEBUG=libs", KIVOTEL_RENDER, "-o", File(Name)};
+        if (Name == "smooth.png")
+            Arguments.push_back("--smooth");
+        const TProgramRun Run = RunProgram("/usr/bin/env", Arguments, Folder.Path);
+        EXPECT_EQ(Run.Status, 0) << Name;
+        EXPECT_NE(Run.Err.find("libc.so.6"), std::string::npos) << Name << ": no list of libraries";
+        EXPECT_EQ(Run.Err.find("libcairo.so.2") != std::string::npos, Name == "smooth.png") << Name;
+    }
+}
+
 // A figure that cannot be written gives a sentence and touches no file: a
 // device named through a link is not written to, and the link stays.
 TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
