@@ -15,12 +15,7 @@
 #include <zlib.h>
 #endif
 
-namespace {
-
-// A real as PDF writes one: the shortest text that reads back to the same
-// value, in plain decimal notation, as PDF has no exponents ("1e+06" is
-// 1000000, "1.5e-05" is 0.000015).
-std::string Number(double Value)
+std::string PdfNumber(double Value)
 {
     const std::string Text = ShortestText(Value == 0 ? 0.0 : Value);
     const std::size_t E = Text.find('e');
@@ -39,10 +34,12 @@ std::string Number(double Value)
     return (Negative ? "-" : "") + Plain;
 }
 
+namespace {
+
 // A colour's components from 0 to 1, each the exact 8-bit value over 255.
 std::string Colour(TColour C)
 {
-    return Number(C.Red / 255.0) + " " + Number(C.Green / 255.0) + " " + Number(C.Blue / 255.0);
+    return PdfNumber(C.Red / 255.0) + " " + PdfNumber(C.Green / 255.0) + " " + PdfNumber(C.Blue / 255.0);
 }
 
 // A text as a PDF string. Printable ASCII without a backslash goes as a
@@ -94,8 +91,8 @@ private:
                     const double* Dashes) override
     {
         Set(StrokeColour, Colour(C) + " RG");
-        Set(LineWidth, Number(Width) + " w");
-        Set(Dash, Dashes ? "[" + Number(Dashes[0]) + " " + Number(Dashes[1]) + "] 0 d" : "[] 0 d");
+        Set(LineWidth, PdfNumber(Width) + " w");
+        Set(Dash, Dashes ? "[" + PdfNumber(Dashes[0]) + " " + PdfNumber(Dashes[1]) + "] 0 d" : "[] 0 d");
         Trace(Points, Count);
         Out += "S\n";
     }
@@ -104,16 +101,16 @@ private:
     {
         Set(FillColour, Colour(C) + " rg");
         Set(StrokeColour, Colour(C) + " RG");
-        Set(LineWidth, Number(1.0 / 3) + " w");
+        Set(LineWidth, PdfNumber(1.0 / 3) + " w");
         Set(Dash, "[] 0 d");
         Trace(Points, std::size_t(Count));
         Out += "b\n";
     }
     void Trace(const TPathPoint* Points, std::size_t Count)
     {
-        Out += Number(Points[0].X) + " " + Number(Points[0].Y) + " m\n";
+        Out += PdfNumber(Points[0].X) + " " + PdfNumber(Points[0].Y) + " m\n";
         for (std::size_t I = 1; I < Count; ++I)
-            Out += Number(Points[I].X) + " " + Number(Points[I].Y) + " l\n";
+            Out += PdfNumber(Points[I].X) + " " + PdfNumber(Points[I].Y) + " l\n";
     }
     void Set(std::string& Last, std::string Operation)
     {

@@ -18,3 +18,8 @@
 // drawing fault raises EFloatError; a figure that cannot be described raises
 // EFigureError.
 std::string PdfFigureBytes(const TFigure& Figure);
+
+// A finite real as the figure's page writes it: the shortest text that reads
+// back to the same value, in plain decimal notation, as PDF has no exponents
+// (1e+06 as "1000000", 1.5e-05 as "0.000015", minus zero as "0").
+std::string PdfNumber(double Value);

@@ -10,6 +10,7 @@
 #include "core/Scene.h"
 #include "core/FileExtension.h"
 #include "render/FigureFile.h"
+#include "render/PdfFigure.h"
 #include "render/RasterFile.h"
 #include "render/VectorTarget.h"
 
@@ -694,6 +695,43 @@ TEST(VectorFigure, PdfRenderingCoversTheRaster)
             }
         EXPECT_EQ(Missing, 0);
         EXPECT_EQ(Stray, 0);
+    }
+}
+
+// The page's numbers in PDF's own notation, which has no exponent: each
+// reads back (strtod) to the value written, with the digits the shortest
+// text of the value has.
+TEST(VectorFigure, PdfNumbersArePlainDecimals)
+{
+    const struct {
+        double Value;
+        const char* Text;
+    } Cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1, "1"},
+        {-2.5, "-2.5"},
+        {1.0 / 3, "0.3333333333333333"},
+        {128 / 255.0, "0.5019607843137255"},
+        {68.48154330817192, "68.48154330817192"},
+        {1e6, "1000000"},
+        {-123456789e5, "-12345678900000"},
+        {9999999.5, "9999999.5"},
+        {1.5e-05, "0.000015"},
+        {-2.5e-7, "-0.00000025"},
+        {1.2345678901234568e-5, "0.000012345678901234568"},
+        {1e21, "1000000000000000000000"},
+        {std::numeric_limits<double>::denorm_min(), nullptr},
+        {-std::numeric_limits<double>::max(), nullptr},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Text = PdfNumber(Case.Value);
+        if (Case.Text) {
+            EXPECT_EQ(Text, Case.Text);
+        }
+        EXPECT_EQ(Text.find_first_not_of("-.0123456789"), std::string::npos) << Text;
+        EXPECT_EQ(std::count(Text.begin(), Text.end(), '.'), Text.find('.') == std::string::npos ? 0 : 1) << Text;
+        EXPECT_EQ(std::strtod(Text.c_str(), nullptr), Case.Value) << Text;
     }
 }
 
