@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__ // the page has no zlib: its content goes as it is
