@@ -3,8 +3,8 @@
 # the start-up view into an SVG and a PDF file, plainly and with the hidden
 # lines removed, against the time it takes to draw it plainly into a PNG.
 # One hyperfine run times all five; each vector figure's ratio of the means
-# to the PNG's is printed at the end. Most of a vector figure's extra time
-# is the loading of libcairo.so.2 and the libraries it needs.
+# to the PNG's is printed at the end. Both vector formats are written as
+# text and load no cairo.
 # Usage: figures_vs_png.sh KIVOTEL-RENDER
 set -euo pipefail
 render=$1

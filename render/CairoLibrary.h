@@ -1,9 +1,9 @@
-// cairo, loaded when the first vector figure is drawn. A renderer that
-// writes a raster never loads it: cairo and the twenty libraries it brings
-// would add about half again to the start of every run.
+// cairo, loaded when the first picture with smooth lines is drawn. A
+// renderer that writes a plain raster, an SVG or a PDF never loads it: cairo
+// and the twenty libraries it brings would add about half again to the
+// start of every run.
 #pragma once
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 // The cairo functions Kivotel calls.
@@ -29,10 +29,7 @@
     F(cairo_surface_flush)                                                                         \
     F(cairo_translate)                                                                             \
     F(cairo_surface_destroy)                                                                       \
-    F(cairo_surface_finish)                                                                        \
-    F(cairo_surface_status)                                                                        \
-    F(cairo_pdf_surface_create_for_stream)                                                         \
-    F(cairo_pdf_surface_set_metadata)
+    F(cairo_surface_status)
 
 // The functions, each a pointer of the type its declaration in cairo's
 // headers gives it.

@@ -1,8 +1,8 @@
 #include "FigureFile.h"
 
-#include "CairoFigure.h"
-#include "RasterFigure.h"
+#include "PdfFigure.h"
 #include "PdfInfo.h"
+#include "RasterFigure.h"
 #include "PngText.h"
 #include "RasterFile.h"
 #include "SvgFigure.h"

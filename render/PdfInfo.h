@@ -1,6 +1,7 @@
 // The PDF document information that carries a figure's description: its
-// Subject, one line of ASCII, which cairo writes; read back from a PDF
-// file's bytes by a scanner of the few objects on the way.
+// Subject, one line of ASCII (PdfFigure.h writes it as a literal or a
+// UTF-16 hexadecimal string), read back from a PDF file's bytes by a scanner
+// of the few objects on the way.
 //
 // The scanner reads what is in the file's own bytes: the trailer's /Info
 // reference and the object it names. A PDF that another tool has rewritten

@@ -7,7 +7,7 @@
 
 // Sizes Picture's raster to the figure's and draws the figure onto it. With
 // smooth lines the picture is drawn by cairo into an image of that size and
-// copied into the raster (cairo loaded then, as for vector figures); else as
+// copied into the raster (cairo loaded then, and only then); else as
 // DrawFigure draws it, pixel for pixel. Raises as DrawFigure does, and
 // EFigureError when cairo cannot draw.
 void DrawRasterFigure(TPicture& Picture, const TFigure& Figure);

@@ -1,5 +1,5 @@
-// Vector pictures drawn with cairo onto any of its surfaces (SVG, PDF, an
-// image for smooth lines): the paths of core/PathTarget.h as cairo paths.
+// Vector pictures drawn with cairo onto its surfaces (an image, for smooth
+// lines): the paths of core/PathTarget.h as cairo paths.
 #pragma once
 
 #include "CairoLibrary.h"

@@ -10,6 +10,7 @@
 #include "core/Scene.h"
 #include "core/FileExtension.h"
 #include "render/FigureFile.h"
+#include "render/PdfFigure.h"
 #include "render/RasterFile.h"
 #include "render/VectorTarget.h"
 
@@ -20,9 +21,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -695,6 +698,162 @@ TEST(VectorFigure, PdfRenderingCoversTheRaster)
     }
 }
 
+// The page's numbers in PDF's own notation, which has no exponent: each
+// reads back (strtod) to the value written, with the digits the shortest
+// text of the value has.
+TEST(VectorFigure, PdfNumbersArePlainDecimals)
+{
+    const struct {
+        double Value;
+        const char* Text;
+    } Cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1, "1"},
+        {-2.5, "-2.5"},
+        {1.0 / 3, "0.3333333333333333"},
+        {128 / 255.0, "0.5019607843137255"},
+        {68.48154330817192, "68.48154330817192"},
+        {1e6, "1000000"},
+        {-123456789e5, "-12345678900000"},
+        {9999999.5, "9999999.5"},
+        {1.5e-05, "0.000015"},
+        {-2.5e-7, "-0.00000025"},
+        {1.2345678901234568e-5, "0.000012345678901234568"},
+        {1e21, "1000000000000000000000"},
+        {std::numeric_limits<double>::denorm_min(), nullptr},
+        {-std::numeric_limits<double>::max(), nullptr},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Text = PdfNumber(Case.Value);
+        if (Case.Text) {
+            EXPECT_EQ(Text, Case.Text);
+        }
+        EXPECT_EQ(Text.find_first_not_of("-.0123456789"), std::string::npos) << Text;
+        EXPECT_EQ(std::count(Text.begin(), Text.end(), '.'), Text.find('.') == std::string::npos ? 0 : 1) << Text;
+        EXPECT_EQ(std::strtod(Text.c_str(), nullptr), Case.Value) << Text;
+    }
+}
+
+// The file's structure as a reader finds it: the header and the end, the
+// cross-reference table where startxref says, each object at the offset the
+// table gives, each stream as long as its /Length, the trailer's /Root a
+// catalog and its /Info the dictionary with the description. Poppler reads
+// and draws the file without a complaint (it would mend a broken table
+// quietly, so the offsets are checked here).
+TEST(VectorFigure, PdfObjectsAreWhereItsTableSays)
+{
+    TScratchFolder Folder;
+    ASSERT_FALSE(Folder.Path.empty());
+    std::vector<TViewCase> Cases = ViewCases();
+    TFigure Shaded = OddFigure();
+    Shaded.Look = {THiddenLines::Dim, TSurfaceFill::Shaded, false};
+    Cases.push_back({"shaded, the hidden lines dim", Shaded, false});
+    for (const TViewCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Pdf = VectorFigure(Case.Figure, TFigureFormat::Pdf);
+        EXPECT_EQ(Pdf.compare(0, 9, "%PDF-1.4\n"), 0);
+        ASSERT_GT(Pdf.size(), 7u);
+        EXPECT_EQ(Pdf.substr(Pdf.size() - 7), "\n%%EOF\n");
+        const std::size_t Start = Pdf.rfind("\nstartxref\n");
+        ASSERT_NE(Start, std::string::npos);
+        const std::size_t Table = std::strtoul(Pdf.c_str() + Start + 11, nullptr, 10);
+        ASSERT_EQ(Pdf.compare(Table, 5, "xref\n"), 0) << "startxref " << Table;
+        unsigned First = 1, Count = 0;
+        int Used = 0;
+        ASSERT_EQ(std::sscanf(Pdf.c_str() + Table + 5, "%u %u%n", &First, &Count, &Used), 2);
+        EXPECT_EQ(First, 0u);
+        std::size_t Entry = Table + 5 + std::size_t(Used);
+        ASSERT_EQ(Pdf[Entry++], '\n');
+        EXPECT_EQ(Pdf.substr(Entry, 20), "0000000000 65535 f \n");
+        std::vector<std::size_t> Offsets(Count);
+        for (unsigned N = 1; N < Count; ++N) {
+            const std::string Line = Pdf.substr(Entry + 20 * N, 20);
+            ASSERT_EQ(Line.substr(10), " 00000 n \n") << "entry " << N << ": " << Line;
+            Offsets[N] = std::strtoul(Line.c_str(), nullptr, 10);
+            const std::string Header = std::to_string(N) + " 0 obj\n";
+            EXPECT_EQ(Pdf.compare(Offsets[N], Header.size(), Header), 0) << "object " << N << " at " << Offsets[N];
+            EXPECT_EQ(Pdf[Offsets[N] - 1], '\n') << "object " << N;
+            // A stream: its bytes end where its /Length says.
+            const std::size_t Stream = Pdf.find(">>\nstream\n", Offsets[N]), End = Pdf.find("endobj", Offsets[N]);
+            if (Stream < End) {
+                const std::size_t Length = Pdf.find("/Length ", Offsets[N]);
+                ASSERT_LT(Length, Stream);
+                const std::size_t Bytes = std::strtoul(Pdf.c_str() + Length + 8, nullptr, 10);
+                EXPECT_EQ(Pdf.compare(Stream + 10 + Bytes, 17, "\nendstream\nendobj"), 0) << "object " << N;
+            }
+        }
+        const std::size_t Trailer = Entry + 20 * Count;
+        EXPECT_EQ(Pdf.compare(Trailer, 8, "trailer\n"), 0);
+        const std::string Rest = Pdf.substr(Trailer, Start - Trailer);
+        EXPECT_NE(Rest.find("/Size " + std::to_string(Count) + " "), std::string::npos) << Rest;
+        const auto Referred = [&](const char* Key) {
+            const std::size_t At = Rest.find(Key);
+            const unsigned N = At == std::string::npos ? 0 : unsigned(std::strtoul(Rest.c_str() + At + std::strlen(Key), nullptr, 10));
+            return N > 0 && N < Count ? Pdf.substr(Offsets[N], Pdf.find("endobj", Offsets[N]) - Offsets[N]) : std::string();
+        };
+        EXPECT_NE(Referred("/Root ").find("/Type /Catalog"), std::string::npos) << Rest;
+        EXPECT_NE(Referred("/Info ").find("/Subject "), std::string::npos) << Rest;
+
+        WriteText(Folder.File("f.pdf"), Pdf);
+        const TProgramRun Info = RunProgram("/usr/bin/pdfinfo", {Folder.File("f.pdf")}, Folder.Path);
+        EXPECT_EQ(Info.Status, 0);
+        EXPECT_EQ(Info.Err, "");
+        const TProgramRun Render = RunProgram(
+            "/usr/bin/pdftoppm", {"-png", "-r", "72", "-singlefile", Folder.File("f.pdf"), Folder.File("r")}, Folder.Path);
+        EXPECT_EQ(Render.Status, 0);
+        EXPECT_EQ(Render.Err, "");
+    }
+}
+
+// A shaded surface, with its hidden lines or without, rendered by poppler:
+// within the fills, the raster's colours (but for the smoothing of the
+// edges nearby), and no seams between the triangles.
+TEST(VectorFigure, PdfRenderingOfAShadedSurfaceIsTheRasters)
+{
+    TScratchFolder Folder;
+    ASSERT_FALSE(Folder.Path.empty());
+    for (const THiddenLines Hidden : {THiddenLines::Show, THiddenLines::Remove}) {
+        TFigure Figure = OddFigure();
+        Figure.View = {33.3, -12.25, -150, 150, -170};
+        Figure.Look = {Hidden, TSurfaceFill::Shaded, false};
+        SCOPED_TRACE(HiddenLinesName(Hidden));
+        TPicture Raster;
+        Raster.Raster.SetImageSize(Figure.Width, Figure.Height);
+        DrawFigure(Raster.Scene, Figure);
+        WriteText(Folder.File("f.pdf"), VectorFigure(Figure, TFigureFormat::Pdf));
+        const TProgramRun Render = RunProgram(
+            "/usr/bin/pdftoppm", {"-png", "-r", "72", "-singlefile", Folder.File("f.pdf"), Folder.File("r")}, Folder.Path);
+        ASSERT_EQ(Render.Status, 0) << Render.Err;
+        const TRaster Rendering = ReadPng(Folder.File("r.png"));
+        ASSERT_EQ(Rendering.Width(), Figure.Width);
+        ASSERT_EQ(Rendering.Height(), Figure.Height);
+        // The pixels within the fills, two pixels from any other colour. (The
+        // dashes of dim lines are not compared: the raster counts them in
+        // pixels, the PDF along the line.)
+        int Inside = 0, Wrong = 0;
+        for (int Y = 2; Y + 2 < Figure.Height; ++Y)
+            for (int X = 2; X + 2 < Figure.Width; ++X) {
+                const TColour Drawn = Raster.Raster.Pixel(X, Y);
+                bool Uniform = Drawn != Raster.Scene.Palette.Background;
+                for (int Dy = -2; Dy <= 2 && Uniform; ++Dy)
+                    for (int Dx = -2; Dx <= 2 && Uniform; ++Dx)
+                        Uniform = Raster.Raster.Pixel(X + Dx, Y + Dy) == Drawn;
+                if (!Uniform)
+                    continue;
+                ++Inside;
+                const TColour Seen = Rendering.Pixel(X, Y);
+                const int Off = std::max({std::abs(Drawn.Red - Seen.Red), std::abs(Drawn.Green - Seen.Green),
+                                          std::abs(Drawn.Blue - Seen.Blue)});
+                if (Off > 16 && Wrong++ < 5)
+                    ADD_FAILURE() << "the PDF's pixel " << X << ", " << Y << " is " << ColourText(Seen) << ", not "
+                                  << ColourText(Drawn);
+            }
+        EXPECT_GT(Inside, 20000) << "the surface fills much of the page";
+        EXPECT_EQ(Wrong, 0);
+    }
+}
+
 // The same faults from the same call of the target: the view's own ones
 // before any point is mapped, a point beyond the 32-bit pixels at the first
 // tangent, and net points beyond them halfway through the net.
@@ -725,10 +884,12 @@ TEST(VectorFigure, FaultsWhereTheRasterFaults)
         const auto RasterScene = std::make_unique<TScene>(CountedRaster);
         EXPECT_EQ(FaultOf([&] { DrawFigure(*RasterScene, Case.Figure); }), Case.Fault);
 
-        // The vector target on a surface of its own, counted.
+        // The vector target on an image of its own, counted.
         const TCairoLibrary& Cairo = CairoLibrary();
-        cairo_surface_t* const Surface = Cairo.cairo_pdf_surface_create_for_stream(
-            [](void*, const unsigned char*, unsigned) { return CAIRO_STATUS_SUCCESS; }, nullptr, 500, 505);
+        const int Stride = Cairo.cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 500);
+        std::vector<unsigned char> Pixels(std::size_t(Stride) * 505);
+        cairo_surface_t* const Surface
+            = Cairo.cairo_image_surface_create_for_data(Pixels.data(), CAIRO_FORMAT_RGB24, 500, 505, Stride);
         cairo_t* const Context = Cairo.cairo_create(Surface);
         {
             TVectorTarget Vector(Context, Startup::Width, Startup::Height);
@@ -792,6 +953,22 @@ TEST_F(FigureFileTest, WriteFigureWritesEveryFormatAndReadsBack)
     EXPECT_NE(FileBytes(File("w.png")).find(std::string("iTXtkivotel\0\1\0", 15)), std::string::npos);
 }
 
+// cairo is loaded for smooth lines alone: the renderer writes the other
+// pictures, SVG and PDF figures among them, without it (the dynamic linker
+// names each library it loads).
+TEST_F(FigureFileTest, OnlySmoothLinesLoadCairo)
+{
+    for (const std::string Name : {"f.png", "f.svg", "f.pdf", "f.bmp", "smooth.png"}) {
+        std::vector<std::string> Arguments{"LD_DEBUG=libs", KIVOTEL_RENDER, "-o", File(Name)};
+        if (Name == "smooth.png")
+            Arguments.push_back("--smooth");
+        const TProgramRun Run = RunProgram("/usr/bin/env", Arguments, Folder.Path);
+        EXPECT_EQ(Run.Status, 0) << Name;
+        EXPECT_NE(Run.Err.find("libc.so.6"), std::string::npos) << Name << ": no list of libraries";
+        EXPECT_EQ(Run.Err.find("libcairo.so.2") != std::string::npos, Name == "smooth.png") << Name;
+    }
+}
+
 // A figure that cannot be written gives a sentence and touches no file: a
 // device named through a link is not written to, and the link stays.
 TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
@@ -827,8 +1004,9 @@ TEST_F(FigureFileTest, WriteFigureFailsWithASentenceAndNoFile)
     }
 }
 
-// The PDF's Subject: a literal string for a description cairo can write as
-// one, the <FEFF...> form for one with a backslash (a title's escapes).
+// The PDF's Subject: a literal string for a description of printable ASCII
+// without a backslash, the <FEFF...> form for one with a backslash (a
+// title's escapes).
 TEST_F(FigureFileTest, PdfCarriesTheDescriptionInEitherStringForm)
 {
     TFigure Plain = OddFigure();
@@ -866,6 +1044,52 @@ TEST_F(FigureFileTest, PdfCarriesTheDescriptionInEitherStringForm)
     ASSERT_NO_THROW(Back = ReadFigureFile(File("e.pdf")));
     EXPECT_EQ(Back.Patch.Title, "A plain (with (parentheses)) \\ title");
     EXPECT_TRUE(Back.Patch.Patch == Plain.Patch.Patch);
+}
+
+// Titles that need the string forms' escapes, read back here and shown by
+// poppler's pdfinfo as they are: the Title as the patch's title (text that
+// is not UTF-8 as U+FFFD for each stray byte), the Subject as the one-line
+// description.
+TEST_F(FigureFileTest, PdfTextsReadBackHereAndInPoppler)
+{
+    const struct {
+        std::string Title, Shown;
+    } Cases[] = {
+        {"", ""},
+        {"A (balanced) title", "A (balanced) title"},
+        {"unbalanced ) and ((", "unbalanced ) and (("},
+        {"a \\ backslash, \\( and \\)", "a \\ backslash, \\( and \\)"},
+        {"Tr\xC3\xA4ger \xE2\x80\x93 5\xC2\xB0, \xE6\xA2\x81", "Tr\xC3\xA4ger \xE2\x80\x93 5\xC2\xB0, \xE6\xA2\x81"},
+        {"beyond 16 bits: \xF0\x9F\x98\x81 \xF0\x9D\x84\x9E", "beyond 16 bits: \xF0\x9F\x98\x81 \xF0\x9D\x84\x9E"},
+        {"control\tbytes\x01\x1F and \x7F", "control\tbytes\x01\x1F and \x7F"},
+        {"not UTF-8: \xFF, \xC3( and \xED\xA0\x80", "not UTF-8: \xEF\xBF\xBD, \xEF\xBF\xBD( and \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& Case : Cases) {
+        TFigure Figure = OddFigure();
+        Figure.Patch.Title = Case.Title;
+        WriteText(File("t.pdf"), VectorFigure(Figure, TFigureFormat::Pdf));
+        const TFigure Back = ReadFigureFile(File("t.pdf"));
+        EXPECT_EQ(FigureText(Back, TFigureLayout::AsciiLine), FigureText(Figure, TFigureLayout::AsciiLine)) << Case.Title;
+        if (Case.Shown == Case.Title) {
+            EXPECT_TRUE(Back == Figure) << Case.Title;
+        }
+
+        const TProgramRun Info = RunProgram("/usr/bin/pdfinfo", {"-enc", "UTF-8", File("t.pdf")}, Folder.Path);
+        ASSERT_EQ(Info.Status, 0) << Info.Err;
+        EXPECT_EQ(Info.Err, "");
+        const std::string Lines = "\n" + Info.Out;
+        const auto Shown = [&](const std::string& Key) -> std::optional<std::string> {
+            const std::size_t At = Lines.find("\n" + Key + ":");
+            if (At == std::string::npos)
+                return std::nullopt;
+            const std::size_t Start = Lines.find_first_not_of(' ', At + Key.size() + 2);
+            return Lines.substr(Start, Lines.find('\n', Start) - Start);
+        };
+        EXPECT_EQ(Shown("Subject"), FigureText(Figure, TFigureLayout::AsciiLine)) << Case.Title;
+        EXPECT_EQ(Shown("Creator"), "Kivotel");
+        EXPECT_EQ(Shown("Title"), Case.Shown.empty() ? std::nullopt : std::optional<std::string>(Case.Shown))
+            << Case.Title;
+    }
 }
 
 TEST_F(FigureFileTest, SvgCarriesTheDescriptionInItsMetadata)

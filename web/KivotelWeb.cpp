@@ -14,6 +14,7 @@
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "PngFigure.h"
+#include "render/PdfFigure.h"
 #include "render/SvgFigure.h"
 #include "render/PdfInfo.h"
 #include "render/SvgMetadata.h"
@@ -412,6 +413,11 @@ public:
     {
         return Guarded([&] { Exported = SvgFigure::Write(ShownFigure()); });
     }
+    // The same as a PDF figure, its page's content not deflated.
+    std::string ExportPdf()
+    {
+        return Guarded([&] { Exported = PdfFigureBytes(ShowingLink ? LinkFigure : Session.Figure()); });
+    }
     std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
     int ExportSize() const { return int(Exported.size()); }
 
@@ -542,6 +548,7 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("smoothPicture", &TWebPage::SmoothPicture)
         .function("exportPng", &TWebPage::ExportPng)
         .function("exportSvg", &TWebPage::ExportSvg)
+        .function("exportPdf", &TWebPage::ExportPdf)
         .function("exportAddress", &TWebPage::ExportAddress)
         .function("exportSize", &TWebPage::ExportSize)
         .function("link", &TWebPage::Link)

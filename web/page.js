@@ -306,6 +306,7 @@ function exportFigure(name, type, write) {
 }
 field('export-png').addEventListener('click', () => exportFigure('kivotel.png', 'image/png', () => page.exportPng()));
 field('export-svg').addEventListener('click', () => exportFigure('kivotel.svg', 'image/svg+xml', () => page.exportSvg()));
+field('export-pdf').addEventListener('click', () => exportFigure('kivotel.pdf', 'application/pdf', () => page.exportPdf()));
 
 field('save-patch').addEventListener('click', () => {
   const text = page.patchFileText();

@@ -6,10 +6,12 @@ picture. Each picture is checked against kivotel-render's at the angles,
 window and patch that the panel then shows."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
@@ -19,6 +21,13 @@ from selenium.webdriver.common.keys import Keys
 import harness
 
 PATCHES = os.environ.get("KIVOTEL_PATCHES", "patches")
+
+
+def stream_of(pdf):
+    """The bytes of a PDF's one stream, as long as its /Length says."""
+    length = int(pdf[pdf.index(b"/Length ") + 8:].split()[0])
+    start = pdf.index(b"stream\n") + 7
+    return pdf[start:start + length]
 
 
 class Hand(harness.PageTest):
@@ -282,6 +291,50 @@ class Hand(harness.PageTest):
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"),
                          "bare.svg: this SVG file carries no Kivotel figure description.")
         self.assertEqual(harness.canvas_rgb(self.driver), expected)
+
+    def test_pdf_figures_out_and_in(self):
+        self.drag((80, 470), (60, 430))
+        shown = harness.canvas_rgb(self.driver)
+        path = os.path.join(self.folder, "kivotel.pdf")
+        if os.path.exists(path):
+            os.remove(path)
+        self.driver.find_element(By.ID, "export-pdf").click()
+        self.wait_for_download("kivotel.pdf")
+        # Poppler reads and draws it without a complaint.
+        for program in (["pdfinfo", path], ["pdftoppm", "-png", "-singlefile", path, os.path.join(self.folder, "r")]):
+            if shutil.which(program[0]):
+                run = subprocess.run(program, capture_output=True, check=True)
+                self.assertEqual(run.stderr, b"", program[0])
+        # The desktop reads the page's PDF back to the same figure.
+        expected, error = harness.render(["--from", path], self.folder)
+        self.assertIsNone(error)
+        self.assertEqual(expected, shown)
+        # The page's content is the desktop's, there deflated: the same
+        # operators, and numbers written as PDF takes them, the same but for
+        # the last bit (the page's long double is not the desktop's).
+        desktop = os.path.join(self.folder, "desktop.pdf")
+        self.assertIsNone(harness.render(["--from", path, "-o", desktop], self.folder)[1])
+        with open(path, "rb") as file:
+            page = file.read()
+        with open(desktop, "rb") as file:
+            deflated = file.read()
+        self.assertNotIn(b"/FlateDecode", page)
+        ours, theirs = stream_of(page).split(), zlib.decompress(stream_of(deflated)).split()
+        self.assertEqual(len(ours), len(theirs))
+        number = re.compile(rb"-?[0-9]+(\.[0-9]+)?")
+        for mine, other in zip(ours, theirs):
+            if number.fullmatch(other):
+                self.assertRegex(mine, number)
+                self.assertAlmostEqual(float(mine), float(other), delta=1e-9 * max(1, abs(float(other))))
+            else:
+                self.assertEqual(mine, other)
+        # And the page opens its own PDF again.
+        self.driver.find_element(By.ID, "standard-patch").click()
+        self.drag((80, 470), (120, 480))
+        self.assertNotEqual(harness.canvas_rgb(self.driver), shown)
+        self.driver.find_element(By.ID, "open-file").send_keys(path)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == shown)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
 
     def test_desktop_png_figures_open_and_broken_ones_give_their_message(self):
         options = ["--alfa", "63", "--beta", "12", "--x1", "-250", "--patch", os.path.join(PATCHES, "folded.json")]
