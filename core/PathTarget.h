@@ -1,6 +1,6 @@
 // Vector pictures as a drawing target: the view's strokes as paths, in a
-// space of the target's size in pixels, for whatever writes paths (cairo's
-// SVG and PDF surfaces, an SVG text of its own).
+// space of the target's size in pixels, for whatever writes paths (SVG and
+// PDF written as text, cairo drawing smooth lines into a raster).
 //
 // It shows what the raster target shows. A point is mapped through the world
 // window as the raster target maps it, in the same order, so that the same
