@@ -192,11 +192,19 @@ void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long 
     TBetweenSteps Cross(-Band, Band, 2 * Dy, (1 - Ax) * Dy - (Cy - Ay) * Dx, -2 * Dx);
 
     // Joins the centres 2Px + 1 within the open disc around an end at column
-    // Cx, on a row whose centres lie Rise above or below it, to the run.
-    const auto JoinDisc = [Radius](long long& First, long long& Last, long long Cx, long long Rise) {
+    // Cx, on a row whose centres lie Rise above or below it, to the run. The
+    // few rows the discs reach come in pairs of the same |Rise|, whose root
+    // is kept.
+    long long KeptRise = -1, KeptRoot = 0;
+    const auto JoinDisc = [Radius, &KeptRise, &KeptRoot](long long& First, long long& Last, long long Cx,
+                                                         long long Rise) {
         if (Rise >= Radius || Rise <= -Radius)
             return;
-        const long long S = RootBelow(Radius * Radius - Rise * Rise); // |2Px + 1 - Cx| <= S
+        if (std::abs(Rise) != KeptRise) {
+            KeptRise = std::abs(Rise);
+            KeptRoot = RootBelow(Radius * Radius - Rise * Rise);
+        }
+        const long long S = KeptRoot; // |2Px + 1 - Cx| <= S
         const long long DiscFirst = -FloorDivide(S + 1 - Cx, 2), DiscLast = FloorDivide(Cx + S - 1, 2);
         if (DiscFirst > DiscLast)
             return;
@@ -224,9 +232,17 @@ void FillExactRuns(const TStroke& Stroke, long long Top, long long Bottom, long 
             First = Left;
             Last = Right;
         } else {
-            const TBetweenSteps T(1, L - 1, 2 * Dx, TRow, 2 * Dy);
-            First = std::max(T.First(), First);
-            Last = std::min(T.Last(), Last);
+            // The columns where 1 <= T <= L - 1, T = 2Dx Px + TRow.
+            if (Dx > 0) {
+                First = std::max(-FloorDivide(TRow - 1, 2 * Dx), First);
+                Last = std::min(FloorDivide(L - 1 - TRow, 2 * Dx), Last);
+            } else if (Dx < 0) {
+                First = std::max(-FloorDivide(L - 1 - TRow, -2 * Dx), First);
+                Last = std::min(FloorDivide(TRow - 1, -2 * Dx), Last);
+            } else if (TRow < 1 || TRow > L - 1) {
+                First = 1;
+                Last = 0;
+            }
             JoinDisc(First, Last, Ax, Cy - Ay);
             JoinDisc(First, Last, Bx, Cy - By);
             First = std::max<long long>(First, 0);
