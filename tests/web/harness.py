@@ -211,6 +211,20 @@ class PageTest(unittest.TestCase):
             and os.path.getsize(path) > 0)
         return path
 
+    def exported(self, button, name):
+        """The picture exported by the button, downloaded afresh as name."""
+        path = os.path.join(self.folder, name)
+        if os.path.exists(path):
+            os.remove(path)
+        self.driver.find_element("id", button).click()
+        return self.wait_for_download(name)
+
+    def assert_reads_back(self, path, shown):
+        """kivotel-render --from draws the figure the file describes as shown."""
+        expected, error = render(["--from", path], self.folder)
+        self.assertIsNone(error)
+        self.assertEqual(expected, shown)
+
     def assert_same_picture(self, expected, what):
         if canvas_digest(self.driver) == hashlib.sha256(expected).hexdigest():
             return

@@ -235,15 +235,9 @@ class Hand(harness.PageTest):
     def test_exported_png_carries_its_figure_and_opens_again(self):
         self.drag((80, 470), (50, 440))
         shown = harness.canvas_rgb(self.driver)
-        path = os.path.join(self.folder, "kivotel.png")
-        if os.path.exists(path):
-            os.remove(path)
-        self.driver.find_element(By.ID, "export-png").click()
-        self.wait_for_download("kivotel.png")
+        path = self.exported("export-png", "kivotel.png")
         # The desktop renderer draws the figure the file describes: the same.
-        expected, error = harness.render(["--from", path], self.folder)
-        self.assertIsNone(error)
-        self.assertEqual(expected, shown)
+        self.assert_reads_back(path, shown)
         # The file's own pixels, read without the page.
         self.assertEqual(harness.read_png_rgb(path), shown)
         # Opened again after a change, it brings its figure back.
@@ -257,17 +251,11 @@ class Hand(harness.PageTest):
     def test_svg_figures_out_and_in(self):
         self.drag((80, 470), (60, 430))
         shown = harness.canvas_rgb(self.driver)
-        path = os.path.join(self.folder, "kivotel.svg")
-        if os.path.exists(path):
-            os.remove(path)
-        self.driver.find_element(By.ID, "export-svg").click()
-        self.wait_for_download("kivotel.svg")
+        path = self.exported("export-svg", "kivotel.svg")
         if shutil.which("xmllint"):
             subprocess.run(["xmllint", "--noout", path], check=True)
         # The desktop reads the page's SVG back to the same figure.
-        expected, error = harness.render(["--from", path], self.folder)
-        self.assertIsNone(error)
-        self.assertEqual(expected, shown)
+        self.assert_reads_back(path, shown)
         # And the page reads the desktop's.
         desktop = os.path.join(self.folder, "desktop.svg")
         harness.render(["--alfa", "40", "--beta", "55", "--palette", "safe", "-o", desktop], self.folder)
@@ -295,20 +283,14 @@ class Hand(harness.PageTest):
     def test_pdf_figures_out_and_in(self):
         self.drag((80, 470), (60, 430))
         shown = harness.canvas_rgb(self.driver)
-        path = os.path.join(self.folder, "kivotel.pdf")
-        if os.path.exists(path):
-            os.remove(path)
-        self.driver.find_element(By.ID, "export-pdf").click()
-        self.wait_for_download("kivotel.pdf")
+        path = self.exported("export-pdf", "kivotel.pdf")
         # Poppler reads and draws it without a complaint.
         for program in (["pdfinfo", path], ["pdftoppm", "-png", "-singlefile", path, os.path.join(self.folder, "r")]):
             if shutil.which(program[0]):
                 run = subprocess.run(program, capture_output=True, check=True)
                 self.assertEqual(run.stderr, b"", program[0])
         # The desktop reads the page's PDF back to the same figure.
-        expected, error = harness.render(["--from", path], self.folder)
-        self.assertIsNone(error)
-        self.assertEqual(expected, shown)
+        self.assert_reads_back(path, shown)
         # The page's content is the desktop's, there deflated: the same
         # operators, and numbers written as PDF takes them, the same but for
         # the last bit (the page's long double is not the desktop's).

@@ -52,11 +52,7 @@ class Looks(harness.PageTest):
         self.open()
         self.choose("hidden-lines", "dim")
         self.choose("surface", "shaded")
-        path = os.path.join(self.folder, "kivotel.svg")
-        if os.path.exists(path):
-            os.remove(path)
-        self.driver.find_element(By.ID, "export-svg").click()
-        self.wait_for_download("kivotel.svg")
+        path = self.exported("export-svg", "kivotel.svg")
         with open(path, encoding="utf-8") as file:
             text = file.read()
         # The hidden pieces as dashed paths, the surface as filled ones: paths,
