@@ -116,14 +116,20 @@ class Hand(harness.PageTest):
                          ["20", "30", "-300", "300", "-300"])
         self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
 
-    def test_typed_vector_draws_the_patch_the_renderer_draws(self):
+    def standard_with_tangent_z(self, z):
+        """A patch file: the standard patch with the tangent along v at (1, 0)
+        given z."""
         import json
         with open(os.path.join(PATCHES, "standard.json")) as file:
             patch = json.load(file)
-        patch["corners"]["u1v0"]["tangent_v"][2] = -137.5
+        patch["corners"]["u1v0"]["tangent_v"][2] = z
         path = os.path.join(self.folder, "changed.json")
         with open(path, "w") as file:
             json.dump(patch, file)
+        return path
+
+    def test_typed_vector_draws_the_patch_the_renderer_draws(self):
+        path = self.standard_with_tangent_z(-137.5)
         field = self.driver.find_element(By.ID, "v10-2-z")
         field.click()
         field.send_keys(Keys.CONTROL, "a")
@@ -140,18 +146,11 @@ class Hand(harness.PageTest):
         self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
 
     def test_up_down_and_the_wheel_step_a_field(self):
-        import json
         field = self.driver.find_element(By.ID, "v10-2-z")  # the tangent along v at (1, 0): z = -200
         field.click()
         field.send_keys(Keys.ARROW_UP, Keys.ARROW_UP, Keys.ARROW_UP)
         self.assertEqual(field.get_attribute("value"), "-170")
-        with open(os.path.join(PATCHES, "standard.json")) as file:
-            patch = json.load(file)
-        patch["corners"]["u1v0"]["tangent_v"][2] = -170
-        path = os.path.join(self.folder, "stepped.json")
-        with open(path, "w") as file:
-            json.dump(patch, file)
-        self.assert_renderers(["--patch", path], "a tangent stepped up three times")
+        self.assert_renderers(["--patch", self.standard_with_tangent_z(-170)], "a tangent stepped up three times")
         # The wheel, while the field has the focus: a notch down.
         ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(field), 0, 100).perform()
         self.assertEqual(field.get_attribute("value"), "-180")
