@@ -10,6 +10,7 @@ import functools
 import hashlib
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -224,6 +225,16 @@ class PageTest(unittest.TestCase):
         expected, error = render(["--from", path], self.folder)
         self.assertIsNone(error)
         self.assertEqual(expected, shown)
+
+    def assert_same_but_last_bits(self, shown, expected):
+        """The same text but for the last bits of its numbers: WebAssembly
+        works them out without the extended type."""
+        number = re.compile(r"-?[0-9]+(?:\.[0-9]+)?(?:e[-+]?[0-9]+)?")
+        self.assertEqual(number.split(shown), number.split(expected))
+        pairs = list(zip(number.findall(shown), number.findall(expected)))
+        self.assertEqual(len(pairs), len(number.findall(expected)))
+        far = [(a, b) for a, b in pairs if abs(float(a) - float(b)) > 1e-9 * max(1.0, abs(float(b)))]
+        self.assertEqual(far, [])
 
     def assert_same_picture(self, expected, what):
         if canvas_digest(self.driver) == hashlib.sha256(expected).hexdigest():

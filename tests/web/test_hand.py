@@ -6,7 +6,6 @@ picture. Each picture is checked against kivotel-render's at the angles,
 window and patch that the panel then shows."""
 
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -231,6 +230,15 @@ class Hand(harness.PageTest):
         self.assertEqual(harness.canvas_rgb(self.driver), shown)
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
 
+    def assert_opens_again(self, path, shown):
+        """After a change, opening the figure file brings its picture back."""
+        self.driver.find_element(By.ID, "standard-patch").click()
+        self.drag((80, 470), (120, 480))
+        self.assertNotEqual(harness.canvas_rgb(self.driver), shown)
+        self.driver.find_element(By.ID, "open-file").send_keys(path)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == shown)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+
     def test_exported_png_carries_its_figure_and_opens_again(self):
         self.drag((80, 470), (50, 440))
         shown = harness.canvas_rgb(self.driver)
@@ -240,12 +248,7 @@ class Hand(harness.PageTest):
         # The file's own pixels, read without the page.
         self.assertEqual(harness.read_png_rgb(path), shown)
         # Opened again after a change, it brings its figure back.
-        self.driver.find_element(By.ID, "standard-patch").click()
-        self.drag((80, 470), (120, 480))
-        self.assertNotEqual(harness.canvas_rgb(self.driver), shown)
-        self.driver.find_element(By.ID, "open-file").send_keys(path)
-        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == shown)
-        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+        self.assert_opens_again(path, shown)
 
     def test_svg_figures_out_and_in(self):
         self.drag((80, 470), (60, 430))
@@ -300,22 +303,11 @@ class Hand(harness.PageTest):
         with open(desktop, "rb") as file:
             deflated = file.read()
         self.assertNotIn(b"/FlateDecode", page)
-        ours, theirs = stream_of(page).split(), zlib.decompress(stream_of(deflated)).split()
-        self.assertEqual(len(ours), len(theirs))
-        number = re.compile(rb"-?[0-9]+(\.[0-9]+)?")
-        for mine, other in zip(ours, theirs):
-            if number.fullmatch(other):
-                self.assertRegex(mine, number)
-                self.assertAlmostEqual(float(mine), float(other), delta=1e-9 * max(1, abs(float(other))))
-            else:
-                self.assertEqual(mine, other)
+        ours = stream_of(page).decode("latin-1")
+        self.assertNotRegex(ours, "[0-9]e", "PDF has no exponents")
+        self.assert_same_but_last_bits(ours, zlib.decompress(stream_of(deflated)).decode("latin-1"))
         # And the page opens its own PDF again.
-        self.driver.find_element(By.ID, "standard-patch").click()
-        self.drag((80, 470), (120, 480))
-        self.assertNotEqual(harness.canvas_rgb(self.driver), shown)
-        self.driver.find_element(By.ID, "open-file").send_keys(path)
-        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == shown)
-        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+        self.assert_opens_again(path, shown)
 
     def test_desktop_png_figures_open_and_broken_ones_give_their_message(self):
         options = ["--alfa", "63", "--beta", "12", "--x1", "-250", "--patch", os.path.join(PATCHES, "folded.json")]

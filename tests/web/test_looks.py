@@ -8,7 +8,6 @@ kivotel-render's SVG figure of the picture over the canvas, drawn by the
 browser with soft edges."""
 
 import os
-import re
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -123,16 +122,6 @@ class Looks(harness.PageTest):
                       pointer: getComputedStyle(image).pointerEvents});
             }).catch((error) => done({shown: true, error: String(error)}));""")
 
-    def assert_same_svg(self, shown, expected):
-        """The same SVG text but for the last bits of the path coordinates:
-        WebAssembly works them out without the extended type."""
-        number = re.compile(r"-?[0-9]+(?:\.[0-9]+)?(?:e[-+]?[0-9]+)?")
-        self.assertEqual(number.split(shown), number.split(expected))
-        pairs = list(zip(number.findall(shown), number.findall(expected)))
-        self.assertEqual(len(pairs), len(number.findall(expected)))
-        far = [(a, b) for a, b in pairs if abs(float(a) - float(b)) > 1e-9 * max(1.0, abs(float(b)))]
-        self.assertEqual(far, [])
-
     def test_smooth_lines_show_the_renderers_svg_over_the_canvas(self):
         self.open()
         self.assertFalse(self.driver.find_element(By.ID, "smooth").is_selected())
@@ -149,7 +138,7 @@ class Looks(harness.PageTest):
         _, error = harness.render(["--smooth", "-o", path], self.folder)
         self.assertIsNone(error)
         with open(path, encoding="utf-8") as file:
-            self.assert_same_svg(shown["text"], file.read())
+            self.assert_same_but_last_bits(shown["text"], file.read())
         # Exactly over the canvas's pixels, the pointer going through to it;
         # soft edges: many more colours than the sharp picture's few.
         self.assertEqual(shown["place"], [0, 0, 500, 505])
@@ -168,7 +157,7 @@ class Looks(harness.PageTest):
         self.driver.get("about:blank")
         self.open(address[len(self.server.base):])
         self.assertTrue(self.driver.find_element(By.ID, "smooth").is_selected())
-        self.assert_same_svg(self.smooth_picture()["text"], turned["text"])
+        self.assert_same_but_last_bits(self.smooth_picture()["text"], turned["text"])
         # Off: the sharp picture alone.
         self.driver.find_element(By.ID, "smooth").click()
         self.assertEqual(self.smooth_picture(), {"shown": False})
