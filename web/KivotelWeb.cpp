@@ -416,7 +416,7 @@ public:
     // The same as a PDF figure, its page's content not deflated.
     std::string ExportPdf()
     {
-        return Guarded([&] { Exported = PdfFigureBytes(ShowingLink ? LinkFigure : Session.Figure()); });
+        return Guarded([&] { Exported = PdfFigureBytes(ShownFigure()); });
     }
     std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
     int ExportSize() const { return int(Exported.size()); }
@@ -448,9 +448,9 @@ private:
         return {};
     }
 
-    // The raster shown: a link's own picture, or the session's.
     // The figure shown: the link's, drawn as it is, or the session's.
     TFigure ShownFigure() const { return ShowingLink ? LinkFigure : Session.Figure(); }
+    // The raster shown: a link's own picture, or the session's.
     const TRaster& Shown() const { return ShowingLink ? LinkPicture.Raster : Session.Raster(); }
 
     // The raster's rows of blue, green, red as RGBA.
