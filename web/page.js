@@ -305,6 +305,32 @@ function exportFigure(name, type, write) {
   showMessage('');
 }
 field('export-png').addEventListener('click', () => exportFigure('kivotel.png', 'image/png', () => page.exportPng()));
+
+// Copy Picture (and Ctrl+C where no text is selected): the picture as
+// Export PNG writes it, onto the clipboard.
+async function copyPicture() {
+  const error = page.exportPng();
+  if (error) {
+    showMessage(error);
+    return;
+  }
+  const address = page.exportAddress();
+  const png = new Blob([module.HEAPU8.slice(address, address + page.exportSize())], { type: 'image/png' });
+  try {
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
+    showMessage('');
+  } catch {
+    showMessage('The browser did not let the picture be copied; Export PNG saves it as a file.');
+  }
+}
+field('copy-picture').addEventListener('click', copyPicture);
+document.addEventListener('keydown', (event) => {
+  if (!(event.ctrlKey || event.metaKey) || event.shiftKey || event.altKey || event.key.toLowerCase() !== 'c') return;
+  if (event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement
+      || String(window.getSelection())) return; // text to copy
+  event.preventDefault();
+  copyPicture();
+});
 field('export-svg').addEventListener('click', () => exportFigure('kivotel.svg', 'image/svg+xml', () => page.exportSvg()));
 field('export-pdf').addEventListener('click', () => exportFigure('kivotel.pdf', 'application/pdf', () => page.exportPdf()));
 

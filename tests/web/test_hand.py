@@ -230,6 +230,61 @@ class Hand(harness.PageTest):
         self.assertEqual(harness.canvas_rgb(self.driver), shown)
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
 
+    def clipboard_digest(self):
+        """The SHA-256 of the RGB bytes of the PNG picture on the clipboard,
+        decoded by the browser, or the error met reading it."""
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            (async () => {
+                const items = await navigator.clipboard.read();
+                const bitmap = await createImageBitmap(await items[0].getType('image/png'));
+                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                const context = canvas.getContext('2d');
+                context.drawImage(bitmap, 0, 0);
+                const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+                const rgb = new Uint8Array(bitmap.width * bitmap.height * 3);
+                for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
+                    rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
+                }
+                const hash = await crypto.subtle.digest('SHA-256', rgb);
+                return Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join('');
+            })().then(done, (error) => done('error: ' + error));""")
+
+    def test_copy_picture_puts_the_shown_picture_on_the_clipboard(self):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.server.base.rstrip("/"),
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        canvas = self.driver.find_element(By.ID, "picture")
+        copies = (lambda: self.driver.find_element(By.ID, "copy-picture").click(),
+                  lambda: ActionChains(self.driver).click(canvas).key_down(Keys.CONTROL).send_keys("c")
+                  .key_up(Keys.CONTROL).perform())
+        for end, copy in zip(((60, 440), (110, 470)), copies):
+            self.drag((80, 470), end)
+            shown = harness.canvas_digest(self.driver)
+            self.assertNotEqual(self.clipboard_digest(), shown)
+            copy()
+            harness.WebDriverWait(self.driver, 10).until(lambda d: self.clipboard_digest() == shown)
+            self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+        # Ctrl+C in a text box copies its text, and leaves the picture.
+        self.drag((80, 470), (90, 430))
+        field = self.driver.find_element(By.ID, "x1")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(Keys.CONTROL, "c")
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "navigator.clipboard.readText().then(done, () => done(''));") == "-300")
+        # Where the browser keeps the clipboard from the page: a message, and
+        # the picture stays as it is.
+        shown = harness.canvas_rgb(self.driver)
+        self.driver.execute_script("Object.defineProperty(navigator, 'clipboard', { value: undefined });")
+        self.driver.find_element(By.ID, "copy-picture").click()
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.kivotel.message"))
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"),
+                         "The browser did not let the picture be copied; Export PNG saves it as a file.")
+        self.assertEqual(harness.canvas_rgb(self.driver), shown)
+
     def assert_opens_again(self, path, shown):
         """After a change, opening the figure file brings its picture back."""
         self.driver.find_element(By.ID, "standard-patch").click()
