@@ -171,6 +171,21 @@ void BM_FullRedraw_HiddenRemovedShaded(benchmark::State& State)
     }
 }
 
+// The same while turning: each redraw a degree on from the last, back and
+// forth, so that nothing worked out for one view serves the next, as when
+// the view is turned by hand.
+void BM_TurningRedraw_HiddenRemovedShaded(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    bool Up = true;
+    for (auto _ : State) {
+        Picture->Scene.Alfa += Up ? 1 : -1;
+        Up = !Up;
+        Picture->Scene.Redraw();
+        benchmark::ClobberMemory();
+    }
+}
+
 // The same with the hidden parts dimmed and no surface.
 void BM_FullRedraw_HiddenDimmed(benchmark::State& State)
 {
@@ -272,6 +287,7 @@ KIVOTEL_BENCHMARK(BM_DrawSurface_StartUpView);
 KIVOTEL_BENCHMARK(BM_DrawSurface_CurvesLeaveRaster);
 KIVOTEL_BENCHMARK(BM_FullRedraw);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded);
+KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenDimmed);
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
@@ -375,6 +391,7 @@ int main(int argc, char* argv[])
     std::printf("\n%-42s %8s   %8s\n", "Ratios from this run", "median", "best");
     Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor", 5);
     Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor", 30);
+    Ratio("BM_TurningRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "the same, turning / floor");
     Ratio("BM_FullRedraw_HiddenDimmed", "BM_Floor_MemsetRows", "hidden dimmed / floor");
     Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
           "the same at 1920 x 1080 / its floor", 30);
