@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace PatchJson;
 
@@ -167,6 +168,12 @@ void DrawFigure(TScene& Scene, const TFigure& Figure)
     Scene.Look = Figure.Look;
     Scene.View.PenWidth = Startup::PenWidth;
     DrawView(Scene, Figure.View, Figure.Patch.Patch);
+}
+
+void DrawFigure(TDrawTarget& Target, const TFigure& Figure)
+{
+    const auto Scene = std::make_unique<TScene>(Target); // large: not on the stack
+    DrawFigure(*Scene, Figure);
 }
 
 TFigure SceneFigure(const TScene& Scene, const std::string& Title)

@@ -80,6 +80,8 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name);
 // palette raises EFigureError; a drawing fault EFloatError, from where it
 // happens.
 void DrawFigure(TScene& Scene, const TFigure& Figure);
+// The same onto Target, with a scene of its own.
+void DrawFigure(TDrawTarget& Target, const TFigure& Figure);
 
 // The figure Scene last drew: its angles, world window, table, palette and
 // look, and its target's size; Title is the patch's title. What the viewer's

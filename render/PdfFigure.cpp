@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -157,8 +156,7 @@ std::string PdfFigureBytes(const TFigure& Figure)
     std::string Content;
     {
         TPdfTarget Target(Content, Figure.Width, Figure.Height);
-        const auto Scene = std::make_unique<TScene>(Target);
-        DrawFigure(*Scene, Figure);
+        DrawFigure(Target, Figure);
     }
     std::string Information = "<< /Creator (Kivotel) /Subject " + PdfString(FigureText(Figure, TFigureLayout::AsciiLine));
     if (!Figure.Patch.Title.empty())

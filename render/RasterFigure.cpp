@@ -47,9 +47,8 @@ void DrawRasterFigure(TPicture& Picture, const TFigure& Figure)
         // cairo's pixel.
         Library.cairo_translate(Cairo.get(), 0.5, 0.5);
         TVectorTarget Target(Cairo.get(), Figure.Width, Figure.Height);
-        const auto Scene = std::make_unique<TScene>(Target);
         try {
-            DrawFigure(*Scene, Figure);
+            DrawFigure(Target, Figure);
         } catch (...) {
             Target.Finish();
             throw;

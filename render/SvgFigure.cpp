@@ -6,7 +6,6 @@
 #include "SvgMetadata.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace SvgFigure {
 namespace {
@@ -65,8 +64,7 @@ std::string Write(const TFigure& Figure)
     std::string Body;
     {
         TSvgTarget Target(Body, Figure.Width, Figure.Height);
-        const auto Scene = std::make_unique<TScene>(Target);
-        DrawFigure(*Scene, Figure);
+        DrawFigure(Target, Figure);
     }
     const std::string W = std::to_string(Figure.Width), H = std::to_string(Figure.Height);
     std::string Svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
