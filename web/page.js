@@ -294,17 +294,24 @@ function download(name, type, bytes) {
   setTimeout(() => URL.revokeObjectURL(anchor.href), 1000);
 }
 
+// The bytes of the figure the page exported last.
+function exportedBytes() {
+  const address = page.exportAddress();
+  return module.HEAPU8.slice(address, address + page.exportSize());
+}
+
 function exportFigure(name, type, write) {
   const error = write();
   if (error) {
     showMessage(error);
     return;
   }
-  const address = page.exportAddress();
-  download(name, type, module.HEAPU8.slice(address, address + page.exportSize()));
+  download(name, type, exportedBytes());
   showMessage('');
 }
 field('export-png').addEventListener('click', () => exportFigure('kivotel.png', 'image/png', () => page.exportPng()));
+field('export-svg').addEventListener('click', () => exportFigure('kivotel.svg', 'image/svg+xml', () => page.exportSvg()));
+field('export-pdf').addEventListener('click', () => exportFigure('kivotel.pdf', 'application/pdf', () => page.exportPdf()));
 
 // Copy Picture (and Ctrl+C where no text is selected): the picture as
 // Export PNG writes it, onto the clipboard.
@@ -314,8 +321,7 @@ async function copyPicture() {
     showMessage(error);
     return;
   }
-  const address = page.exportAddress();
-  const png = new Blob([module.HEAPU8.slice(address, address + page.exportSize())], { type: 'image/png' });
+  const png = new Blob([exportedBytes()], { type: 'image/png' });
   try {
     await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
     showMessage('');
@@ -331,8 +337,6 @@ document.addEventListener('keydown', (event) => {
   event.preventDefault();
   copyPicture();
 });
-field('export-svg').addEventListener('click', () => exportFigure('kivotel.svg', 'image/svg+xml', () => page.exportSvg()));
-field('export-pdf').addEventListener('click', () => exportFigure('kivotel.pdf', 'application/pdf', () => page.exportPdf()));
 
 field('save-patch').addEventListener('click', () => {
   const text = page.patchFileText();
