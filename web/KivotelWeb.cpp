@@ -252,11 +252,10 @@ public:
     std::string SmoothPicture()
     {
         std::string Text;
-        LastError = Guarded([&] {
-            const TFigure Figure = ShownFigure();
-            if (Figure.Look.Smooth)
-                Text = SvgFigure::Write(Figure);
-        });
+        LastError.clear();
+        if (!(ShowingLink ? LinkFigure.Look.Smooth : Session.Look().Smooth))
+            return Text; // every redraw asks: without smooth lines, no figure is made
+        LastError = Guarded([&] { Text = SvgFigure::Write(ShownFigure()); });
         return Text;
     }
 
