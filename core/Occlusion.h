@@ -45,7 +45,9 @@ struct TFacet {
 
 class TOcclusion {
 public:
-    static constexpr int Cells = 80;     // fine cells a side
+    // Fine cells a side: with 40, lines near folds are drawn hidden where
+    // they are seen, or seen where hidden, by more than a pixel at 500 x 505.
+    static constexpr int Cells = 80;
     static constexpr int NetSteps = 20;  // the net's steps a side
     static constexpr int FillStep = 4;   // fine cells to a side of a filled cell
     static_assert(Cells % NetSteps == 0 && Cells % FillStep == 0 && Cells * Cells <= 32767, "cells that fit the net");
