@@ -6,13 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-doc/screenshot.png}
 mkdir -p "$(dirname "$out")"
-display=":$((150 + RANDOM % 50))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and tells it once it is ready.
+number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 server=$!
 manager="" viewer=""
-trap 'kill $viewer $manager $server 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill $viewer $manager $server 2>/dev/null || true; rm -f "$number"' EXIT
+for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$number")"
 openbox >/dev/null 2>&1 &
 manager=$!
 sleep 1

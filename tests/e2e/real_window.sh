@@ -25,16 +25,16 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A private X server on the first free display number.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  server=$!
-  export DISPLAY=":$n"
-  break
-done
-for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+# A private X server on a display number it picks itself and tells once it
+# takes connections: a number chosen here could be taken by another server
+# starting at the same moment, and a client would then reach that one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 200); do [ -s "$work/display" ] || ! kill -0 "$server" 2>/dev/null && break; sleep 0.1; done
+number=$(head -n 1 "$work/display")
+[ -n "$number" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=":$number"
+xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; fail "Xvfb does not answer on $DISPLAY"; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR
 # The program's settings in the test's own folder, never the user's.
 export XDG_CONFIG_HOME="$work/config"
@@ -43,7 +43,11 @@ export XDG_CONFIG_HOME="$work/config"
 openbox >"$work/openbox.log" 2>&1 &
 manager=$!
 for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id #" >/dev/null && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id #" >/dev/null || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
+xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id #" >/dev/null || {
+  cat "$work/openbox.log" "$work/xvfb.log" >&2
+  kill -0 "$server" 2>/dev/null || echo "Xvfb has ended" >&2
+  fail "openbox did not start"
+}
 
 find_window() { # by its exact caption
   for _ in $(seq 300); do
