@@ -13,7 +13,8 @@ server=$!
 manager="" viewer=""
 trap 'kill $viewer $manager $server 2>/dev/null || true; rm -f "$number"' EXIT
 for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$number")"
+DISPLAY=":$(head -n 1 "$number")"
+export DISPLAY
 openbox >/dev/null 2>&1 &
 manager=$!
 sleep 1

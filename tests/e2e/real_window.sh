@@ -27,8 +27,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A private X server on a display number it picks itself and tells once it
 # takes connections: a number chosen here could be taken by another server
-# starting at the same moment, and a client would then reach that one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# starting at the same moment, and a client would then reach that one. It
+# does not reset when its last client leaves, as it would after xdpyinfo
+# below: a client connecting during a reset may be turned away.
+Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq 200); do [ -s "$work/display" ] || ! kill -0 "$server" 2>/dev/null && break; sleep 0.1; done
 number=$(head -n 1 "$work/display")
@@ -39,11 +41,18 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR
 # The program's settings in the test's own folder, never the user's.
 export XDG_CONFIG_HOME="$work/config"
 
-# A window manager that decorates windows, as on a desktop.
-openbox >"$work/openbox.log" 2>&1 &
-manager=$!
-for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id #" >/dev/null && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id #" >/dev/null || {
+# A window manager that decorates windows, as on a desktop; started again
+# if it ends at once, as it may on a busy machine.
+manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id #" >/dev/null; }
+for _ in 1 2 3; do
+  openbox >"$work/openbox.log" 2>&1 &
+  manager=$!
+  for _ in $(seq 300); do manager_ready || ! kill -0 "$manager" 2>/dev/null && break; sleep 0.1; done
+  manager_ready && break
+  kill "$manager" 2>/dev/null || true
+  sleep 1
+done
+manager_ready || {
   cat "$work/openbox.log" "$work/xvfb.log" >&2
   kill -0 "$server" 2>/dev/null || echo "Xvfb has ended" >&2
   fail "openbox did not start"
