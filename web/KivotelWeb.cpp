@@ -253,7 +253,7 @@ public:
     {
         std::string Text;
         LastError.clear();
-        if (!(ShowingLink ? LinkFigure.Look.Smooth : Session.Look().Smooth))
+        if (!ShownLook().Smooth)
             return Text; // every redraw asks: without smooth lines, no figure is made
         LastError = Guarded([&] { Text = SvgFigure::Write(ShownFigure()); });
         return Text;
@@ -449,6 +449,8 @@ private:
 
     // The figure shown: the link's, drawn as it is, or the session's.
     TFigure ShownFigure() const { return ShowingLink ? LinkFigure : Session.Figure(); }
+    // Its look, without making the figure.
+    const TLook& ShownLook() const { return ShowingLink ? LinkFigure.Look : Session.Look(); }
     // The raster shown: a link's own picture, or the session's.
     const TRaster& Shown() const { return ShowingLink ? LinkPicture.Raster : Session.Raster(); }
 
