@@ -197,6 +197,18 @@ void BM_FullRedraw_HiddenDimmed(benchmark::State& State)
     }
 }
 
+// The surface shaded and every line shown: what the filled patch costs
+// without hidden lines, the part of the bound above that is not theirs.
+void BM_FullRedraw_Shaded(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    Picture->Scene.Look = {THiddenLines::Show, TSurfaceFill::Shaded, false};
+    for (auto _ : State) {
+        Picture->Scene.Redraw();
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_Floor_MemsetRows_1920x1080(benchmark::State& State)
 {
     const auto Picture = ReadablePicture(1920, 1080);
@@ -289,6 +301,7 @@ KIVOTEL_BENCHMARK(BM_FullRedraw);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenDimmed);
+KIVOTEL_BENCHMARK(BM_FullRedraw_Shaded);
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_Repaint);
@@ -391,8 +404,10 @@ int main(int argc, char* argv[])
     std::printf("\n%-42s %8s   %8s\n", "Ratios from this run", "median", "best");
     Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor", 5);
     Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor", 30);
-    Ratio("BM_TurningRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "the same, turning / floor");
+    // The bound is for turning by hand above all, a new view every redraw.
+    Ratio("BM_TurningRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "the same, turning / floor", 30);
     Ratio("BM_FullRedraw_HiddenDimmed", "BM_Floor_MemsetRows", "hidden dimmed / floor");
+    Ratio("BM_FullRedraw_Shaded", "BM_Floor_MemsetRows", "shaded, every line shown / floor");
     Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
           "the same at 1920 x 1080 / its floor", 30);
     Ratio("BM_FillImage", "BM_Floor_MemsetRows", "FillImage / floor");
