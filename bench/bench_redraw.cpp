@@ -186,27 +186,28 @@ void BM_TurningRedraw_HiddenRemovedShaded(benchmark::State& State)
     }
 }
 
-// The same with the hidden parts dimmed and no surface.
-void BM_FullRedraw_HiddenDimmed(benchmark::State& State)
+// The start-up view redrawn with another look.
+void RedrawWithLook(benchmark::State& State, TLook Look)
 {
     const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
-    Picture->Scene.Look = {THiddenLines::Dim, TSurfaceFill::None, false};
+    Picture->Scene.Look = Look;
     for (auto _ : State) {
         Picture->Scene.Redraw();
         benchmark::ClobberMemory();
     }
 }
 
+// The hidden parts dimmed and no surface.
+void BM_FullRedraw_HiddenDimmed(benchmark::State& State)
+{
+    RedrawWithLook(State, {THiddenLines::Dim, TSurfaceFill::None, false});
+}
+
 // The surface shaded and every line shown: what the filled patch costs
 // without hidden lines, the part of the bound above that is not theirs.
 void BM_FullRedraw_Shaded(benchmark::State& State)
 {
-    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
-    Picture->Scene.Look = {THiddenLines::Show, TSurfaceFill::Shaded, false};
-    for (auto _ : State) {
-        Picture->Scene.Redraw();
-        benchmark::ClobberMemory();
-    }
+    RedrawWithLook(State, {THiddenLines::Show, TSurfaceFill::Shaded, false});
 }
 
 void BM_Floor_MemsetRows_1920x1080(benchmark::State& State)
