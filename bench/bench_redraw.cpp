@@ -160,30 +160,32 @@ std::unique_ptr<TPicture> ReadablePicture(std::int32_t Width, std::int32_t Heigh
     return Picture;
 }
 
-// The raster cleared and the whole picture drawn with hidden lines removed
-// and the surface shaded, as every angle step with these settings does.
-void BM_FullRedraw_HiddenRemovedShaded(benchmark::State& State)
+// Redraws of the picture: the raster cleared and the whole picture drawn,
+// as every angle step does. Turning, each a degree on from the last, back
+// and forth, so that nothing worked out for one view serves the next, as
+// when the view is turned by hand.
+void Redraws(benchmark::State& State, TPicture& Picture, bool Turning = false)
 {
-    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    bool Up = true;
     for (auto _ : State) {
-        Picture->Scene.Redraw();
+        if (Turning) {
+            Picture.Scene.Alfa += Up ? 1 : -1;
+            Up = !Up;
+        }
+        Picture.Scene.Redraw();
         benchmark::ClobberMemory();
     }
 }
 
-// The same while turning: each redraw a degree on from the last, back and
-// forth, so that nothing worked out for one view serves the next, as when
-// the view is turned by hand.
+// With hidden lines removed and the surface shaded: the same view, and turning.
+void BM_FullRedraw_HiddenRemovedShaded(benchmark::State& State)
+{
+    Redraws(State, *ReadablePicture(Startup::Width, Startup::Height));
+}
+
 void BM_TurningRedraw_HiddenRemovedShaded(benchmark::State& State)
 {
-    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
-    bool Up = true;
-    for (auto _ : State) {
-        Picture->Scene.Alfa += Up ? 1 : -1;
-        Up = !Up;
-        Picture->Scene.Redraw();
-        benchmark::ClobberMemory();
-    }
+    Redraws(State, *ReadablePicture(Startup::Width, Startup::Height), true);
 }
 
 // The start-up view redrawn with another look.
@@ -191,10 +193,7 @@ void RedrawWithLook(benchmark::State& State, TLook Look)
 {
     const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
     Picture->Scene.Look = Look;
-    for (auto _ : State) {
-        Picture->Scene.Redraw();
-        benchmark::ClobberMemory();
-    }
+    Redraws(State, *Picture);
 }
 
 // The hidden parts dimmed and no surface.
@@ -218,11 +217,12 @@ void BM_Floor_MemsetRows_1920x1080(benchmark::State& State)
 
 void BM_FullRedraw_HiddenRemovedShaded_1920x1080(benchmark::State& State)
 {
-    const auto Picture = ReadablePicture(1920, 1080);
-    for (auto _ : State) {
-        Picture->Scene.Redraw();
-        benchmark::ClobberMemory();
-    }
+    Redraws(State, *ReadablePicture(1920, 1080));
+}
+
+void BM_TurningRedraw_HiddenRemovedShaded_1920x1080(benchmark::State& State)
+{
+    Redraws(State, *ReadablePicture(1920, 1080), true);
 }
 
 // ---- The windows ----
@@ -305,6 +305,7 @@ KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenDimmed);
 KIVOTEL_BENCHMARK(BM_FullRedraw_Shaded);
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
+KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_Repaint);
 KIVOTEL_BENCHMARK(BM_Step_ChangeViewAndRepaint);
 KIVOTEL_BENCHMARK(BM_DragStep);
@@ -411,6 +412,8 @@ int main(int argc, char* argv[])
     Ratio("BM_FullRedraw_Shaded", "BM_Floor_MemsetRows", "shaded, every line shown / floor");
     Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
           "the same at 1920 x 1080 / its floor", 30);
+    Ratio("BM_TurningRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
+          "turning at 1920 x 1080 / its floor", 30);
     Ratio("BM_FillImage", "BM_Floor_MemsetRows", "FillImage / floor");
     Ratio("BM_DrawSurface_StartUpView", "BM_Floor_MemsetRows", "DrawSurface (start-up view) / floor");
     Ratio("BM_Repaint", "BM_Floor_MemsetRows", "repaint of the view / floor");
