@@ -13,6 +13,7 @@ server=$!
 manager="" viewer=""
 trap 'kill $viewer $manager $server 2>/dev/null || true; rm -f "$number"' EXIT
 for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+[ -s "$number" ] || { echo "screenshot.sh: Xvfb did not start" >&2; exit 1; }
 DISPLAY=":$(head -n 1 "$number")"
 export DISPLAY
 openbox >/dev/null 2>&1 &
