@@ -1,5 +1,6 @@
 // Kivotel: a viewer for one bicubic Hermite surface patch.
-// Usage: kivotel [--reset-settings] [PATCH-FILE]
+// Usage: kivotel [Qt options] [--reset-settings] [--] [PATCH-FILE]
+#include "viewer/CommandLine.h"
 #include "viewer/Settings.h"
 #include "viewer/Viewer.h"
 
@@ -7,17 +8,25 @@
 
 int main(int argc, char* argv[])
 {
+    // Help and the version even where no display can be reached.
+    QStringList Given;
+    for (int k = 1; k < argc; ++k)
+        Given.append(QString::fromLocal8Bit(argv[k]));
+    if (const TCommandLine Early = ReadCommandLine(Given, true); Early.Action != TCommandLine::Run)
+        return Answer(Early);
     // The raster's pixels are the screen's pixels and the panel is laid out in
     // them, whatever the screen's density.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication App(argc, argv);
-    QStringList Arguments = App.arguments().mid(1);
+    const TCommandLine Line = ReadCommandLine(App.arguments().mid(1));
+    if (Line.Action != TCommandLine::Run)
+        return Answer(Line);
     // Everything kept from earlier runs forgotten: the start-up of a first
     // run.
-    if (Arguments.removeAll("--reset-settings") > 0)
+    if (Line.ResetSettings)
         Settings::Reset();
     TViewer Viewer;
-    if (!Arguments.isEmpty())
-        Viewer.Commands().OpenPatchFile(Arguments.first());
+    if (!Line.PatchFile.isEmpty())
+        Viewer.Commands().OpenPatchFile(Line.PatchFile);
     return QApplication::exec();
 }

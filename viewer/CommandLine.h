@@ -1,0 +1,32 @@
+// What the viewer's command line asks for, besides Qt's own options
+// (-platform, -style and the like).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TCommandLine {
+    enum TAction {
+        Run,         // start the viewer
+        PrintHelp,   // Text on standard output, then end with status 0
+        PrintVersion,
+        Refuse       // Text on standard error, then end with status 2
+    };
+    TAction Action = Run;
+    bool ResetSettings = false;
+    QString PatchFile; // empty: the standard patch
+    QString Text;
+};
+
+// Reads the arguments after the program's name: --reset-settings, -h or
+// --help, --version, and at most one patch file; "--" makes what follows
+// the file's name even where it begins with a dash. With QtOptionsLeft, the
+// arguments as the program got them, before Qt has taken out its options
+// (which it also takes with two dashes, and some with a value): only help
+// and the version are answered, which need no display; all else is Run, to
+// be read again once Qt has its options.
+TCommandLine ReadCommandLine(const QStringList& Arguments, bool QtOptionsLeft = false);
+
+// Prints help or the version on standard output, a refusal on standard
+// error; the program's exit status for it.
+int Answer(const TCommandLine& Line);
