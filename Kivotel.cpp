@@ -13,14 +13,14 @@ int main(int argc, char* argv[])
     for (int k = 1; k < argc; ++k)
         Given.append(QString::fromLocal8Bit(argv[k]));
     if (const TCommandLine Early = ReadCommandLine(Given, true); Early.Action != TCommandLine::Run)
-        return Answer(Early);
+        return AnswerCommandLine(Early);
     // The raster's pixels are the screen's pixels and the panel is laid out in
     // them, whatever the screen's density.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication App(argc, argv);
     const TCommandLine Line = ReadCommandLine(App.arguments().mid(1));
     if (Line.Action != TCommandLine::Run)
-        return Answer(Line);
+        return AnswerCommandLine(Line);
     // Everything kept from earlier runs forgotten: the start-up of a first
     // run.
     if (Line.ResetSettings)

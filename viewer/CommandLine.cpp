@@ -63,7 +63,7 @@ TCommandLine ReadCommandLine(const QStringList& Arguments, bool QtOptionsLeft)
     return Line;
 }
 
-int Answer(const TCommandLine& Line)
+int AnswerCommandLine(const TCommandLine& Line)
 {
     const bool Refused = Line.Action == TCommandLine::Refuse;
     std::fputs(Line.Text.toLocal8Bit().constData(), Refused ? stderr : stdout);

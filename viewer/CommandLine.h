@@ -29,4 +29,4 @@ TCommandLine ReadCommandLine(const QStringList& Arguments, bool QtOptionsLeft = 
 
 // Prints help or the version on standard output, a refusal on standard
 // error; the program's exit status for it.
-int Answer(const TCommandLine& Line);
+int AnswerCommandLine(const TCommandLine& Line);
