@@ -225,6 +225,67 @@ void BM_TurningRedraw_HiddenRemovedShaded_1920x1080(benchmark::State& State)
     Redraws(State, *ReadablePicture(1920, 1080), true);
 }
 
+// The parts of the hidden lines' cost, each on its own: working out what
+// hides what for a new view (the view turning a degree back and forth, as
+// above), and the spans of the net and of the tangents once that is known.
+struct TOcclusionViews {
+    TOcclusion Occlusion;
+    TAxonometry Axes[2];
+    double PixelsPerUnit = 1;
+
+    TOcclusionViews()
+    {
+        const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+        for (int k = 0; k < 2; ++k) {
+            Picture->Scene.DrawSurface(Startup::View.Alfa + k, Startup::View.Beta);
+            Axes[k] = Picture->Scene.View.Axonometry;
+        }
+        PixelsPerUnit = Picture->Scene.View.Window.ScaleX;
+        Occlusion.SetPatch(StandardPatch);
+        Occlusion.SetView(Axes[0], PixelsPerUnit);
+    }
+};
+
+void BM_TurningOcclusionSetUp(benchmark::State& State)
+{
+    TOcclusionViews Views;
+    int k = 0;
+    for (auto _ : State) {
+        k = 1 - k;
+        Views.Occlusion.SetView(Views.Axes[k], Views.PixelsPerUnit);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_NetSpans(benchmark::State& State)
+{
+    TOcclusionViews Views;
+    std::vector<TSpan> Spans;
+    for (auto _ : State)
+        for (const bool ConstantU : {true, false})
+            for (int Line = 0; Line <= TOcclusion::NetSteps; ++Line)
+                for (int Step = 0; Step < TOcclusion::NetSteps; ++Step) {
+                    Views.Occlusion.NetSpans(ConstantU, Line, Step, Spans);
+                    benchmark::DoNotOptimize(Spans.data());
+                }
+}
+
+// The eight tangents' spans in the same view.
+void BM_TangentSpans(benchmark::State& State)
+{
+    TOcclusionViews Views;
+    std::vector<TSpan> Spans;
+    for (auto _ : State)
+        for (const int u : {0, 1})
+            for (const int v : {0, 1})
+                for (const TRole Role : {TRole::TangentU, TRole::TangentV}) {
+                    const TCorner Corner{u, v};
+                    Views.Occlusion.TangentSpans(Corner, TangentTip(StandardPatch, Corner, Role),
+                                                 StandardPatch(Corner, TRole::Point), Spans);
+                    benchmark::DoNotOptimize(Spans.data());
+                }
+}
+
 // ---- The windows ----
 
 // One angle step as a person makes it: the spin button (up, then down the
@@ -306,6 +367,9 @@ KIVOTEL_BENCHMARK(BM_FullRedraw_Shaded);
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded_1920x1080);
+KIVOTEL_BENCHMARK(BM_TurningOcclusionSetUp);
+KIVOTEL_BENCHMARK(BM_NetSpans);
+KIVOTEL_BENCHMARK(BM_TangentSpans);
 KIVOTEL_BENCHMARK(BM_Repaint);
 KIVOTEL_BENCHMARK(BM_Step_ChangeViewAndRepaint);
 KIVOTEL_BENCHMARK(BM_DragStep);
@@ -408,8 +472,13 @@ int main(int argc, char* argv[])
     Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor", 30);
     // The bound is for turning by hand above all, a new view every redraw.
     Ratio("BM_TurningRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "the same, turning / floor", 30);
+    // Its parts, each timed on its own with its data kept in the cache from
+    // one run to the next: together they come to less than the whole.
+    Ratio("BM_FullRedraw_Shaded", "BM_Floor_MemsetRows", "  shaded, every line shown / floor");
+    Ratio("BM_TurningOcclusionSetUp", "BM_Floor_MemsetRows", "  what hides what, turning / floor");
+    Ratio("BM_NetSpans", "BM_Floor_MemsetRows", "  the net's spans / floor");
+    Ratio("BM_TangentSpans", "BM_Floor_MemsetRows", "  the tangents' spans / floor");
     Ratio("BM_FullRedraw_HiddenDimmed", "BM_Floor_MemsetRows", "hidden dimmed / floor");
-    Ratio("BM_FullRedraw_Shaded", "BM_Floor_MemsetRows", "shaded, every line shown / floor");
     Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
           "the same at 1920 x 1080 / its floor", 30);
     Ratio("BM_TurningRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
