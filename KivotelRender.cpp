@@ -9,6 +9,7 @@
 #include "core/Palette.h"
 #include "core/PatchFile.h"
 #include "core/TextToFloat.h"
+#include "core/WindowFit.h"
 #include "render/FigureFile.h"
 
 #include <cstdint>
@@ -143,7 +144,9 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
 }
 
 // The settings' numbers, through the same conversion as the panel's fields.
-TViewSettings ViewOf(const TSettings& Settings)
+// The world window they give is the one the start-up picture shows; a
+// picture of another size shows the whole of it, as the viewer's does.
+TViewSettings ViewOf(const TSettings& Settings, std::int32_t Width, std::int32_t Height)
 {
     TViewSettings View = Startup::View;
     const auto Read = [](const std::optional<std::string>& Text, double& Value) {
@@ -155,6 +158,12 @@ TViewSettings ViewOf(const TSettings& Settings)
     Read(Settings.Y1, View.Y1);
     Read(Settings.Alfa, View.Alfa);
     Read(Settings.Beta, View.Beta);
+    TWindowChoice Shown;
+    if (FitWindow({View.X1, View.X2, View.Y1, Startup::Width, Startup::Height}, Width, Height, Shown)) {
+        View.X1 = Shown.X1;
+        View.X2 = Shown.X2;
+        View.Y1 = Shown.Y1;
+    }
     return View;
 }
 
@@ -224,7 +233,7 @@ int main(int argc, char* argv[])
 
     try {
         if (!Settings.From)
-            Figure.View = ViewOf(Settings);
+            Figure.View = ViewOf(Settings, Figure.Width, Figure.Height);
         if (Settings.Link) {
             std::printf("%s\n", FigureLink::LinkOf(*Settings.Link, Figure).c_str());
             return 0;

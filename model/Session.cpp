@@ -137,13 +137,36 @@ void TSession::SetAngleTexts(int Alfa, int Beta)
 
 // ---- The panel's commands ----
 
-// X1, X2 and Y1, each stored as soon as it is read.
+// X1, X2 and Y1, each stored as soon as it is read. A window other than the
+// one stored (typed into the fields) is the user's choice at the raster's
+// size.
 void TSession::LoadWorldWindow()
 {
     TDraw3D& View = Picture.Scene.View;
+    const double Stored[3] = {View.X1, View.X2, View.Y1};
     View.X1 = TextToFloat(Fields[int(TField::X1)]);
     View.X2 = TextToFloat(Fields[int(TField::X2)]);
     View.Y1 = TextToFloat(Fields[int(TField::Y1)]);
+    const double Loaded[3] = {View.X1, View.X2, View.Y1};
+    if (std::memcmp(Stored, Loaded, sizeof Loaded) != 0)
+        Chosen = {View.X1, View.X2, View.Y1, Picture.Raster.Width(), Picture.Raster.Height()};
+}
+
+void TSession::ShowWindow(const TWindowChoice& Window)
+{
+    TDraw3D& View = Picture.Scene.View;
+    View.X1 = Window.X1;
+    View.X2 = Window.X2;
+    View.Y1 = Window.Y1;
+    Fields[int(TField::X1)] = ShortestText(Window.X1);
+    Fields[int(TField::X2)] = ShortestText(Window.X2);
+    Fields[int(TField::Y1)] = ShortestText(Window.Y1);
+    // The top edge as leaving a field shows it, for the client area; an
+    // area of no width (the window shrunk away) shows none.
+    if (ClientWidth != 0)
+        SetY2();
+    else
+        Tell(&TSessionObserver::WorldWindowChanged);
 }
 
 void TSession::LoadAngles()
@@ -234,18 +257,25 @@ bool TSession::WorldWindowShown(double& X1, double& X2, double& Y1) const
 
 bool TSession::SetWorldWindow(double X1, double X2, double Y1)
 {
+    return Choose({X1, X2, Y1, Picture.Raster.Width(), Picture.Raster.Height()});
+}
+
+bool TSession::Choose(const TWindowChoice& Choice)
+{
+    TWindowChoice Shown;
+    if (!FitWindow(Choice, Picture.Raster.Width(), Picture.Raster.Height(), Shown))
+        return false;
     // Tried first on a target that only places the points: a window that
     // cannot be drawn is refused before anything changes.
     try {
-        DrawView(Trial, {double(AngleShown(TAngle::Alfa)), double(AngleShown(TAngle::Beta)), X1, X2, Y1},
+        DrawView(Trial,
+                 {double(AngleShown(TAngle::Alfa)), double(AngleShown(TAngle::Beta)), Shown.X1, Shown.X2, Shown.Y1},
                  Picture.Scene.Coefficients());
     } catch (const std::exception&) {
         return false;
     }
-    Fields[int(TField::X1)] = ShortestText(X1);
-    Fields[int(TField::X2)] = ShortestText(X2);
-    Fields[int(TField::Y1)] = ShortestText(Y1);
-    SetY2();
+    Chosen = Choice;
+    ShowWindow(Shown);
     ChangeView();
     return true;
 }
@@ -253,7 +283,7 @@ bool TSession::SetWorldWindow(double X1, double X2, double Y1)
 void TSession::RestoreStartupView()
 {
     const TViewSettings& View = Startup::View;
-    if (!SetWorldWindow(View.X1, View.X2, View.Y1))
+    if (!Choose({View.X1, View.X2, View.Y1, Startup::Width, Startup::Height}))
         return;
     SetAngles(int(View.Alfa), int(View.Beta));
 }
@@ -358,10 +388,12 @@ void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
     const TPalette* const Colours = PaletteNamed(Figure.Palette);
     Picture.Scene.Palette = Colours ? *Colours : DefaultPalette;
     Tell(&TSessionObserver::PaletteChanged);
+    // Its world window as its picture shows it, at the size the window
+    // gives the picture.
     const TViewSettings& View = Figure.View;
-    Fields[int(TField::X1)] = ShortestText(View.X1);
-    Fields[int(TField::X2)] = ShortestText(View.X2);
-    Fields[int(TField::Y1)] = ShortestText(View.Y1);
+    Chosen = {View.X1, View.X2, View.Y1, Figure.Width, Figure.Height};
+    TWindowChoice Shown = Chosen;
+    FitWindow(Chosen, Picture.Raster.Width(), Picture.Raster.Height(), Shown);
     // The angle boxes hold whole degrees: a figure drawn at other angles by
     // the renderer comes back at the nearest ones.
     const auto Whole = [](double Value) {
@@ -375,7 +407,7 @@ void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
         Picture.Scene.Look = Figure.Look;
         Tell(&TSessionObserver::LookChanged);
     }
-    SetY2();
+    ShowWindow(Shown);
     Construction();
 }
 
@@ -436,6 +468,9 @@ bool TSession::Resize()
     // White (the background) until drawn on, as at the start.
     Picture.Target.Clear(Picture.Scene.Palette.Background);
     WholeChanged = true;
+    TWindowChoice Shown;
+    if (FitWindow(Chosen, Width, Height, Shown))
+        ShowWindow(Shown);
     Tell(&TSessionObserver::PictureResized);
     if (!Started)
         Tell(&TSessionObserver::PictureChanged);

@@ -17,6 +17,7 @@
 #include "core/MapTarget.h"
 #include "core/Palette.h"
 #include "core/Picture.h"
+#include "core/WindowFit.h"
 
 #include <functional>
 #include <string>
@@ -116,7 +117,9 @@ public:
     // does and draws, unless the picture cannot be drawn with it: then
     // nothing changes and false is returned.
     bool SetWorldWindow(double X1, double X2, double Y1);
-    // Angles 20 and 30 and the world window -300, 300, -300 again.
+    // Angles 20 and 30 and the start-up world window again: -300, 300, -300
+    // at the start-up size, and at any other the window that shows the same
+    // (WindowFit.h).
     void RestoreStartupView();
 
     // ---- The patch in use ----
@@ -165,7 +168,12 @@ public:
     void SetSmoothDrawer(TSmoothDrawer Drawer) { SmoothDrawer = std::move(Drawer); }
     // Whether the raster takes the size of the view window's client area;
     // off, it has the start-up size of 500 x 505. A change resizes the
-    // raster and draws the picture again once Start has drawn.
+    // raster and draws the picture again once Start has drawn. At each new
+    // size the world window becomes the one that shows the whole of the
+    // window last chosen (typed, moved or zoomed by hand, restored, or
+    // opened with a figure) at the size it was chosen at: a picture never
+    // loses part of what was chosen, and the chosen window comes back to
+    // the bit at its own size.
     bool FitsWindow() const { return Fit; }
     void SetFitToWindow(bool Fit);
 
@@ -175,6 +183,13 @@ private:
     template <class TCommand>
     void Draw(const TCommand& Command);
     void LoadWorldWindow();
+    // The window Choice is shown in at the raster's size, tried first as
+    // SetWorldWindow tries it: false and nothing changed if it cannot be
+    // drawn. Else it is the chosen one, shown and drawn.
+    bool Choose(const TWindowChoice& Choice);
+    // The world window stored and written into the fields, as leaving a
+    // field stores it, without changing the choice.
+    void ShowWindow(const TWindowChoice& Window);
     void LoadAngles();
     // The patch in use changed: drawn again as a change of angle draws it,
     // with the new table, once Start has drawn.
@@ -205,6 +220,8 @@ private:
     TScene Trial;
     std::vector<TSessionObserver*> Observers;
     bool Fit = false;
+    // The world window as last chosen, and the raster's size then.
+    TWindowChoice Chosen{Startup::View.X1, Startup::View.X2, Startup::View.Y1, Startup::Width, Startup::Height};
     // The whole raster is to be told as changed: drawn smooth, or resized.
     bool WholeChanged = false;
     TSmoothDrawer SmoothDrawer;

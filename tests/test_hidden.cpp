@@ -778,6 +778,11 @@ TEST_F(ReadableRenderTest, LookAndSizeReachThePictureAndComeBack)
     EXPECT_EQ(Figure.Look.Surface, TSurfaceFill::Shaded);
     EXPECT_EQ(Figure.Width, 320);
     EXPECT_EQ(Figure.Height, 240);
+    // The start-up window, 600 units across and 606 tall, shown whole:
+    // 606 tall over 240 rows is 808 across 320 columns.
+    EXPECT_EQ(Figure.View.X1, -404);
+    EXPECT_EQ(Figure.View.X2, 404);
+    EXPECT_EQ(Figure.View.Y1, -300);
     // The core draws the same raster at that size.
     TPicture Again;
     Again.Raster.SetImageSize(320, 240);
@@ -785,6 +790,13 @@ TEST_F(ReadableRenderTest, LookAndSizeReachThePictureAndComeBack)
     EXPECT_TRUE(Again.Raster == Picture);
     ASSERT_EQ(Render({"--from", File("a.png"), "-o", File("b.png")}).Status, 0);
     EXPECT_TRUE(ReadPng(File("b.png")) == Picture);
+    // A window given is shown whole too: 200 across and 202 tall at the
+    // start-up size; 202 tall over 505 rows, 1000 columns are 400 across.
+    ASSERT_EQ(Render({"--x1", "-100", "--x2", "100", "--y1", "0", "--size", "1000x505", "-o", File("w.svg")}).Status, 0);
+    const TViewSettings Wide = ReadFigureFile(File("w.svg")).View;
+    EXPECT_EQ(Wide.X1, -200);
+    EXPECT_EQ(Wide.X2, 200);
+    EXPECT_EQ(Wide.Y1, 0);
 
     // Smooth lines: colours between the lines' and the background's, where
     // the sharp picture has only the palette's.

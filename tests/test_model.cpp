@@ -679,6 +679,62 @@ TEST_F(ModelTest, TheFittedPictureTakesTheWindowsSize)
     Session.Unwatch(Events);
 }
 
+// At every size the picture shows the whole of the world window last
+// chosen, centred, in square units: a wider picture widens it, a taller one
+// lowers its bottom and raises its top alike; at the size it was chosen at,
+// or one of the same shape, it is the chosen window to the bit. The windows
+// are worked by hand from -300, 300, -300 at 500 x 505, 606 units tall.
+TEST_F(ModelTest, TheChosenWorldWindowIsShownWholeAtEverySize)
+{
+    const TRaster Classic = Session.Raster();
+    Session.SetFitToWindow(true);
+    const struct {
+        int Width, Height;
+        const char *X1, *X2, *Y1;
+    } Sizes[] = {
+        {1000, 505, "-600", "600", "-300"},      // twice as wide
+        {700, 400, "-530.25", "530.25", "-300"}, // 606 units over 400 rows: 1060.5 across
+        {320, 640, "-300", "300", "-597"},       // 1200 units tall: 297 below, 297 above
+        {1000, 1010, "-300", "300", "-300"},     // the same shape
+    };
+    for (const auto& Size : Sizes) {
+        Session.SetClientSize(Size.Width, Size.Height);
+        EXPECT_EQ(Session.FieldText(TField::X1), Size.X1) << Size.Width;
+        EXPECT_EQ(Session.FieldText(TField::X2), Size.X2) << Size.Width;
+        EXPECT_EQ(Session.FieldText(TField::Y1), Size.Y1) << Size.Width;
+        EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, Size.Width, Size.Height)));
+    }
+    // Twice as wide, the start-up picture is drawn again 250 columns on,
+    // every pixel of it: nothing cut, nothing moved up or down.
+    Session.SetClientSize(1000, 505);
+    EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+    for (int Y = 0; Y < Startup::Height; ++Y)
+        for (int X = 0; X < Startup::Width; ++X)
+            ASSERT_EQ(Session.Raster().Pixel(X + 250, Y), Classic.Pixel(X, Y)) << X << ", " << Y;
+    // A window typed at a size is the choice from then on, kept at its own
+    // size and shown whole at others: 200 across and 101 tall at 1000 x 505
+    // is 202 tall at 500 x 505, 50.5 more below and above.
+    Session.TypeField(TField::X1, "-100");
+    Session.TypeField(TField::X2, "100");
+    Session.SetY2();
+    Session.ChangeView();
+    EXPECT_EQ(Session.FieldText(TField::X1), "-100");
+    Session.SetClientSize(500, 505);
+    EXPECT_EQ(Session.FieldText(TField::X1), "-100");
+    EXPECT_EQ(Session.FieldText(TField::X2), "100");
+    EXPECT_EQ(Session.FieldText(TField::Y1), "-350.5");
+    Session.SetClientSize(1000, 505);
+    EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
+    // Home brings the start-up window back as the choice: whole at this
+    // size, and to the bit in the start-up raster.
+    Hands.Key(TKey::Home, {});
+    EXPECT_EQ(Session.FieldText(TField::X1), "-600");
+    Session.SetFitToWindow(false);
+    EXPECT_EQ(Session.FieldText(TField::X1), "-300");
+    EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
+    EXPECT_TRUE(Session.Raster() == Classic);
+}
+
 TEST(Look, FittingBeforeStartLeavesABlankPictureOfTheNewSize)
 {
     TSession Session;
@@ -702,8 +758,14 @@ TEST_F(ModelTest, AnOpenedFigureBringsItsLook)
     Session.OpenFigure(Figure);
     EXPECT_TRUE(Session.Look() == Figure.Look);
     EXPECT_EQ(Session.Raster().Width(), Startup::Width);
+    // Its window, -300 to 300 across 300 x 300 pixels, shown whole at 500 x
+    // 505: 6 units taller, 3 below and 3 above.
+    EXPECT_EQ(Session.FieldText(TField::X1), "-300");
+    EXPECT_EQ(Session.FieldText(TField::X2), "300");
+    EXPECT_EQ(Session.FieldText(TField::Y1), "-303");
     Figure.Width = Startup::Width;
     Figure.Height = Startup::Height;
+    Figure.View.Y1 = -303;
     EXPECT_TRUE(Session.Raster() == RenderedFigure(Figure));
     EXPECT_TRUE(Session.Figure().Look == Figure.Look);
     // And a classic figure the classic look.

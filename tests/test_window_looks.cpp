@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "core/Figure.h"
+#include "core/WindowFit.h"
 #include "render/RasterFigure.h"
 
 #include <QAction>
@@ -19,10 +20,17 @@
 namespace {
 
 // What kivotel-render draws for the start-up view with Look at a size:
-// through the core's raster target, or through cairo for smooth lines.
+// through the core's raster target, or through cairo for smooth lines. At
+// another size the start-up window is shown whole (core/WindowFit.h).
 TRaster Rendered(const TLook& Look, int Width = Startup::Width, int Height = Startup::Height)
 {
     TFigure Figure;
+    TWindowChoice Shown;
+    const TViewSettings& View = Startup::View;
+    EXPECT_TRUE(FitWindow({View.X1, View.X2, View.Y1, Startup::Width, Startup::Height}, Width, Height, Shown));
+    Figure.View.X1 = Shown.X1;
+    Figure.View.X2 = Shown.X2;
+    Figure.View.Y1 = Shown.Y1;
     Figure.Patch.Patch = StandardPatch;
     Figure.Look = Look;
     Figure.Width = Width;
