@@ -143,12 +143,12 @@ void TSession::SetAngleTexts(int Alfa, int Beta)
 void TSession::LoadWorldWindow()
 {
     TDraw3D& View = Picture.Scene.View;
-    const double Stored[3] = {View.X1, View.X2, View.Y1};
+    const double Before[3] = {View.X1, View.X2, View.Y1};
     View.X1 = TextToFloat(Fields[int(TField::X1)]);
     View.X2 = TextToFloat(Fields[int(TField::X2)]);
     View.Y1 = TextToFloat(Fields[int(TField::Y1)]);
     const double Loaded[3] = {View.X1, View.X2, View.Y1};
-    if (std::memcmp(Stored, Loaded, sizeof Loaded) != 0)
+    if (std::memcmp(Before, Loaded, sizeof Loaded) != 0)
         Chosen = {View.X1, View.X2, View.Y1, Picture.Raster.Width(), Picture.Raster.Height()};
 }
 
