@@ -138,18 +138,19 @@ void TSession::SetAngleTexts(int Alfa, int Beta)
 // ---- The panel's commands ----
 
 // X1, X2 and Y1, each stored as soon as it is read. A window other than the
-// one stored (typed into the fields) is the user's choice at the raster's
-// size.
+// one the choice is shown in at the raster's size (typed into the fields) is
+// the user's new choice at that size.
 void TSession::LoadWorldWindow()
 {
     TDraw3D& View = Picture.Scene.View;
-    const double Before[3] = {View.X1, View.X2, View.Y1};
     View.X1 = TextToFloat(Fields[int(TField::X1)]);
     View.X2 = TextToFloat(Fields[int(TField::X2)]);
     View.Y1 = TextToFloat(Fields[int(TField::Y1)]);
-    const double Loaded[3] = {View.X1, View.X2, View.Y1};
-    if (std::memcmp(Before, Loaded, sizeof Loaded) != 0)
-        Chosen = {View.X1, View.X2, View.Y1, Picture.Raster.Width(), Picture.Raster.Height()};
+    const TWindowChoice Loaded{View.X1, View.X2, View.Y1, Picture.Raster.Width(), Picture.Raster.Height()};
+    TWindowChoice Shown;
+    if (!FitWindow(Chosen, Loaded.Width, Loaded.Height, Shown) || Shown.X1 != Loaded.X1 || Shown.X2 != Loaded.X2
+        || Shown.Y1 != Loaded.Y1)
+        Chosen = Loaded;
 }
 
 void TSession::ShowWindow(const TWindowChoice& Window)

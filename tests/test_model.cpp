@@ -735,6 +735,27 @@ TEST_F(ModelTest, TheChosenWorldWindowIsShownWholeAtEverySize)
     EXPECT_TRUE(Session.Raster() == Classic);
 }
 
+// A field left with a text that is no number stores the fields before it,
+// and faults; the window typed is the choice once all can be read, even
+// where the last field left holds what the picture shows.
+TEST_F(ModelTest, AWindowTypedAfterAFaultIsTheChoice)
+{
+    Session.SetFitToWindow(true);
+    Session.SetClientSize(1000, 505);
+    ASSERT_EQ(Session.FieldText(TField::X2), "600");
+    Session.TypeField(TField::X1, "-100");
+    Session.TypeField(TField::X2, "six hundred");
+    EXPECT_THROW(Session.SetY2(), std::exception);
+    Session.TypeField(TField::X2, "600");
+    Session.SetY2();
+    // 700 across and 353.5 tall at 1000 x 505: 707 tall at 500 x 505,
+    // 176.75 more below and above.
+    Session.SetClientSize(500, 505);
+    EXPECT_EQ(Session.FieldText(TField::X1), "-100");
+    EXPECT_EQ(Session.FieldText(TField::X2), "600");
+    EXPECT_EQ(Session.FieldText(TField::Y1), "-476.75");
+}
+
 TEST(Look, FittingBeforeStartLeavesABlankPictureOfTheNewSize)
 {
     TSession Session;
