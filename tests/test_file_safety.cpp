@@ -18,6 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <tuple>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,167 @@ TEST(SafeWrite, TheNewFileKeepsTheOldOnesPermissionsAndOwner)
     EXPECT_EQ(FileBytes(Name), "new");
 }
 
+// Links are followed however many there are in a row, and stay links: a
+// link that names nothing yet makes its file; a loop is refused with the
+// system's reason and changes nothing.
+TEST(SafeWrite, LinksAreFollowedAndKept)
+{
+    struct TCase {
+        const char* What;
+        std::vector<std::pair<std::string, std::string>> Links; // name, what it names
+        std::string Written;                                     // the file that gets the bytes
+        std::string Reason;                                      // empty: written
+    };
+    const TCase Cases[] = {
+        {"a link to nothing yet", {{"d.png", "made.png"}}, "made.png", ""},
+        {"a link to nothing in a folder", {{"d.png", "sub/made.png"}}, "sub/made.png", ""},
+        {"a chain of links", {{"a.png", "b.png"}, {"b.png", "sub/c.png"}}, "sub/c.png", ""},
+        {"a loop of two", {{"a.png", "b.png"}, {"b.png", "a.png"}}, "", "Too many levels of symbolic links"},
+        {"a link to itself", {{"a.png", "a.png"}}, "", "Too many levels of symbolic links"},
+    };
+    for (const TCase& Case : Cases) {
+        TScratchFolder Dir;
+        ASSERT_FALSE(Dir.Path.empty());
+        ASSERT_EQ(mkdir(Dir.File("sub").c_str(), 0755), 0);
+        for (const auto& [Name, Named] : Case.Links)
+            ASSERT_EQ(symlink(Named.c_str(), Dir.File(Name).c_str()), 0);
+        const std::set<std::string> Before = Listing(Dir.Path);
+        std::string Reason;
+        const bool Written = WriteFileSafely(Dir.File(Case.Links.front().first), "new", Reason);
+        EXPECT_EQ(Written, Case.Reason.empty()) << Case.What;
+        EXPECT_EQ(Reason, Case.Reason) << Case.What;
+        for (const auto& Link : Case.Links) {
+            struct stat Info;
+            EXPECT_TRUE(lstat(Dir.File(Link.first).c_str(), &Info) == 0 && S_ISLNK(Info.st_mode))
+                << Case.What << ": " << Link.first << " is no longer a link";
+        }
+        if (Written) {
+            EXPECT_EQ(FileBytes(Dir.File(Case.Written)), "new") << Case.What;
+        } else {
+            EXPECT_EQ(Listing(Dir.Path), Before) << Case.What;
+        }
+        EXPECT_EQ(Listing(Dir.File("sub")).size(), Written && Case.Written.rfind("sub/", 0) == 0 ? 1u : 0u)
+            << Case.What;
+    }
+    // The renderer, through a link to nothing yet.
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    ASSERT_EQ(symlink("nowhere.png", Dir.File("d.png").c_str()), 0);
+    const TProgramRun Run = RunProgram(KIVOTEL_RENDER, {"-o", Dir.File("d.png")}, Dir.Path);
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(FileBytes(Dir.File("nowhere.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(Listing(Dir.Path), (std::set<std::string>{"d.png", "nowhere.png"}));
+}
+
+// A file marked read-only is refused as cp refuses it, even to root, and
+// keeps its bytes.
+TEST(SafeWrite, AReadOnlyFileIsRefused)
+{
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Name = Dir.File("kept.png");
+    Put(Name, "kept");
+    ASSERT_EQ(chmod(Name.c_str(), 0444), 0);
+    std::string Reason;
+    EXPECT_FALSE(WriteFileSafely(Name, "new", Reason));
+    EXPECT_EQ(Reason, "Permission denied");
+    const TProgramRun Run = RunProgram(KIVOTEL_RENDER, {"-o", Name}, Dir.Path);
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(Run.Err, "kivotel-render: cannot write '" + Name + "': Permission denied\n");
+    EXPECT_EQ(FileBytes(Name), "kept");
+    EXPECT_EQ(Listing(Dir.Path), (std::set<std::string>{"kept.png"}));
+}
+
+// In a folder anyone may write to, with the sticky bit (as /tmp), a link
+// owned by someone else than the writer and the folder's owner is not
+// followed: another user cannot lead a write to the writer's file. Giving a
+// link another owner needs root; elsewhere the test is skipped.
+TEST(SafeWrite, AnothersLinkInAStickyFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link another owner needs root";
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Shared = Dir.File("shared"), Mine = Dir.File("mine.png");
+    ASSERT_EQ(mkdir(Shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(Shared.c_str(), 01777), 0);
+    Put(Mine, "mine");
+    struct TCase {
+        uid_t LinkOwner;
+        mode_t FolderMode;
+        bool Followed;
+    };
+    const TCase Cases[] = {
+        {4321, 01777, false}, // another's link in a sticky folder
+        {0, 01777, true},     // the writer's own
+        {4321, 00777, true},  // not sticky
+        {4321, 01775, true},  // sticky, but not writable by anyone
+    };
+    for (const TCase& Case : Cases) {
+        ASSERT_EQ(chmod(Shared.c_str(), Case.FolderMode), 0);
+        const std::string Link = Shared + "/link.png";
+        unlink(Link.c_str());
+        ASSERT_EQ(symlink(Mine.c_str(), Link.c_str()), 0);
+        ASSERT_EQ(lchown(Link.c_str(), Case.LinkOwner, Case.LinkOwner), 0);
+        Put(Mine, "mine");
+        std::string Reason;
+        EXPECT_EQ(WriteFileSafely(Link, "new", Reason), Case.Followed) << Case.LinkOwner << " " << Case.FolderMode;
+        EXPECT_EQ(FileBytes(Mine), Case.Followed ? "new" : "mine");
+        if (!Case.Followed)
+            EXPECT_EQ(Reason, "Permission denied");
+        EXPECT_EQ(Listing(Shared), (std::set<std::string>{"link.png"}));
+    }
+}
+
+// A file size limit set by the shell (ulimit -f) does not end the renderer
+// with SIGXFSZ: it says which file and why, exits 1 and leaves nothing.
+TEST(SafeWrite, AFileSizeLimitIsAMessage)
+{
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Name = Dir.File("f.png");
+    const TProgramRun Run = RunProgram("/bin/sh", {"-c", "ulimit -f 20; exec \"$0\" --size 2000x2000 -o \"$1\"",
+                                                   KIVOTEL_RENDER, Name},
+                                       Dir.Path);
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(Run.Err, "kivotel-render: cannot write '" + Name + "': File too large\n");
+    EXPECT_EQ(Listing(Dir.Path), std::set<std::string>{});
+}
+
+// The new file is synced to the disk before it is renamed into place, and
+// the folder after: the calls, recorded by a hook loaded into the renderer.
+TEST(SafeWrite, TheFileIsSyncedBeforeTheRename)
+{
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Log = Dir.File("calls.log");
+    const TProgramRun Run = RunProgram("/usr/bin/env", {"KIVOTEL_CALL_LOG=" + Log,
+                                                        std::string("LD_PRELOAD=") + KIVOTEL_CALL_LOG,
+                                                        "ASAN_OPTIONS=verify_asan_link_order=0", KIVOTEL_RENDER,
+                                                        "-o", Dir.File("f.png")},
+                                       Dir.Path);
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    std::ifstream Calls(Log);
+    std::vector<std::tuple<std::string, unsigned long long, int>> Lines;
+    std::string Call;
+    unsigned long long Inode = 0;
+    int Folder = 0;
+    while (Calls >> Call >> Inode >> Folder)
+        Lines.emplace_back(Call, Inode, Folder);
+    const auto Renamed = std::find_if(Lines.begin(), Lines.end(), [](const auto& Line) {
+        return std::get<0>(Line) == "rename";
+    });
+    ASSERT_NE(Renamed, Lines.end()) << "no rename recorded";
+    const unsigned long long File = std::get<1>(*Renamed);
+    EXPECT_NE(std::find(Lines.begin(), Renamed, std::make_tuple(std::string("fsync"), File, 0)), Renamed)
+        << "the file was not synced before its rename";
+    EXPECT_NE(std::find_if(Renamed, Lines.end(), [](const auto& Line) {
+                  return std::get<0>(Line) == "fsync" && std::get<2>(Line) == 1;
+              }),
+              Lines.end())
+        << "the folder was not synced after the rename";
+}
+
 // A small tmpfs, full but for a few kilobytes: the renderer's every format
 // and a patch save fail with "No space left on device" and leave the old
 // file whole. Mounting needs root; elsewhere the test is skipped.
@@ -181,14 +344,20 @@ TEST(SafeWrite, AWriteKilledHalfWayKeepsTheOldFile)
     pid_t Child = 0;
     ASSERT_EQ(posix_spawn(&Child, KIVOTEL_RENDER, nullptr, nullptr, Argv, Env.data()), 0);
 
-    // Waits until the temporary file holds a part of the picture (the whole
-    // one is 757,515 bytes, written 4 KiB each 20 ms): then kills.
+    // Waits until the file being written holds a part of the picture (the
+    // whole one is 757,515 bytes, written 4 KiB each 20 ms): then kills. The
+    // file has no name while it is written; it is found among the
+    // renderer's open files.
     bool Partly = false;
+    const std::string Open = "/proc/" + std::to_string(Child) + "/fd";
     for (int Look = 0; Look < 2000 && !Partly; ++Look) {
-        for (const std::string& Name : Listing(Dir.Path)) {
+        for (const std::string& Descriptor : Listing(Open)) {
             struct stat Info;
-            if (Name.rfind(".kivotel-", 0) == 0 && stat(Dir.File(Name).c_str(), &Info) == 0
-                && Info.st_size >= 16384)
+            const std::string Path = Open + "/" + Descriptor;
+            char Named[4096] = {};
+            if (readlink(Path.c_str(), Named, sizeof Named - 1) > 0
+                && std::string(Named).rfind(Dir.Path + "/", 0) == 0 && stat(Path.c_str(), &Info) == 0
+                && S_ISREG(Info.st_mode) && Info.st_size >= 16384)
                 Partly = true;
         }
         if (!Partly)
@@ -200,6 +369,7 @@ TEST(SafeWrite, AWriteKilledHalfWayKeepsTheOldFile)
     ASSERT_TRUE(Partly) << "the renderer never got to write";
     EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << "it finished first";
     EXPECT_EQ(FileBytes(Old), "the old picture");
+    EXPECT_EQ(Listing(Dir.Path), std::set<std::string>{"old.ppm"}) << "the killed write left a file behind";
 }
 
 // ---- Reading: crafted inputs ----

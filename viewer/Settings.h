@@ -1,8 +1,15 @@
-// What the viewer keeps from one run to the next, with QSettings (on Linux
-// ~/.config/kivotel/kivotel.conf, or under $XDG_CONFIG_HOME): the palette,
-// the picture's look and whether it fits the window, the folder a file was last opened from or saved to, and where each window
+// What the viewer keeps from one run to the next (on Linux
+// ~/.config/kivotel/kivotel.conf, or under $XDG_CONFIG_HOME, in QSettings'
+// INI text): the palette, the picture's look and whether it fits the window,
+// the folder a file was last opened from or saved to, and where each window
 // was last placed. With nothing kept (the first start, or after
-// `kivotel --reset-settings`) the program starts exactly as it always has.
+// `kivotel --reset-settings`) the program starts with the default colours,
+// the classic look and the windows at their first places.
+//
+// The file is read and written as every file of the program is: a regular
+// file only, written whole and renamed into place, a link followed and kept.
+// Settings that cannot be saved are said once on standard error, and the
+// program goes on.
 #pragma once
 
 #include "core/Look.h"
