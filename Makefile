@@ -2,11 +2,14 @@
 # missing and builds first.
 .PHONY: run test setup
 
+# Everything the tests, benchmarks and other builds need, and all of it built.
 setup:
-	tools/setup.sh
+	tools/setup.sh test
 
 # The viewer where there is a display; without one, the start-up picture.
-run: setup
+# Only what building and running the programs needs is installed and built.
+run:
+	tools/setup.sh run
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./build/kivotel; \
 	else \
@@ -78,7 +81,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8000
 
 web:
-	@command -v emcmake >/dev/null || tools/setup.sh
+	@command -v emcmake >/dev/null || tools/setup.sh packages
 	$(WEB_ENV) emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build build-web -j2
 	@echo "The page is in $$(pwd)/build-web/site"
