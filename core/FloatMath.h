@@ -18,7 +18,7 @@
 // real, and both types hold the few operations before a store to far more
 // bits than a 64-bit real has, so the stored values (and the pictures) are
 // the same but where an extended result falls on a tie between two 64-bit
-// reals (README, "Kivotel in the browser").
+// reals (doc/design.md, "The arithmetic").
 static_assert(std::numeric_limits<long double>::digits == 113,
               "the WebAssembly build expects long double as IEEE binary128");
 #else
