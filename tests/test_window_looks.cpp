@@ -295,6 +295,34 @@ struct TRun : TProgram {
     using TProgram::Viewer;
 };
 
+// Full screen and maximized are not places: quitting in either keeps the
+// view window's place from before for the next start.
+TEST(Settings, QuittingInFullScreenKeepsThePlaceBefore)
+{
+    const struct { const char* Name; Qt::WindowState State; } States[] = {
+        {"full screen", Qt::WindowFullScreen},
+        {"maximized", Qt::WindowMaximized},
+    };
+    for (const auto& Case : States) {
+        SCOPED_TRACE(Case.Name);
+        Settings::Reset();
+        {
+            TRun First;
+            First.View->move(400, 130);
+            QTest::qWait(50);
+            First.View->setWindowState(Case.State);
+            QTest::qWait(50);
+            ASSERT_TRUE(First.View->windowState() & Case.State);
+            ASSERT_NE(First.View->pos(), QPoint(400, 130));
+        }
+        TRun Second;
+        QTest::qWait(50);
+        EXPECT_EQ(Second.View->pos(), QPoint(400, 130));
+        EXPECT_EQ(Second.View->windowState(), Qt::WindowNoState);
+    }
+    Settings::Reset();
+}
+
 // The look and fitting last from one run to the next and are drawn by the
 // next Start; after a reset the start-up picture is a first run's.
 TEST(Settings, TheLookAndFittingLast)

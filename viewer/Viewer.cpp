@@ -107,9 +107,13 @@ bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == Draw3D && Event->type() == QEvent::WindowStateChange)
         Menus.ShowFullScreen(Draw3D->isFullScreen());
+    // A window's place is where it stands in its normal state: full screen
+    // or maximized it stands where the screen puts it, and the next start
+    // should find it where it was before.
     if (Event->type() == QEvent::Move) {
         auto* const Window = static_cast<QWidget*>(Watched);
-        if (Window->isVisible())
+        const Qt::WindowStates NotPlaced = Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
+        if (Window->isVisible() && !(Window->windowState() & NotPlaced))
             Settings::KeepPlace(Window->objectName(), Window->frameGeometry().topLeft());
         return false;
     }

@@ -9,7 +9,8 @@
 # Undo and Redo keys work with the focus in a field, the editor belongs to
 # the view window, dialogs open centred on the window they belong to, and
 # the windows' places and the palette are kept for the next start (in a
-# settings folder of the test's own) until --reset-settings.
+# settings folder of the test's own), full screen not taken for a place,
+# until --reset-settings.
 # Usage: real_window.sh KIVOTEL KIVOTEL-RENDER X11-CLOSE PATCH-FILE
 set -euo pipefail
 kivotel=$1 render=$2 close=$3 patch=$4
@@ -333,6 +334,23 @@ panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the 
 for _ in $(seq 50); do [ "$(frame_at "$panel")" = "$moved" ] && break; sleep 0.1; done
 [ "$(frame_at "$panel")" = "$moved" ] || fail "the control panel starts at $(frame_at "$panel"), not where it was left, $moved"
 echo "the control panel starts where it was left, at $moved"
+# Quitting in full screen keeps the view window's place from before it.
+placed=$(frame_at "$view")
+xdotool windowactivate --sync "$view" 2>/dev/null || true
+xdotool key F11
+size_until 1024x768 "F11 before quitting"
+"$close" "$view"
+expect_end "closing the view window in full screen"
+
+"$kivotel" >"$work/kivotel8.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window after quitting in full screen"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel after quitting in full screen"
+for _ in $(seq 50); do [ "$(frame_at "$view")" = "$placed" ] && break; sleep 0.1; done
+[ "$(frame_at "$view")" = "$placed" ] ||
+  fail "after quitting in full screen the view window starts at $(frame_at "$view"), not at $placed"
+size_until 500x505 "the start after quitting in full screen"
+echo "quitting in full screen keeps the view window's place, $placed"
 "$close" "$view"
 expect_end "closing the view window after the places were kept"
 
