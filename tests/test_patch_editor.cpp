@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -355,6 +357,78 @@ TEST_F(EditorTest, AHeldKeyIsOneStepHoweverTheRepeatsCome)
         QApplication::sendEvent(Edit, &Up);
         EXPECT_EQ(Patch().Steps().Count(), Steps + 2);
     }
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A held key is one step even when the focus leaves its field and comes
+// back during the hold, as when an error box opens and is answered while
+// the key is down: the repeats the box gets are not steps, and those after
+// it continue the first press. A key let go while the box is open and
+// pressed again after it is a step of its own. Each way the window system
+// may send repeats.
+TEST_F(EditorTest, AHeldKeyIsOneStepThroughABoxThatTookTheFocus)
+{
+    enum class TWay { Marked, NoRelease, PairedRelease };
+    TBoxWatcher Boxes;
+    const auto Report = Application.ReportError;
+    ulong Time = 1000;
+    for (const TWay Way : {TWay::Marked, TWay::NoRelease, TWay::PairedRelease})
+        for (const bool LetGo : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "way " << int(Way) << (LetGo ? ", let go in the box" : ""));
+            TNumberField* const Edit = Field(TwistZ);
+            Edit->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), Edit);
+            const std::size_t Steps = Patch().Steps().Count();
+            const double From = Patch().Value(TwistZ);
+            const auto Press = [&](QWidget* To, bool Repeat) {
+                if (Repeat && Way == TWay::PairedRelease) {
+                    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+                    Release.setTimestamp(Time);
+                    QApplication::sendEvent(To, &Release);
+                }
+                QKeyEvent Down(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(),
+                               Repeat && Way == TWay::Marked);
+                Down.setTimestamp(Time);
+                QApplication::sendEvent(To, &Down);
+                Time += 33;
+            };
+            const auto Release = [&](QWidget* To) {
+                QKeyEvent Up(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+                Up.setTimestamp(Time);
+                QApplication::sendEvent(To, &Up);
+                Time += 33;
+            };
+            Press(Edit, false);
+            Press(Edit, true);
+            Press(Edit, true);
+            // The box takes the focus; the key's repeats, or its release, go
+            // to the box.
+            Boxes.InBox = [&](QMessageBox* Box) {
+                QApplication::setActiveWindow(Box);
+                EXPECT_FALSE(Edit->hasFocus());
+                QWidget* const In = QApplication::focusWidget() ? QApplication::focusWidget() : Box;
+                if (LetGo) {
+                    Release(In);
+                } else {
+                    Press(In, true);
+                    Press(In, true);
+                }
+            };
+            Application.ReportError = nullptr;
+            Application.ShowException(std::runtime_error("in the way"));
+            Application.ReportError = Report;
+            // The window system gives the focus back to the editor.
+            QApplication::setActiveWindow(Editor);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Editor));
+            ASSERT_EQ(QApplication::focusWidget(), Edit);
+            Press(Edit, !LetGo);
+            Press(Edit, true);
+            Release(Edit);
+            EXPECT_EQ(Patch().Value(TwistZ), From + 50);
+            EXPECT_EQ(Patch().Steps().Count(), Steps + (LetGo ? 2 : 1));
+            Time += 1000;
+        }
+    EXPECT_EQ(Boxes.Seen.size(), 6u);
     EXPECT_TRUE(Errors.empty());
 }
 
