@@ -724,6 +724,39 @@ struct TRun : TProgram {
     using TProgram::Viewer;
 };
 
+// The patch editor opens beside the view window where the screen has room,
+// hiding nothing of it: below a small view window in the top-left corner of
+// the 800 x 600 offscreen screen, the only side with room for its 766 x 480.
+// Moved, it opens where it was left on the next start.
+TEST(Settings, TheEditorOpensBesideTheViewWindowAndWhereItWasLeft)
+{
+    Settings::Reset();
+    {
+        TRun First;
+        First.View->move(0, 0);
+        First.View->resize(120, 80);
+        QTest::qWait(50);
+        First.Viewer->EditPatch();
+        TPatchEditor* const Editor = First.Viewer->Editor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+        const QRect Frame = Editor->frameGeometry(), View = First.View->frameGeometry();
+        const QRect Screen = First.View->screen()->availableGeometry();
+        EXPECT_FALSE(Frame.intersects(View)) << Frame.x() << "," << Frame.y();
+        EXPECT_TRUE(Screen.contains(Frame)) << Frame.x() << "," << Frame.y();
+        EXPECT_EQ(Frame.top(), View.bottom() + 1);
+        EXPECT_EQ(Frame.left(), View.left());
+        Editor->move(30, 40);
+        QTest::qWait(50);
+    }
+    {
+        TRun Second;
+        Second.Viewer->EditPatch();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Second.Viewer->Editor()));
+        EXPECT_EQ(Second.Viewer->Editor()->pos(), QPoint(30, 40));
+    }
+    Settings::Reset();
+}
+
 TEST(Settings, ThePaletteTheFolderAndThePlacesLast)
 {
     Settings::Reset();
