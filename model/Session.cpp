@@ -119,6 +119,8 @@ void TSession::LeaveAngle(TAngle Angle)
 void TSession::TypeField(TField Field, const std::string& Text)
 {
     Fields[int(Field)] = Text;
+    Unreadable[int(Field)].reset();
+    Underived.reset();
 }
 
 void TSession::SetClientSize(int Width, int Height)
@@ -137,15 +139,26 @@ void TSession::SetAngleTexts(int Alfa, int Beta)
 
 // ---- The panel's commands ----
 
-// X1, X2 and Y1, each stored as soon as it is read. A window other than the
-// one the choice is shown in at the raster's size (typed into the fields) is
-// the user's new choice at that size.
+// X1, X2 and Y1, each stored as soon as it is read.
 void TSession::LoadWorldWindow()
 {
+    for (const TField Field : {TField::X1, TField::X2, TField::Y1})
+        LoadField(Field);
+    TakeTypedChoice();
+}
+
+void TSession::LoadField(TField Field)
+{
     TDraw3D& View = Picture.Scene.View;
-    View.X1 = TextToFloat(Fields[int(TField::X1)]);
-    View.X2 = TextToFloat(Fields[int(TField::X2)]);
-    View.Y1 = TextToFloat(Fields[int(TField::Y1)]);
+    double& Edge = Field == TField::X1 ? View.X1 : Field == TField::X2 ? View.X2 : View.Y1;
+    Edge = TextToFloat(Fields[int(Field)]);
+}
+
+// A window other than the one the choice is shown in at the raster's size
+// (typed into the fields) is the user's new choice at that size.
+void TSession::TakeTypedChoice()
+{
+    const TDraw3D& View = Picture.Scene.View;
     const TWindowChoice Loaded{View.X1, View.X2, View.Y1, Picture.Raster.Width(), Picture.Raster.Height()};
     TWindowChoice Shown;
     if (!FitWindow(Chosen, Loaded.Width, Loaded.Height, Shown) || Shown.X1 != Loaded.X1 || Shown.X2 != Loaded.X2
@@ -162,12 +175,11 @@ void TSession::ShowWindow(const TWindowChoice& Window)
     Fields[int(TField::X1)] = ShortestText(Window.X1);
     Fields[int(TField::X2)] = ShortestText(Window.X2);
     Fields[int(TField::Y1)] = ShortestText(Window.Y1);
-    // The top edge as leaving a field shows it, for the client area; an
-    // area of no width (the window shrunk away) shows none.
-    if (ClientWidth != 0)
-        SetY2();
-    else
-        Tell(&TSessionObserver::WorldWindowChanged);
+    TakeTypedChoice();
+    // The top edge the picture has at the raster's size, which is the
+    // client area's when the picture fits the window: turning fitting off
+    // shows the start-up picture's top again, whatever the window's size.
+    ShowTop(Picture.Raster.Width(), Picture.Raster.Height());
 }
 
 void TSession::LoadAngles()
@@ -202,13 +214,39 @@ void TSession::ChangeView()
 
 // Y2 = ClientHeight * (X2 - X1) / ClientWidth + Y1 for the view window's
 // client area, which the user may have resized; the drawing itself derives
-// its own top edge from the raster's size.
+// its own top edge from the raster's size. Each field is stored as soon as
+// it is read; what cannot be is refused once (Unreadable, Underived).
 void TSession::SetY2()
 {
-    LoadWorldWindow();
+    for (const TField Field : {TField::X1, TField::X2, TField::Y1}) {
+        std::optional<std::string>& Refused = Unreadable[int(Field)];
+        if (Refused == Fields[int(Field)])
+            return;
+        try {
+            LoadField(Field);
+        } catch (...) {
+            Refused = Fields[int(Field)];
+            throw;
+        }
+    }
+    TakeTypedChoice();
+    const auto Entry = std::make_tuple(Fields[int(TField::X1)], Fields[int(TField::X2)], Fields[int(TField::Y1)],
+                                       ClientWidth, ClientHeight);
+    if (Underived == Entry)
+        return;
+    try {
+        ShowTop(ClientWidth, ClientHeight);
+    } catch (...) {
+        Underived = Entry;
+        throw;
+    }
+    Underived.reset();
+}
+
+void TSession::ShowTop(std::int32_t Width, std::int32_t Height)
+{
     TDraw3D& View = Picture.Scene.View;
-    const Extended Width = ClientWidth, Height = ClientHeight;
-    View.Y2 = Stored(Divide(Height * (Extended(View.X2) - View.X1), Width) + View.Y1);
+    View.Y2 = Stored(Divide(Extended(Height) * (Extended(View.X2) - View.X1), Extended(Width)) + View.Y1);
     Fields[int(TField::Y2)] = ShortestText(View.Y2);
     Tell(&TSessionObserver::WorldWindowChanged);
 }

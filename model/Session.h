@@ -19,8 +19,11 @@
 #include "core/Picture.h"
 #include "core/WindowFit.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // What a front end hears from the session. Each call comes after the change;
@@ -103,6 +106,10 @@ public:
     void ChangeView();
     // A world-window field left: the window stored, with the top edge that
     // gives square world units in the view window's client area shown.
+    // What cannot be stored is refused once: a field that cannot be read is
+    // not refused again (nor the fields after it stored) until it is typed
+    // into again, and a top edge that cannot be derived not again for the
+    // same fields and client area; Start still refuses to draw with them.
     void SetY2();
     // The world window, the angles and the table, loaded for Start.
     void LoadParameters();
@@ -183,12 +190,21 @@ private:
     template <class TCommand>
     void Draw(const TCommand& Command);
     void LoadWorldWindow();
+    // One world-window field's number stored in the view.
+    void LoadField(TField Field);
+    // The window stored from the fields is the user's new choice at the
+    // raster's size when it is not the one the choice is shown in there.
+    void TakeTypedChoice();
+    // The top edge that gives square units at Width x Height, for the
+    // window stored, stored and shown.
+    void ShowTop(std::int32_t Width, std::int32_t Height);
     // The window Choice is shown in at the raster's size, tried first as
     // SetWorldWindow tries it: false and nothing changed if it cannot be
     // drawn. Else it is the chosen one, shown and drawn.
     bool Choose(const TWindowChoice& Choice);
-    // The world window stored and written into the fields, as leaving a
-    // field stores it, without changing the choice.
+    // The world window stored and written into the fields, with the top
+    // edge the picture is drawn with at the raster's size, without changing
+    // the choice.
     void ShowWindow(const TWindowChoice& Window);
     void LoadAngles();
     // The patch in use changed: drawn again as a change of angle draws it,
@@ -214,6 +230,12 @@ private:
     bool Started = false;
     std::u16string Angles[2];
     std::string Fields[4];
+    // What leaving a field refused, so that leaving another does not refuse
+    // it again: the text of a field that could not be read, and the fields
+    // and client area whose top edge could not be derived. Typing into a
+    // field forgets both.
+    std::optional<std::string> Unreadable[3];
+    std::optional<std::tuple<std::string, std::string, std::string, int, int>> Underived;
     int ClientWidth, ClientHeight;
     // Where a world window is tried before it is taken.
     TMapTarget TrialTarget;

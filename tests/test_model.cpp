@@ -756,6 +756,132 @@ TEST_F(ModelTest, AWindowTypedAfterAFaultIsTheChoice)
     EXPECT_EQ(Session.FieldText(TField::Y1), "-476.75");
 }
 
+// A field typed alone, and not left, is read by Start: the window it makes
+// is the choice from then on, kept at every size of a fitted picture. Typed
+// at 500 x 505, -300 to 200 is a unit a pixel and 505 units tall; at
+// 500 x 1010 it is 1010 units tall, 252.5 more below and above; at 1000 x
+// 505, 1000 units across about -50.
+TEST_F(ModelTest, AnEdgeTypedAloneAndStartedIsKeptAtEverySize)
+{
+    Session.SetFitToWindow(true);
+    Session.TypeField(TField::X2, "200");
+    Session.Construction();
+    const struct {
+        int Width, Height;
+        const char *X1, *X2, *Y1, *Y2;
+    } Sizes[] = {
+        {500, 1010, "-300", "200", "-552.5", "457.5"},
+        {1000, 505, "-550", "450", "-300", "205"},
+        {500, 505, "-300", "200", "-300", "205"},
+    };
+    for (const auto& Size : Sizes) {
+        Session.SetClientSize(Size.Width, Size.Height);
+        EXPECT_EQ(Session.FieldText(TField::X1), Size.X1) << Size.Width << " x " << Size.Height;
+        EXPECT_EQ(Session.FieldText(TField::X2), Size.X2) << Size.Width << " x " << Size.Height;
+        EXPECT_EQ(Session.FieldText(TField::Y1), Size.Y1) << Size.Width << " x " << Size.Height;
+        EXPECT_EQ(Session.FieldText(TField::Y2), Size.Y2) << Size.Width << " x " << Size.Height;
+        EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, Size.Width, Size.Height)));
+    }
+}
+
+// Fitting turned off gives back the 500 x 505 picture's window in the
+// fields, its top edge included, whatever size the window was left at: the
+// fields show the window the picture is drawn with, through Start, turning
+// and resizing. A 600 x 800 window would show -300 + 800 = 500.
+TEST_F(ModelTest, FittingOffShowsTheStartUpPicturesWindow)
+{
+    const struct { int Width, Height; } Sizes[] = {{600, 800}, {1000, 505}, {320, 640}, {0, 300}};
+    for (const auto& Size : Sizes) {
+        SCOPED_TRACE(testing::Message() << Size.Width << " x " << Size.Height);
+        Session.SetFitToWindow(true);
+        Session.SetClientSize(Size.Width, Size.Height);
+        Session.SetFitToWindow(false);
+        const auto ShowsStartUpWindow = [this] {
+            EXPECT_EQ(Session.FieldText(TField::X1), "-300");
+            EXPECT_EQ(Session.FieldText(TField::X2), "300");
+            EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
+            EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+        };
+        ShowsStartUpWindow();
+        Session.Construction();
+        ShowsStartUpWindow();
+        Hands.Key(TKey::Left, {});
+        Hands.Key(TKey::Right, {});
+        ShowsStartUpWindow();
+        Session.SetClientSize(Size.Width + 40, Size.Height + 30);
+        ShowsStartUpWindow();
+        EXPECT_TRUE(Session.Raster() == Rendered());
+    }
+}
+
+// What cannot be a world window is refused once: leaving another field,
+// typed in or not, refuses it no more (nor stores the fields after it),
+// until it is typed again. Start still refuses to draw with it. A top edge
+// that cannot be derived is refused once for the fields and the client area
+// it was refused at.
+TEST_F(ModelTest, AWorldWindowEntryIsRefusedOnce)
+{
+    const struct {
+        TField Field;
+        const char* Text;
+        TField Other; // typed and left after the refusal
+        bool Unreadable; // else a top edge too large
+        const char* Mended;
+    } Cases[] = {
+        {TField::X1, "abc", TField::X2, true, "-250"},
+        {TField::X2, "1e400", TField::Y1, true, "250"},
+        {TField::Y1, "-", TField::X1, true, "-250"},
+        {TField::X1, "-1e308", TField::Y1, false, "-300"}, // with 1e308 on the right
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        Session.TypeField(TField::X1, "-300");
+        Session.TypeField(TField::X2, Case.Unreadable ? "300" : "1e308");
+        Session.TypeField(TField::Y1, "-300");
+        ASSERT_NO_THROW(Session.SetY2());
+        const std::string Top = Session.FieldText(TField::Y2);
+        Session.TypeField(Case.Field, Case.Text);
+        EXPECT_THROW(Session.SetY2(), std::exception);
+        EXPECT_NO_THROW(Session.SetY2());
+        EXPECT_EQ(Session.FieldText(TField::Y2), Top);
+        EXPECT_THROW(Session.Construction(), std::exception);
+        EXPECT_NO_THROW(Session.SetY2());
+        // Typed again, even as it was: a new entry, refused again.
+        Session.TypeField(Case.Field, Case.Text);
+        EXPECT_THROW(Session.SetY2(), std::exception);
+        EXPECT_NO_THROW(Session.SetY2());
+        // Another field typed and left: a field that cannot be read is not
+        // refused again; a window whose top is still too large is the new
+        // entry's, refused once.
+        Session.TypeField(Case.Other, "250");
+        if (Case.Unreadable) {
+            EXPECT_NO_THROW(Session.SetY2());
+        } else {
+            EXPECT_THROW(Session.SetY2(), std::exception);
+            EXPECT_NO_THROW(Session.SetY2());
+        }
+        Session.TypeField(Case.Field, Case.Mended);
+        EXPECT_NO_THROW(Session.SetY2());
+        const TDraw3D& View = Session.Scene().View;
+        const double Stored = Case.Field == TField::X1 ? View.X1 : Case.Field == TField::X2 ? View.X2 : View.Y1;
+        EXPECT_EQ(Stored, TextToFloat(Case.Mended));
+    }
+    // A client area of no width: no top edge, refused once for that area;
+    // at another size the top is derived again, and shrunk to no width
+    // again, refused again.
+    Session.TypeField(TField::X1, "-300");
+    Session.TypeField(TField::X2, "300");
+    Session.TypeField(TField::Y1, "-300");
+    Session.SetClientSize(0, 505);
+    EXPECT_THROW(Session.SetY2(), std::exception);
+    EXPECT_NO_THROW(Session.SetY2());
+    Session.SetClientSize(500, 505);
+    EXPECT_NO_THROW(Session.SetY2());
+    EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+    Session.SetClientSize(0, 505);
+    EXPECT_THROW(Session.SetY2(), std::exception);
+}
+
 TEST(Look, FittingBeforeStartLeavesABlankPictureOfTheNewSize)
 {
     TSession Session;

@@ -410,6 +410,34 @@ TEST_F(ErrorBoxTest, StartIsNotLeftPressedByTheBoxOpenedOnItsPress)
     EXPECT_TRUE(RasterIsWhite());
 }
 
+// A bad world-window entry gets one box, when its field is left: leaving
+// the next fields, typed into or not, opens no other to take what is typed
+// next. Typed again, it is a new entry with a box of its own; mended, the
+// window is stored.
+TEST_F(ErrorBoxTest, ABadWorldWindowEntryGetsOneBox)
+{
+    Type(EditX1, "abc");
+    Leave(EditX1);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].Text, "'abc' is not a valid number.");
+    Type(EditX2, "250");
+    Leave(EditX2);
+    Leave(EditY1);
+    EXPECT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(EditX2->text(), "250");
+    Type(EditX1, "abc");
+    Leave(EditX1);
+    EXPECT_EQ(Seen.size(), 2u);
+    Type(EditX1, "-250");
+    Leave(EditX1);
+    EXPECT_EQ(Seen.size(), 2u);
+    EXPECT_EQ(EditY2->text(), "205"); // 505 * 500 / 500 - 300
+    PressStart();
+    EXPECT_EQ(Seen.size(), 2u);
+    EXPECT_EQ(Draw3D.X1, -250);
+    EXPECT_EQ(Draw3D.X2, 250);
+}
+
 // Runs the event loop with Action as its first event; the loop's exit code,
 // or -1 if it was still running a moment later.
 int RunLoopWith(const std::function<void()>& Action)

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -358,6 +360,78 @@ TEST_F(EditorTest, AHeldKeyIsOneStepHoweverTheRepeatsCome)
     EXPECT_TRUE(Errors.empty());
 }
 
+// A held key is one step even when the focus leaves its field and comes
+// back during the hold, as when an error box opens and is answered while
+// the key is down: the repeats the box gets are not steps, and those after
+// it continue the first press. A key let go while the box is open and
+// pressed again after it is a step of its own. Each way the window system
+// may send repeats.
+TEST_F(EditorTest, AHeldKeyIsOneStepThroughABoxThatTookTheFocus)
+{
+    enum class TWay { Marked, NoRelease, PairedRelease };
+    TBoxWatcher Boxes;
+    const auto Report = Application.ReportError;
+    ulong Time = 1000;
+    for (const TWay Way : {TWay::Marked, TWay::NoRelease, TWay::PairedRelease})
+        for (const bool LetGo : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "way " << int(Way) << (LetGo ? ", let go in the box" : ""));
+            TNumberField* const Edit = Field(TwistZ);
+            Edit->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), Edit);
+            const std::size_t Steps = Patch().Steps().Count();
+            const double From = Patch().Value(TwistZ);
+            const auto Press = [&](QWidget* To, bool Repeat) {
+                if (Repeat && Way == TWay::PairedRelease) {
+                    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+                    Release.setTimestamp(Time);
+                    QApplication::sendEvent(To, &Release);
+                }
+                QKeyEvent Down(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(),
+                               Repeat && Way == TWay::Marked);
+                Down.setTimestamp(Time);
+                QApplication::sendEvent(To, &Down);
+                Time += 33;
+            };
+            const auto Release = [&](QWidget* To) {
+                QKeyEvent Up(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+                Up.setTimestamp(Time);
+                QApplication::sendEvent(To, &Up);
+                Time += 33;
+            };
+            Press(Edit, false);
+            Press(Edit, true);
+            Press(Edit, true);
+            // The box takes the focus; the key's repeats, or its release, go
+            // to the box.
+            Boxes.InBox = [&](QMessageBox* Box) {
+                QApplication::setActiveWindow(Box);
+                EXPECT_FALSE(Edit->hasFocus());
+                QWidget* const In = QApplication::focusWidget() ? QApplication::focusWidget() : Box;
+                if (LetGo) {
+                    Release(In);
+                } else {
+                    Press(In, true);
+                    Press(In, true);
+                }
+            };
+            Application.ReportError = nullptr;
+            Application.ShowException(std::runtime_error("in the way"));
+            Application.ReportError = Report;
+            // The window system gives the focus back to the editor.
+            QApplication::setActiveWindow(Editor);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Editor));
+            ASSERT_EQ(QApplication::focusWidget(), Edit);
+            Press(Edit, !LetGo);
+            Press(Edit, true);
+            Release(Edit);
+            EXPECT_EQ(Patch().Value(TwistZ), From + 50);
+            EXPECT_EQ(Patch().Steps().Count(), Steps + (LetGo ? 2 : 1));
+            Time += 1000;
+        }
+    EXPECT_EQ(Boxes.Seen.size(), 6u);
+    EXPECT_TRUE(Errors.empty());
+}
+
 // A value with which the patch cannot be drawn is refused: the fault's
 // message, the field back to its last value, nothing in the history, and
 // Start still draws.
@@ -649,6 +723,39 @@ struct TRun : TProgram {
     using TProgram::View;
     using TProgram::Viewer;
 };
+
+// The patch editor opens beside the view window where the screen has room,
+// hiding nothing of it: below a small view window in the top-left corner of
+// the 800 x 600 offscreen screen, the only side with room for its 766 x 480.
+// Moved, it opens where it was left on the next start.
+TEST(Settings, TheEditorOpensBesideTheViewWindowAndWhereItWasLeft)
+{
+    Settings::Reset();
+    {
+        TRun First;
+        First.View->move(0, 0);
+        First.View->resize(120, 80);
+        QTest::qWait(50);
+        First.Viewer->EditPatch();
+        TPatchEditor* const Editor = First.Viewer->Editor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+        const QRect Frame = Editor->frameGeometry(), View = First.View->frameGeometry();
+        const QRect Screen = First.View->screen()->availableGeometry();
+        EXPECT_FALSE(Frame.intersects(View)) << Frame.x() << "," << Frame.y();
+        EXPECT_TRUE(Screen.contains(Frame)) << Frame.x() << "," << Frame.y();
+        EXPECT_EQ(Frame.top(), View.bottom() + 1);
+        EXPECT_EQ(Frame.left(), View.left());
+        Editor->move(30, 40);
+        QTest::qWait(50);
+    }
+    {
+        TRun Second;
+        Second.Viewer->EditPatch();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Second.Viewer->Editor()));
+        EXPECT_EQ(Second.Viewer->Editor()->pos(), QPoint(30, 40));
+    }
+    Settings::Reset();
+}
 
 TEST(Settings, ThePaletteTheFolderAndThePlacesLast)
 {

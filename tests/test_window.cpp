@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "core/Picture.h"
+#include "toolkit/Placement.h"
 #include "toolkit/SpinEdit.h"
 
 #include <QApplication>
@@ -85,6 +86,36 @@ TEST(ViewWindow, TheRasterSitsInsideThePanelsBevel)
     EXPECT_TRUE(Raster == ImageOf(ReadPng(TestData("startup.png"))));
     EXPECT_TRUE(Shown.copy(1, 1, 498, 503) == Raster.copy(0, 0, 498, 503));
     EXPECT_FALSE(Shown.copy(499, 0, 1, 505) == Raster.copy(498, 0, 1, 505));
+}
+
+// A window opens beside its owner where the screen has room: to the right,
+// else to the left, else below, else above, pushed onto the screen; where
+// none has room, the place that covers least of the owner. Worked by hand
+// for a 766 x 480 frame.
+TEST(Placement, AWindowOpensBesideItsOwnerWhereTheScreenHasRoom)
+{
+    const QSize Frame(766, 480);
+    const struct {
+        const char* What;
+        QRect Screen, Owner;
+        QPoint At;
+    } Cases[] = {
+        {"right", {0, 0, 1920, 1080}, {350, 90, 502, 530}, {852, 90}},
+        {"left: no room on the right", {0, 0, 1920, 1080}, {1300, 90, 500, 505}, {534, 90}},
+        {"right, pushed up onto the screen", {0, 0, 1920, 1080}, {350, 700, 500, 380}, {850, 600}},
+        {"below: as wide as the screen", {0, 0, 1920, 1080}, {0, 0, 1920, 500}, {0, 500}},
+        {"above: no room below", {0, 0, 1920, 1080}, {0, 580, 1920, 500}, {0, 100}},
+        // No room: right covers 502 x 480, left 416 x 480, below 502 x
+        // 332, above 502 x 390.
+        {"over, below", {0, 0, 1024, 768}, {350, 90, 502, 530}, {258, 288}},
+        // A second screen: right covers 66 x 480, left 500 x 480, below
+        // 500 x 61, above 500 x 380.
+        {"over, on a second screen", {1920, 0, 1280, 1024}, {2000, 100, 500, 505}, {2000, 544}},
+        // Equal covers: the first, on the right, pushed onto the screen.
+        {"over, a screen smaller than the frame", {0, 0, 640, 400}, {0, 0, 640, 400}, {0, 0}},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(PlaceBeside(Case.Owner, Frame, Case.Screen), Case.At) << Case.What;
 }
 
 // The viewer as it starts, errors recorded instead of shown, Start pressed.

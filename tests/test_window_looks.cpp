@@ -203,6 +203,60 @@ TEST_F(LooksTest, FitResizesThePictureWithTheWindow)
     EXPECT_TRUE(Errors.empty());
 }
 
+// Fitting turned off gives back the 500 x 505 picture's window in the
+// fields, the top edge included, whatever size the window is left at, and
+// it stays through Start and resizing: at 600 x 400 the client area's top
+// would be -300 + 400 = 100.
+TEST_F(LooksTest, FitOffShowsTheStartUpPicturesTopEdge)
+{
+    QAction* const Fit = Item("", "&Fit Picture to Window");
+    Fit->trigger();
+    View->resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditX1->text(), "-454.5"); // 606 units over 400 rows: 909 across
+    EXPECT_EQ(EditY2->text(), "306");
+    Fit->trigger();
+    for (const char* After : {"fitting off", "Start", "a resize"}) {
+        EXPECT_EQ(EditX1->text(), "-300") << After;
+        EXPECT_EQ(EditX2->text(), "300") << After;
+        EXPECT_EQ(EditY1->text(), "-300") << After;
+        EXPECT_EQ(EditY2->text(), "306") << After;
+        if (After == std::string("fitting off"))
+            Start_Button->click();
+        else
+            View->resize(650, 420);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A world-window field typed alone and not left, then Start: the typed edge
+// is the choice, kept when the fitted picture is resized. -300 to 200 at
+// 500 x 505 is a unit a pixel; at 1000 x 505 it is 1000 units about -50.
+TEST_F(LooksTest, AnEdgeTypedAloneIsKeptWhenTheFittedPictureIsResized)
+{
+    Item("", "&Fit Picture to Window")->trigger();
+    ASSERT_EQ(Raster().Width(), Startup::Width);
+    EditX2->setFocus();
+    EditX2->selectAll();
+    QTest::keyClicks(EditX2, "200");
+    Start_Button->click(); // the field is not left
+    EXPECT_EQ(EditY2->text(), "306");
+    View->resize(1000, 505);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditX1->text(), "-550");
+    EXPECT_EQ(EditX2->text(), "450");
+    EXPECT_EQ(EditY1->text(), "-300");
+    View->resize(500, 505);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditX1->text(), "-300");
+    EXPECT_EQ(EditX2->text(), "200");
+    EXPECT_EQ(EditY1->text(), "-300");
+    EXPECT_EQ(EditY2->text(), "205");
+    EXPECT_TRUE(Errors.empty());
+}
+
 // F11 in the view window puts it full screen, its check mark on; with the
 // picture fitted, the picture fills the screen; F11 again brings the window
 // back as it was.
@@ -240,6 +294,34 @@ struct TRun : TProgram {
     using TProgram::View;
     using TProgram::Viewer;
 };
+
+// Full screen and maximized are not places: quitting in either keeps the
+// view window's place from before for the next start.
+TEST(Settings, QuittingInFullScreenKeepsThePlaceBefore)
+{
+    const struct { const char* Name; Qt::WindowState State; } States[] = {
+        {"full screen", Qt::WindowFullScreen},
+        {"maximized", Qt::WindowMaximized},
+    };
+    for (const auto& Case : States) {
+        SCOPED_TRACE(Case.Name);
+        Settings::Reset();
+        {
+            TRun First;
+            First.View->move(400, 130);
+            QTest::qWait(50);
+            First.View->setWindowState(Case.State);
+            QTest::qWait(50);
+            ASSERT_TRUE(First.View->windowState() & Case.State);
+            ASSERT_NE(First.View->pos(), QPoint(400, 130));
+        }
+        TRun Second;
+        QTest::qWait(50);
+        EXPECT_EQ(Second.View->pos(), QPoint(400, 130));
+        EXPECT_EQ(Second.View->windowState(), Qt::WindowNoState);
+    }
+    Settings::Reset();
+}
 
 // The look and fitting last from one run to the next and are drawn by the
 // next Start; after a reset the start-up picture is a first run's.

@@ -4,6 +4,7 @@
 #include "core/TextToFloat.h"
 #include "model/PatchInUse.h"
 #include "toolkit/Application.h"
+#include "toolkit/HeldKey.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -16,6 +17,7 @@ QString NumberText(double Value)
 TNumberField::TNumberField(QWidget* Parent) : QLineEdit(Parent)
 {
     connect(this, &QLineEdit::editingFinished, this, &TNumberField::Accept);
+    THeldKey::Watch();
     Show(0);
 }
 
@@ -68,40 +70,16 @@ void TNumberField::StepBy(int Steps, bool Continuing)
     });
 }
 
-bool TNumberField::Continues(const QKeyEvent* Press) const
-{
-    return Press->isAutoRepeat() || HeldKey == Press->key() ||
-           (ReleasedKey == Press->key() && Press->timestamp() == ReleasedAt);
-}
-
 void TNumberField::keyPressEvent(QKeyEvent* Event)
 {
+    // Asked of every press, so that each is told in its turn.
+    const bool Continuing = THeldKey::Repeats(Event, this);
     if (Event->key() == Qt::Key_Up || Event->key() == Qt::Key_Down) {
-        const bool Continuing = Continues(Event);
-        HeldKey = Event->key();
-        ReleasedKey = 0;
         StepBy(Event->key() == Qt::Key_Up ? 1 : -1, Continuing);
         Event->accept();
         return;
     }
-    HeldKey = ReleasedKey = 0;
     QLineEdit::keyPressEvent(Event);
-}
-
-void TNumberField::keyReleaseEvent(QKeyEvent* Event)
-{
-    if (!Event->isAutoRepeat() && Event->key() == HeldKey) {
-        HeldKey = 0;
-        ReleasedKey = Event->key();
-        ReleasedAt = Event->timestamp();
-    }
-    QLineEdit::keyReleaseEvent(Event);
-}
-
-void TNumberField::focusOutEvent(QFocusEvent* Event)
-{
-    HeldKey = ReleasedKey = 0;
-    QLineEdit::focusOutEvent(Event);
 }
 
 void TNumberField::wheelEvent(QWheelEvent* Event)

@@ -1,7 +1,9 @@
 // A field for one real number of the patch. A typed text is read when Enter
 // is pressed or the field is left, through the same strict conversion as the
 // world-window fields; Up and Down and the wheel step the value
-// (SteppedCoordinate).
+// (SteppedCoordinate). A held Up or Down continues the steps of its first
+// press (toolkit/HeldKey.h), even when the focus left the field and came
+// back during the hold.
 #pragma once
 
 #include <QLineEdit>
@@ -25,8 +27,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
-    void keyReleaseEvent(QKeyEvent* Event) override;
-    void focusOutEvent(QFocusEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
 
 private:
@@ -36,14 +36,6 @@ private:
     void Accept();
     void StepBy(int Steps, bool Continuing);
     double Value = 0;
-    // A held Up or Down: its repeats continue the steps of its first press.
-    // The window system may mark a repeat as such, send no release between
-    // repeats, or send a release and a press at the same moment; each of
-    // them is a repeat.
-    bool Continues(const QKeyEvent* Press) const;
-    int HeldKey = 0;
-    int ReleasedKey = 0;
-    unsigned long long ReleasedAt = 0;
 };
 
 // The shortest text that reads back to the same 64-bit real.

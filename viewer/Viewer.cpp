@@ -8,25 +8,56 @@
 #include "ViewWindow.h"
 #include "toolkit/Application.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWindow>
 
 namespace {
 
-// A window put where it was last placed, when that is on a screen now; its
-// later moves kept.
-void PlaceAsKept(QWidget* Window, QObject* Watcher)
+// A window's frame put at At. A window not shown yet is given the size its
+// layout gives it, and its native window the widget's place and size:
+// where they differ at the first showing, the native window is resized
+// then, which would take At for the place of the client area.
+void PutFrameAt(QWidget* Window, QPoint At)
 {
-    const std::optional<QPoint> At = Settings::Place(Window->objectName());
-    if (At && QGuiApplication::screenAt(*At)) {
-        // The frame's place, as the window was first placed.
-        Window->winId();
-        Window->windowHandle()->setFramePosition(*At);
+    Window->winId();
+    if (!Window->isVisible()) {
+        if (Window->layout())
+            Window->layout()->activate();
+        Window->move(At);
+        Window->windowHandle()->resize(Window->size());
     }
+    Window->windowHandle()->setFramePosition(At);
+}
+
+// A window put where it was last placed, when that is on a screen now; its
+// later moves kept. False when it has no such place.
+bool PlaceAsKept(QWidget* Window, QObject* Watcher)
+{
     Window->installEventFilter(Watcher);
+    const std::optional<QPoint> At = Settings::Place(Window->objectName());
+    if (!At || !QGuiApplication::screenAt(*At))
+        return false;
+    // The frame's place, as the window was first placed.
+    PutFrameAt(Window, *At);
+    return true;
+}
+
+// A window put beside Owner where Owner's screen has room, so that it hides
+// nothing of it; over it only where the screen has none. Its frame is taken
+// to have the margins of Owner's, which the window manager has drawn.
+void OpenBeside(QWidget* Window, const QWidget* Owner)
+{
+    if (Window->layout())
+        Window->layout()->activate();
+    const QRect Frame = Owner->frameGeometry(), Client = Owner->geometry();
+    const QMargins Margins(Client.left() - Frame.left(), Client.top() - Frame.top(), Frame.right() - Client.right(),
+                           Frame.bottom() - Client.bottom());
+    PutFrameAt(Window, PlaceBeside(Frame, Window->size().grownBy(Margins), Owner->screen()->availableGeometry()));
 }
 
 } // namespace
@@ -88,7 +119,8 @@ TPatchEditor* TViewer::Editor()
         PatchEditor = new TPatchEditor(Session);
         // Owned by the view window, as the control panel is.
         Application.Own(PatchEditor);
-        PlaceAsKept(PatchEditor, this);
+        if (!PlaceAsKept(PatchEditor, this))
+            OpenBeside(PatchEditor, Draw3D);
         for (QAction* Action : Draw3D->actions())
             PatchEditor->addAction(Action);
     }
@@ -107,9 +139,13 @@ bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == Draw3D && Event->type() == QEvent::WindowStateChange)
         Menus.ShowFullScreen(Draw3D->isFullScreen());
+    // A window's place is where it stands in its normal state: full screen
+    // or maximized it stands where the screen puts it, and the next start
+    // should find it where it was before.
     if (Event->type() == QEvent::Move) {
         auto* const Window = static_cast<QWidget*>(Watched);
-        if (Window->isVisible())
+        const Qt::WindowStates NotPlaced = Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
+        if (Window->isVisible() && !(Window->windowState() & NotPlaced))
             Settings::KeepPlace(Window->objectName(), Window->frameGeometry().topLeft());
         return false;
     }

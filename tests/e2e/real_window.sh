@@ -9,7 +9,8 @@
 # Undo and Redo keys work with the focus in a field, the editor belongs to
 # the view window, dialogs open centred on the window they belong to, and
 # the windows' places and the palette are kept for the next start (in a
-# settings folder of the test's own) until --reset-settings.
+# settings folder of the test's own), full screen not taken for a place,
+# until --reset-settings. The patch editor opens beside the view window.
 # Usage: real_window.sh KIVOTEL KIVOTEL-RENDER X11-CLOSE PATCH-FILE
 set -euo pipefail
 kivotel=$1 render=$2 close=$3 patch=$4
@@ -30,7 +31,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # starting at the same moment, and a client would then reach that one. It
 # does not reset when its last client leaves, as it would after xdpyinfo
 # below: a client connecting during a reset may be turned away.
-Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# A screen with room for the patch editor beside the view window.
+screen=1920x1080
+Xvfb -noreset -displayfd 3 -screen 0 ${screen}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq 200); do [ -s "$work/display" ] || ! kill -0 "$server" 2>/dev/null && break; sleep 0.1; done
 number=$(head -n 1 "$work/display")
@@ -188,7 +191,7 @@ size_until() { # the client size wanted, then what for
 }
 xdotool windowactivate --sync "$view" 2>/dev/null || true
 xdotool key F11
-size_until 1024x768 "F11"
+size_until "$screen" "F11"
 xdotool key F11
 size_until 500x505 "F11 again"
 shown_until "full screen and back" --alfa 30 --beta 35
@@ -260,13 +263,28 @@ sleep 0.5
 # The editor belongs to the view window too.
 check_owned "$editor" "patch editor"
 
+# It opens beside the view window, to its right and level with it, where the
+# screen has room, hiding nothing of the picture: the picture is read off
+# the screen below with the editor where it opened.
+frame_size() { # the outer frame's width and height
+  local w h extents left right top bottom
+  w=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
+  h=$(xwininfo -id "$1" | awk '/Height:/ {print $2}')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"$extents"
+  echo "$((w + left + right)),$((h + top + bottom))"
+}
+IFS=, read -r view_x view_y <<<"$(frame_at "$view")"
+IFS=, read -r view_w _ <<<"$(frame_size "$view")"
+beside="$((view_x + view_w)),$view_y"
+for _ in $(seq 50); do [ "$(frame_at "$editor")" = "$beside" ] && break; sleep 0.1; done
+[ "$(frame_at "$editor")" = "$beside" ] ||
+  fail "the patch editor opened at $(frame_at "$editor"), not beside the view window at $beside"
+echo "the patch editor opens beside the view window, at $beside"
+
 # Up held for 1.5 s in the focused field (the first: x of the point at
 # (0, 0)) repeats many times, and is one step: one Ctrl+Z in the field gives
 # the start-up picture back. Ctrl+Shift+Z and Ctrl+Y redo it, from the field.
-# The editor, which stays above the window it belongs to, is moved below
-# it first, so that the picture can be read off the screen.
-xdotool windowmove --sync "$editor" 0 640 2>/dev/null || xdotool windowmove "$editor" 0 640
-sleep 0.3
 differs_until() { # what: the picture is no longer kivotel-render's start-up one
   local count=""
   for _ in $(seq 40); do
@@ -320,9 +338,12 @@ for _ in $(seq 50); do xdotool search --onlyvisible --name "^Kivotel - Keys\$" >
 # The windows' places last: the panel moved, the next start puts it there
 # again; --reset-settings gives the start-up places back.
 xdotool windowmove --sync "$panel" 60 420 2>/dev/null || xdotool windowmove "$panel" 60 420
+xdotool windowmove --sync "$editor" 1000 560 2>/dev/null || xdotool windowmove "$editor" 1000 560
 sleep 0.5
 moved=$(frame_at "$panel")
 [ "$moved" != "39,91" ] || fail "the control panel did not move"
+edited=$(frame_at "$editor")
+[ "$edited" != "$beside" ] || fail "the patch editor did not move"
 "$close" "$view"
 expect_end "closing the view window after editing"
 
@@ -333,6 +354,31 @@ panel=$(find_window "Kivotel - Control Panel") || fail "no control panel on the 
 for _ in $(seq 50); do [ "$(frame_at "$panel")" = "$moved" ] && break; sleep 0.1; done
 [ "$(frame_at "$panel")" = "$moved" ] || fail "the control panel starts at $(frame_at "$panel"), not where it was left, $moved"
 echo "the control panel starts where it was left, at $moved"
+# Quitting in full screen keeps the view window's place from before it.
+placed=$(frame_at "$view")
+xdotool windowactivate --sync "$view" 2>/dev/null || true
+xdotool key F11
+size_until "$screen" "F11 before quitting"
+"$close" "$view"
+expect_end "closing the view window in full screen"
+
+"$kivotel" >"$work/kivotel8.log" 2>&1 &
+viewer=$!
+view=$(find_window "Orthographical Axonometry of Talvish Surface") || fail "no view window after quitting in full screen"
+panel=$(find_window "Kivotel - Control Panel") || fail "no control panel after quitting in full screen"
+for _ in $(seq 50); do [ "$(frame_at "$view")" = "$placed" ] && break; sleep 0.1; done
+[ "$(frame_at "$view")" = "$placed" ] ||
+  fail "after quitting in full screen the view window starts at $(frame_at "$view"), not at $placed"
+size_until 500x505 "the start after quitting in full screen"
+echo "quitting in full screen keeps the view window's place, $placed"
+# The patch editor opens where it was left.
+xdotool windowactivate --sync "$panel" 2>/dev/null || true
+xdotool key ctrl+e
+editor=$(find_window "Kivotel - Patch - Standard Patch") || fail "Ctrl+E opened no patch editor after the places were kept"
+for _ in $(seq 50); do [ "$(frame_at "$editor")" = "$edited" ] && break; sleep 0.1; done
+[ "$(frame_at "$editor")" = "$edited" ] ||
+  fail "the patch editor opens at $(frame_at "$editor"), not where it was left, $edited"
+echo "the patch editor opens where it was left, at $edited"
 "$close" "$view"
 expect_end "closing the view window after the places were kept"
 
