@@ -221,7 +221,7 @@ int Run(int argc, char* argv[])
 
     // What is drawn is read in full before anything is drawn or written.
     TFigure Figure;
-    std::string Reading; // the file being read, for a message
+    std::string Reading = "the options"; // what is being read, for a message
     try {
         if (Settings.From) {
             Reading = Named(*Settings.From, StandardInput);

@@ -38,7 +38,7 @@ std::string Position(const std::string& Text, std::size_t Index)
 
 // The shape of every Kivotel document, with room to spare: a figure
 // description nests five levels deep (the figure, its patch, the corners, a
-// corner, a vector) and holds 89 values at most, a patch file four and 75.
+// corner, a vector) and holds 89 values at most, a patch file four and 73.
 // A text beyond either limit is refused as soon as the parse reaches it, so
 // that a few kilobytes of brackets never become a value of hundreds of
 // megabytes: two million nested arrays, or a million empty objects, each
