@@ -349,10 +349,19 @@ const TCrafted CraftedFigures[] = {
      "figure description: larger than 4 MiB, too large for a figure description"},
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
 // A reader holds a small multiple of what it may take from a file: four
 // times the description's limit beyond the figure file's bytes, four times
-// the patch file's limit beyond its text.
+// the patch file's limit beyond its text; in the sanitizer build, with the
+// few megabytes more that its allocator holds of its own (freed blocks kept
+// back, the shadow of what is used).
 constexpr long Multiple = 4;
+constexpr long SanitizerKiB = AddressSanitizer ? 8 * 1024 : 0;
 
 // Each crafted input is refused with its message, by a reader whose memory
 // stays within four times the description's limit (16 MiB) beyond the
@@ -367,7 +376,7 @@ TEST(CraftedInputs, FiguresAreRefusedWithinBoundedMemory)
         });
         EXPECT_TRUE(Run.Finished) << Case.Name << " did not finish";
         EXPECT_EQ(Run.Said, "crafted: " + Case.Said) << Case.Name;
-        EXPECT_LT(Run.ExtraKiB, Multiple * long(FigureTextLimit / 1024)) << Case.Name;
+        EXPECT_LT(Run.ExtraKiB, Multiple * long(FigureTextLimit / 1024) + SanitizerKiB) << Case.Name;
     }
 }
 
@@ -409,7 +418,7 @@ TEST(CraftedInputs, PatchFilesAreRefusedWithinBoundedMemory)
         });
         EXPECT_TRUE(Run.Finished) << Case.Name;
         EXPECT_EQ(Run.Said, Case.Said) << Case.Name;
-        EXPECT_LT(Run.ExtraKiB, Multiple * long(PatchFileLimit / 1024)) << Case.Name;
+        EXPECT_LT(Run.ExtraKiB, Multiple * long(PatchFileLimit / 1024) + SanitizerKiB) << Case.Name;
     }
 }
 
@@ -442,19 +451,13 @@ TEST(CraftedInputs, LargeFiguresAreReadInTheirBytesAndTheDescription)
         });
         EXPECT_TRUE(Run.Finished) << Case.Name;
         EXPECT_EQ(Run.Said, Case.Said == "read" ? Case.Said : Name + ": " + Case.Said) << Case.Name;
-        EXPECT_LT(Run.ExtraKiB, long(Case.Bytes.size() / 1024) + Multiple * long(FigureTextLimit / 1024))
+        EXPECT_LT(Run.ExtraKiB, long(Case.Bytes.size() / 1024) + Multiple * long(FigureTextLimit / 1024) + SanitizerKiB)
             << Case.Name;
         std::remove(Name.c_str());
     }
 }
 
 // ---- Reading: out of memory ----
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 // A figure file read with too little memory left for its bytes: the reader
 // says so, naming the file, and the program goes on (the viewer's Open
