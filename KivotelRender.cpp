@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -198,9 +199,20 @@ TPatchDocument ReadPatch(const std::string& FileName)
                       StandardInput);
 }
 
-} // namespace
+// A file as the messages name it: quoted, or the standard stream that "-"
+// stands for.
+std::string Named(const std::string& FileName, const char* Stream)
+{
+    return FileName == "-" ? Stream : "'" + PlainText(FileName) + "'";
+}
 
-int main(int argc, char* argv[])
+int NotEnoughMemory(const std::string& What)
+{
+    std::fprintf(stderr, "kivotel-render: not enough memory to %s\n", What.c_str());
+    return 1;
+}
+
+int Run(int argc, char* argv[])
 {
     TSettings Settings;
     const int Status = ReadOptions(argc, argv, Settings);
@@ -209,13 +221,17 @@ int main(int argc, char* argv[])
 
     // What is drawn is read in full before anything is drawn or written.
     TFigure Figure;
+    std::string Reading = "the options"; // what is being read, for a message
     try {
         if (Settings.From) {
+            Reading = Named(*Settings.From, StandardInput);
             Figure = ReadFigure(*Settings.From);
         } else {
             Figure.Patch = {StandardPatch, {}};
-            if (Settings.Patch)
+            if (Settings.Patch) {
+                Reading = Named(*Settings.Patch, StandardInput);
                 Figure.Patch = ReadPatch(*Settings.Patch);
+            }
             if (Settings.Palette)
                 Figure.Palette = *Settings.Palette;
             if (Settings.Hidden)
@@ -226,6 +242,8 @@ int main(int argc, char* argv[])
                 SizeOf(*Settings.Size, Figure.Width, Figure.Height);
             Figure.Look.Smooth = Settings.Smooth;
         }
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory("read " + Reading);
     } catch (const std::runtime_error& Error) { // EPatchFileError, EFigureError
         std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
         return 1;
@@ -239,6 +257,9 @@ int main(int argc, char* argv[])
             return 0;
         }
         WriteFigureFile(*Settings.Output, Figure);
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory(Settings.Link ? "make the link"
+                                             : "draw the figure into " + Named(*Settings.Output, "standard output"));
     } catch (const EFigureError& Error) {
         std::fprintf(stderr, "kivotel-render: %s\n", Error.what());
         return 1;
@@ -247,4 +268,16 @@ int main(int argc, char* argv[])
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+// Running out of memory anywhere is a message and status 1, never an abort.
+int main(int argc, char* argv[])
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory("run");
+    }
 }

@@ -1,9 +1,13 @@
 // The readers of outside files on their worst inputs at their size limits:
 // each input crafted against one reader (text chunks of compressed zeros,
 // tags and strings that never end, a stream of short tokens, JSON nested to
-// the limit), read from a file, timed against reading a plain file of the
-// same size with the same call. The ratios are printed after the runs: a
-// reader linear in its input stays within a small multiple of the read.
+// the limit, a PNG inflating to a description of millions of values, texts
+// of 60 MB where a description goes), read from a file, timed against
+// reading a plain file of the same size with the same call. After the runs
+// each input's time is printed with its ratio to the plain read (a reader
+// linear in its input stays within a small multiple of it) and the most
+// memory the reading held, measured in a child process of its own: the
+// file's bytes and the description, a small multiple of the limits.
 #include "core/FileBytes.h"
 #include "core/PatchFile.h"
 #include "render/FigureFile.h"
@@ -21,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -63,7 +70,46 @@ const TInput Inputs[] = {
     {"JSON, nested objects", [] { return Repeated("{\"a\":", PatchFileLimit); }, true},
     {"JSON, one key many times", [] { return "{" + Repeated("\"k\":0,", PatchFileLimit - 10) + "\"k\":0}"; }, true},
     {"JSON, long numbers", [] { return "[" + Repeated("1.000000000000000000001e-300,", PatchFileLimit - 10) + "0]"; }, true},
+    {"JSON, empty objects", [] { return EmptyObjects(PatchFileLimit); }, true},
+    {"PNG, description of empty objects", [] { return PngDescribing(EmptyObjects(FigureTextLimit)); }, false},
+    {"PNG, description of nested arrays", [] { return PngDescribing(NestedArrays(FigureTextLimit / 2)); }, false},
+    {"SVG, metadata of 64 MiB",
+     [] { return "<svg><metadata id=\"kivotel-figure\">" + Repeated("{}", FigureFileLimit - 60) + "</metadata></svg>"; },
+     false},
+    {"PDF, Subject of 64 MiB",
+     [] { return "%PDF-1.4\n1 0 obj << /Subject (" + Repeated("{}", FigureFileLimit - 80) + ") >> endobj\ntrailer << /Info 1 0 R >>\n"; },
+     false},
+    {"PDF, Subject of 64 MiB in UTF-16",
+     [] { return "%PDF-1.4\n1 0 obj << /Subject <FEFF" + Repeated("007B", FigureFileLimit - 80) + "> >> endobj\ntrailer << /Info 1 0 R >>\n"; },
+     false},
 };
+
+// The most resident memory a reading of File held, in KiB, beyond what a
+// child that reads nothing holds; each child gives back the heap's free
+// memory first and starts its peak there.
+long PeakKiB(const std::string& File, bool Patch, bool Read)
+{
+    const pid_t Child = fork();
+    if (Child == 0) {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        if (Read) {
+            try {
+                if (Patch)
+                    ReadPatchFile(File);
+                else
+                    ReadFigureFile(File);
+            } catch (const std::exception&) {
+            }
+        }
+        _exit(0);
+    }
+    int Status = 0;
+    rusage Usage{};
+    if (Child < 0 || wait4(Child, &Status, 0, &Usage) != Child)
+        return -1;
+    return Usage.ru_maxrss;
+}
 
 std::string Folder;
 std::map<std::string, std::string> FileOf; // input name to its file
@@ -76,7 +122,7 @@ void Write(const std::string& Path, const std::string& Bytes)
 // Records each run's real time by name, for the ratios.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> Seconds;
+    std::map<std::string, double> Seconds; // in the runs' unit, milliseconds
     void ReportRuns(const std::vector<Run>& Runs) override
     {
         for (const Run& Each : Runs)
@@ -100,6 +146,7 @@ int main(int argc, char* argv[])
     Write(Folder + "/plain-patch", std::string(PatchFileLimit, 'x'));
 
     std::vector<std::pair<std::string, std::string>> Pairs; // reader's run, plain read's run
+    std::map<std::string, long> Peaks;                      // reader's run, its memory in KiB
     for (const TInput& Input : Inputs) {
         const std::string File = Folder + "/" + std::to_string(FileOf.size());
         const std::string Bytes = Input.Make();
@@ -123,6 +170,7 @@ int main(int argc, char* argv[])
             }
         })->Unit(benchmark::kMillisecond)->UseRealTime();
         Pairs.push_back({Name, Input.Patch ? "plain read, 1 MiB" : "plain read, 64 MiB"});
+        Peaks[Name] = PeakKiB(File, Input.Patch, true) - PeakKiB(File, Input.Patch, false);
     }
     for (const auto& [Name, Size] : {std::pair{"plain read, 64 MiB", "/plain-figure"}, std::pair{"plain read, 1 MiB", "/plain-patch"}}) {
         const std::string File = Folder + Size;
@@ -134,12 +182,13 @@ int main(int argc, char* argv[])
 
     TRatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
-    std::printf("\n%-48s %10s\n", "Each reader on its worst input / a plain read", "ratio");
+    std::printf("\n%-50s %10s %10s %12s\n", "Each reader on its worst input", "time", "/ plain", "peak memory");
     for (const auto& [Name, Plain] : Pairs) {
         const auto A = Reporter.Seconds.find(Name), B = Reporter.Seconds.find(Plain + "/real_time");
         const auto A2 = A != Reporter.Seconds.end() ? A : Reporter.Seconds.find(Name + "/real_time");
         if (A2 != Reporter.Seconds.end() && B != Reporter.Seconds.end() && B->second > 0)
-            std::printf("  %-46s %8.1f x\n", Name.c_str(), A2->second / B->second);
+            std::printf("  %-48s %7.1f ms %8.1f x %8.1f MiB\n", Name.c_str(), A2->second, A2->second / B->second,
+                        double(Peaks[Name]) / 1024);
     }
     benchmark::Shutdown();
     for (const auto& [Name, File] : FileOf)

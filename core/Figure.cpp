@@ -67,11 +67,13 @@ bool operator==(const TFigure& A, const TFigure& B)
            && A.Look == B.Look && A.Width == B.Width && A.Height == B.Height;
 }
 
-std::string FigureText(const TFigure& Figure, TFigureLayout Layout)
+namespace {
+
+// The description in Layout, however long.
+std::string LaidOut(const TFigure& Figure, TFigureLayout Layout)
 {
-    CheckWritable(Figure);
-    const bool OneLine = Layout == TFigureLayout::AsciiLine;
-    const bool Ascii = Layout != TFigureLayout::Lines;
+    const bool OneLine = Layout == TFigureLayout::AsciiLine || Layout == TFigureLayout::Line;
+    const bool Ascii = Layout == TFigureLayout::AsciiLines || Layout == TFigureLayout::AsciiLine;
     const std::string Open = OneLine ? "" : "\n  ";
     const std::string Next = OneLine ? " " : "";
     std::string Text = "{" + Open + "\"kivotel\": \"figure\"," + Next + Open + "\"version\": 1," + Next;
@@ -93,6 +95,17 @@ std::string FigureText(const TFigure& Figure, TFigureLayout Layout)
                 + Next;
     Text += Open + "\"patch\": " + PatchText(Figure.Patch, {OneLine, Ascii, OneLine ? "" : "  "});
     Text += OneLine ? "}" : "\n}\n";
+    return Text;
+}
+
+} // namespace
+
+std::string FigureText(const TFigure& Figure, TFigureLayout Layout)
+{
+    CheckWritable(Figure);
+    std::string Text = LaidOut(Figure, Layout);
+    if (Text.size() > FigureTextLimit && Layout != TFigureLayout::Line)
+        Text = LaidOut(Figure, TFigureLayout::Line);
     if (Text.size() > FigureTextLimit)
         throw EFigureError("cannot describe the figure: its description would be larger than 4 MiB");
     return Text;
@@ -153,6 +166,12 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name)
         }
 
         Figure.Patch = DocumentOf(Member(Root, "patch", "", Name), Name, "patch");
+        // Written in the smallest layout, a figure takes at most a few
+        // kilobytes more than any text that describes it (spaces after
+        // the colons and commas, a number such as 1e5 written as 100000):
+        // only a text beyond half the limit may not fit again.
+        if (Text.size() > FigureTextLimit / 2 && LaidOut(Figure, TFigureLayout::Line).size() > FigureTextLimit)
+            Fail(Name, "larger than 4 MiB as Kivotel writes it, too large for a figure description");
         return Figure;
     } catch (const EPatchFileError& Error) {
         throw EFigureError(Error.what());

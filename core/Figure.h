@@ -58,19 +58,26 @@ public:
 };
 
 // Descriptions longer than this are neither written nor read: room for the
-// largest patch file's title with every character escaped.
+// largest patch file's title with every character escaped. What is read is
+// what can be written again: the reader also refuses a text whose figure
+// would not fit when written in the smallest layout.
 constexpr std::size_t FigureTextLimit = 4 << 20;
 
 // How a description is laid out: one key a line in UTF-8, as a file would
 // be; one key a line with everything beyond ASCII as \u escapes; all on one
-// line of ASCII.
-enum class TFigureLayout { Lines, AsciiLines, AsciiLine };
+// line of ASCII; all on one line in UTF-8, the smallest.
+enum class TFigureLayout { Lines, AsciiLines, AsciiLine, Line };
 
-// The figure's description. A number that is not finite, an unknown palette
-// or a text beyond the limit cannot be written and raises EFigureError.
+// The figure's description, in Layout; when that would be longer than the
+// limit (a title of megabytes: indents, or escapes), in the smallest
+// layout, Line, which holds every figure that was read. A number that is
+// not finite, an unknown palette or a text beyond the limit even then
+// cannot be written and raises EFigureError.
 std::string FigureText(const TFigure& Figure, TFigureLayout Layout = TFigureLayout::Lines);
 
 // The figure that Text describes, which came from Name; all or nothing.
+// Memory: a small multiple of the text (ParseText refuses a shape that no
+// description has before any value is built).
 TFigure ParseFigure(const std::string& Text, const std::string& Name);
 
 // Draws the figure with Scene onto its target as Start does: the palette of

@@ -70,10 +70,24 @@ inline bool FromBase64Url(const std::string& Text, std::string& Bytes)
     return true;
 }
 
-// The link of Figure on the page at Base (an address without a fragment).
+// The longest link made, in bytes: 2 MiB (2,097,152), the most that
+// Chromium takes (its url::kMaxURLChars); it opens a longer link as an
+// empty, invalid address. The link of the start-up figure takes about
+// 1.3 KiB; only a title of megabytes comes near.
+constexpr std::size_t LinkLimit = 2 << 20;
+
+// The link of Figure on the page at Base: its address up to a '#', the
+// fragment there replaced by the figure's. A link longer than LinkLimit
+// raises EFigureError, as a description that cannot be written does.
 inline std::string LinkOf(const std::string& Base, const TFigure& Figure)
 {
-    return Base + "#" + Key + Base64Url(FigureText(Figure, TFigureLayout::AsciiLine));
+    const std::string Page = Base.substr(0, Base.find('#'));
+    const std::string Description = FigureText(Figure, TFigureLayout::AsciiLine);
+    const std::size_t Length = Page.size() + 1 + std::string(Key).size() + (Description.size() * 4 + 2) / 3;
+    if (Length > LinkLimit)
+        throw EFigureError("cannot make the link: it would be " + std::to_string(Length)
+                           + " bytes long, more than the " + std::to_string(LinkLimit) + " that browsers take");
+    return Page + "#" + Key + Base64Url(Description);
 }
 
 // The figure a link's fragment (the text after '#') describes; EFigureError

@@ -61,8 +61,11 @@ TFileBytes ReadFileBytes(const std::string& FileName, std::uintmax_t Limit)
     } else if (std::uintmax_t(Info.st_size) > Limit) {
         Result.Problem = TFileProblem::TooLarge;
     } else {
-        // Reads of a regular file wait as they should.
+        // Reads of a regular file wait as they should. Room for the bytes
+        // the file has is made at once: growing by doubling would hold up to
+        // twice them, and three times while a copy is made.
         ::fcntl(File, F_SETFL, ::fcntl(File, F_GETFL) & ~O_NONBLOCK);
+        Result.Bytes.reserve(std::size_t(Info.st_size));
         ReadUpTo(File, Limit, Result);
     }
     ::close(File);
@@ -72,6 +75,13 @@ TFileBytes ReadFileBytes(const std::string& FileName, std::uintmax_t Limit)
 TFileBytes ReadDescriptorBytes(int File, std::uintmax_t Limit)
 {
     TFileBytes Result;
+    // A regular file (standard input redirected from one) says how much is
+    // left in it; a pipe does not.
+    struct stat Info;
+    const off_t At = ::lseek(File, 0, SEEK_CUR);
+    if (::fstat(File, &Info) == 0 && S_ISREG(Info.st_mode) && At >= 0 && Info.st_size > At
+        && std::uintmax_t(Info.st_size - At) <= Limit)
+        Result.Bytes.reserve(std::size_t(Info.st_size - At));
     ReadUpTo(File, Limit, Result);
     return Result;
 }

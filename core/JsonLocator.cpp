@@ -1,7 +1,8 @@
 // The watched parse of a JSON text: nlohmann's parser followed through its
 // SAX events, so that a text that fails is refused with where it went wrong
-// (line and column, the path of keys down to it) and why, and a key given
-// twice is found.
+// (line and column, the path of keys down to it) and why, a key given twice
+// is found, and a shape that no Kivotel document has is refused before any
+// value is built: the value that is then built is as small as a document's.
 #include "ErrorText.h"
 #include "PatchJson.h"
 
@@ -35,23 +36,35 @@ std::string Position(const std::string& Text, std::size_t Index)
 
 // ---- The syntax: nlohmann's parser, watched through its SAX events ----
 
+// The shape of every Kivotel document, with room to spare: a figure
+// description nests five levels deep (the figure, its patch, the corners, a
+// corner, a vector) and holds 89 values at most, a patch file four and 73.
+// A text beyond either limit is refused as soon as the parse reaches it, so
+// that a few kilobytes of brackets never become a value of hundreds of
+// megabytes: two million nested arrays, or a million empty objects, each
+// take tens of bytes as a value for every byte of text.
+constexpr std::size_t DeepestNesting = 16;
+constexpr std::size_t MostValues = 1000;
+
 // Follows the parser through the document to name where it stopped: the
 // path of keys and array indices down to the value being read, and the
-// first key that an object repeats. It keeps nothing of the values.
+// first key that an object repeats; and stops it at a shape no document
+// has. It keeps nothing of the values.
 class TWatcher : public json::json_sax_t {
 public:
-    explicit TWatcher(const std::string& Text) : Text(Text) {}
+    TWatcher(const std::string& Text, const char* Kind) : Text(Text), Kind(Kind) {}
 
     std::string Error;     // where and why the parser stopped; empty if it did not
     std::string Duplicate; // the path of the first key given twice; empty if none
+    std::string Shape;     // why the text cannot be a document's; empty if it can
 
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(number_integer_t) override { return Scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+    bool string(string_t&) override { return Scalar(); }
+    bool binary(binary_t&) override { return Scalar(); }
 
     bool start_object(std::size_t) override { return Open(true); }
     bool end_object() override { return Close(); }
@@ -107,8 +120,10 @@ private:
     static constexpr std::size_t Followed = 8;
 
     const std::string& Text;
+    const char* const Kind;
     std::vector<TFrame> Frames;
     std::size_t Depth = 0;
+    std::size_t Values = 0;
 
     // Where the parser's complaint points: a whole token in the wrong
     // place at its first character, anything else (a character that starts
@@ -136,8 +151,25 @@ private:
             ++Frames.back().Index;
         return true;
     }
+    // One more value; false, which stops the parse, beyond the most any
+    // document holds.
+    bool Counted()
+    {
+        if (++Values <= MostValues)
+            return true;
+        Shape = "more than " + std::to_string(MostValues) + " values; " + Kind + " never holds that many";
+        return false;
+    }
+    bool Scalar() { return Counted() && Value(); }
     bool Open(bool Object)
     {
+        if (!Counted())
+            return false;
+        if (Depth >= DeepestNesting) {
+            Shape = "arrays and objects nested more than " + std::to_string(DeepestNesting) + " deep; " + Kind
+                    + " is never nested that deep";
+            return false;
+        }
         if (Depth++ < Followed)
             Frames.push_back({Object, {}, 0, {}});
         return true;
@@ -172,12 +204,18 @@ json ParseText(const std::string& Text, const std::string& Name, const char* Kin
     if (const std::size_t Nul = Text.find('\0'); Nul != std::string::npos)
         Fail(Name, Position(Text, Nul) + ": a NUL byte; " + Kind + " is text");
 
-    TWatcher Watcher(Text);
+    // What the parse found before it ended or was stopped: a syntax error,
+    // then a key given twice, then the shape.
+    TWatcher Watcher(Text, Kind);
     const bool Parsed = json::sax_parse(Text, &Watcher);
-    if (!Parsed || !Watcher.Error.empty())
-        Fail(Name, Watcher.Error.empty() ? "syntax error" : Watcher.Error);
+    if (!Watcher.Error.empty())
+        Fail(Name, Watcher.Error);
     if (!Watcher.Duplicate.empty())
         Fail(Name, Watcher.Duplicate + ": given twice");
+    if (!Watcher.Shape.empty())
+        Fail(Name, Watcher.Shape);
+    if (!Parsed)
+        Fail(Name, "syntax error");
 
     json Root;
     try {

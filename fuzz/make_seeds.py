@@ -106,15 +106,18 @@ write("fuzz_figure", [
     startup.replace(b'"beta": 30', b'"beta": 1e999'),
     startup.replace(b'"u1v1"', b'"u1v2"'),
     b"[" * 200 + b"]" * 200,
+    b"[" + b"{}," * 20000 + b"{}]",
 ])
 
 
 # Inputs crafted to make the figure-file readers slow or greedy, each cut to
 # at most 64 KiB (tests/test_file_safety.cpp has them at full size): a PNG
 # chunk whose length says 2^31 - 1, text chunks of compressed zeros, Kivotel's
-# own chunk inflating beyond its limit or failing its CRC, SVG tags that
-# never end, PDF keys and objects the scanner once searched for from every
-# place. They are kept beside the seeds above, by name.
+# own chunk inflating beyond its limit or failing its CRC or to a description
+# of millions of empty objects or nested arrays, SVG tags that never end, PDF
+# keys and objects the scanner once searched for from every place, and
+# descriptions far beyond their limit in an SVG's metadata and a PDF's
+# Subject. They are kept beside the seeds above, by name.
 def write_named(target, seeds):
     folder = os.path.join(HERE, "seeds", target)
     os.makedirs(folder, exist_ok=True)
@@ -151,4 +154,14 @@ write_named("fuzz_figure_file", {
     "crafted-info.pdf": b"%PDF-1.4\n" + repeated(b"/Info%", SEED_SIZE - 9),
     "crafted-objects.pdf": b"%PDF-1.4\n" + repeated(b" 1", SEED_SIZE - 30) + b"\n/Info 1 0 R\n",
     "crafted-strings.pdf": b"%PDF-1.4\n" + repeated(b"(", SEED_SIZE - 30) + b"\n/Info 1 0 R\n",
+    "crafted-empty-objects.png": PNG_HEADER + chunk(b"zTXt", b"kivotel\0\0" + zlib.compress(
+        b"[" + repeated(b"{},", (4 << 20) - 4) + b"{}]", 9)) + chunk(b"IEND", b""),
+    "crafted-nested-arrays.png": PNG_HEADER + chunk(b"zTXt", b"kivotel\0\0" + zlib.compress(
+        b"[" * 2000000 + b"]" * 2000000, 9)) + chunk(b"IEND", b""),
+    "crafted-long-metadata.svg": b"<svg><metadata id=\"kivotel-figure\">" + repeated(b"{}", SEED_SIZE - 60)
+                                 + b"</metadata></svg>",
+    "crafted-long-subject.pdf": b"%PDF-1.4\n1 0 obj << /Subject (" + repeated(b"{}", SEED_SIZE - 80)
+                                + b") >> endobj\ntrailer << /Info 1 0 R >>\n",
+    "crafted-long-hex-subject.pdf": b"%PDF-1.4\n1 0 obj << /Subject <FEFF" + repeated(b"007B", SEED_SIZE - 80)
+                                    + b"> >> endobj\ntrailer << /Info 1 0 R >>\n",
 })

@@ -9,13 +9,12 @@
 #include "SvgMetadata.h"
 #include "core/ErrorText.h"
 #include "core/FileBytes.h"
-#include "core/FileExtension.h"
 #include "core/FileWrite.h"
 #include "core/Picture.h"
 
 #include <cctype>
-#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -58,23 +57,7 @@ std::string ReadBytes(const std::string& FileName)
     return std::move(File.Bytes);
 }
 
-bool StartsWith(const std::string& Bytes, const char* Start)
-{
-    return Bytes.compare(0, std::strlen(Start), Start) == 0;
-}
-
 } // namespace
-
-TFigureFormat FigureFormat(const std::string& FileName)
-{
-    const std::string Extension = FileExtension(FileName);
-    return Extension == "png"   ? TFigureFormat::Png
-           : Extension == "ppm" ? TFigureFormat::Ppm
-           : Extension == "bmp" ? TFigureFormat::Bmp
-           : Extension == "svg" ? TFigureFormat::Svg
-           : Extension == "pdf" ? TFigureFormat::Pdf
-                                : TFigureFormat::Unknown;
-}
 
 std::string VectorFigure(const TFigure& Figure, TFigureFormat Format)
 {
@@ -126,26 +109,32 @@ TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName)
 {
     std::optional<std::string> Description;
     std::string Problem;
-    const char* Kind = "";
-    if (StartsWith(Bytes, "\x89PNG\r\n\x1A\n")) {
-        Kind = "PNG";
+    const TFigureFormat Format = FigureFormatOfBytes(Bytes);
+    const char* const Kind = Format == TFigureFormat::Png ? "PNG" : Format == TFigureFormat::Svg ? "SVG" : "PDF";
+    switch (Format) {
+    case TFigureFormat::Png: {
         TPngFigureText Found = ReadPngFigureText(Bytes, FigureTextLimit);
         Description = std::move(Found.Text);
         Problem = std::move(Found.Problem);
-    } else if (Bytes.substr(0, 1024).find("%PDF-") != std::string::npos) {
-        Kind = "PDF";
-        TPdfFigureText Found = ReadPdfFigureText(Bytes);
+        break;
+    }
+    case TFigureFormat::Pdf: {
+        TPdfFigureText Found = ReadPdfFigureText(Bytes, FigureTextLimit);
         Description = std::move(Found.Text);
         Problem = std::move(Found.Problem);
-    } else if (IsSvg(Bytes)) {
-        Kind = "SVG";
-        TSvgFigureText Found = ReadSvgFigureText(Bytes);
+        break;
+    }
+    case TFigureFormat::Svg: {
+        TSvgFigureText Found = ReadSvgFigureText(Bytes, FigureTextLimit);
         Description = std::move(Found.Text);
         Problem = std::move(Found.Problem);
-    } else if (StartsWith(Bytes, "BM") || StartsWith(Bytes, "P6")) {
-        Fail(FileName, std::string("a ") + (Bytes[0] == 'B' ? "BMP" : "PPM")
+        break;
+    }
+    case TFigureFormat::Bmp:
+    case TFigureFormat::Ppm:
+        Fail(FileName, std::string("a ") + (Format == TFigureFormat::Bmp ? "BMP" : "PPM")
                            + " file carries no figure description; draw the figure into a PNG, SVG or PDF file");
-    } else {
+    case TFigureFormat::Unknown:
         Fail(FileName, "not a PNG, SVG or PDF file; no figure description");
     }
     if (!Problem.empty())
@@ -157,5 +146,10 @@ TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName)
 
 TFigure ReadFigureFile(const std::string& FileName)
 {
-    return ParseFigureFile(ReadBytes(FileName), FileName);
+    try {
+        return ParseFigureFile(ReadBytes(FileName), FileName);
+    } catch (const std::bad_alloc&) {
+        // What the reading held is given back by now.
+        throw EFigureError("not enough memory to read '" + PlainText(FileName) + "'");
+    }
 }

@@ -15,14 +15,10 @@
 // Every file is written whole through WriteFileSafely (core/FileWrite.h).
 #pragma once
 
+#include "FigureFormat.h"
 #include "core/Figure.h"
 
 #include <string>
-
-enum class TFigureFormat { Png, Ppm, Bmp, Svg, Pdf, Unknown };
-
-// The format named by the file's extension (case ignored).
-TFigureFormat FigureFormat(const std::string& FileName);
 
 // Draws the figure anew into FileName, in the format of its extension ("-"
 // writes a PNG to standard output). A drawing fault, a figure that cannot be
@@ -39,13 +35,16 @@ void WriteFigureFile(const std::string& FileName, const TFigure& Figure);
 // included; raises as WriteFigureFile does.
 std::string VectorFigure(const TFigure& Figure, TFigureFormat Format);
 
-// The figure that a PNG, SVG or PDF file describes. A file that cannot be
-// read (a pipe or a device is not read: "not a regular file"), carries no
+// The figure that a PNG, SVG or PDF file describes, its format told by what
+// the file starts with (FigureFormatOfBytes). A file that cannot be read (a
+// pipe or a device is not read: "not a regular file"), carries no
 // description or a broken one raises EFigureError, whose message names the
-// file.
+// file; so does a reading that runs out of memory ("not enough memory to
+// read 'FILE'"). Memory: the file's bytes, and the description.
 TFigure ReadFigureFile(const std::string& FileName);
 
-// The same for the bytes of a file named FileName.
+// The same for the bytes of a file named FileName; running out of memory
+// raises std::bad_alloc here, for the caller to name what it was reading.
 TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName);
 
 // Picture files larger than this are refused unread.

@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,8 @@ namespace {
 // values of that dictionary.
 class TPdfScanner {
 public:
-    explicit TPdfScanner(const std::string& Bytes) : Bytes(Bytes) {}
+    // A string's bytes are kept to Kept of them; the rest is read past.
+    TPdfScanner(std::string_view Bytes, std::size_t Kept) : Bytes(Bytes), Kept(Kept) {}
 
     // The Subject of the document information, as bytes; none when the file
     // has no document information or it has no Subject.
@@ -39,10 +41,13 @@ public:
             SkipSpace();
             if (Key == "Subject" && !Found && At < Bytes.size() && (Bytes[At] == '(' || Bytes[At] == '<')
                 && Bytes.compare(At, 2, "<<") != 0) {
+                // Room for what is kept, made once (the bytes left bound a
+                // string's): the pages are taken as they are written.
                 std::string Value;
+                Value.reserve(std::min(Kept, Bytes.size() - At));
                 if (!(Bytes[At] == '(' ? Literal(&Value) : HexString(&Value)))
                     return std::nullopt;
-                Found = Value;
+                Found = std::move(Value);
             } else if (!SkipValue(0)) {
                 return std::nullopt;
             }
@@ -50,8 +55,20 @@ public:
     }
 
 private:
-    const std::string& Bytes;
+    const std::string_view Bytes;
+    const std::size_t Kept;
     std::size_t At = 0;
+
+    // Appends C to a string being kept: up to Kept bytes of one in UTF-16
+    // (after its byte order mark), half as many of any other.
+    void Put(std::string* Out, char C) const
+    {
+        if (!Out)
+            return;
+        const bool Utf16 = Out->size() >= 2 && (*Out)[0] == '\xFE' && (*Out)[1] == '\xFF';
+        if (Out->size() < (Utf16 || Out->size() < 2 ? Kept : Kept / 2))
+            *Out += C;
+    }
 
     static bool White(char C) { return C == 0 || C == 9 || C == 10 || C == 12 || C == 13 || C == 32; }
     static bool Delimiter(char C) { return std::strchr("()<>[]{}/%", C) != nullptr && C != 0; }
@@ -153,7 +170,7 @@ private:
                     Push({TToken::Number, Value});
                     continue;
                 }
-                const std::string Keyword = At - Start <= 9 ? Bytes.substr(Start, At - Start) : std::string();
+                const std::string Keyword = At - Start <= 9 ? std::string(Bytes.substr(Start, At - Start)) : std::string();
                 Seen(Last, Keyword);
                 if (Keyword == "stream") {
                     const std::size_t End = Bytes.find("endstream", At);
@@ -195,7 +212,7 @@ private:
         while (At < Bytes.size() && Regular(Bytes[At])) {
             if (Bytes[At] == '#' && At + 2 < Bytes.size() && std::isxdigit(static_cast<unsigned char>(Bytes[At + 1]))
                 && std::isxdigit(static_cast<unsigned char>(Bytes[At + 2]))) {
-                Out += char(std::stoi(Bytes.substr(At + 1, 2), nullptr, 16));
+                Out += char(std::stoi(std::string(Bytes.substr(At + 1, 2)), nullptr, 16));
                 At += 3;
             } else {
                 Out += Bytes[At++];
@@ -214,33 +231,33 @@ private:
             const char C = Bytes[At++];
             if (C == '(') {
                 ++Depth;
-                if (Out) *Out += C;
+                Put(Out, C);
             } else if (C == ')') {
                 if (--Depth == 0)
                     return true;
-                if (Out) *Out += C;
+                Put(Out, C);
             } else if (C == '\r') {
                 if (At < Bytes.size() && Bytes[At] == '\n')
                     ++At;
-                if (Out) *Out += '\n';
+                Put(Out, '\n');
             } else if (C != '\\') {
-                if (Out) *Out += C;
+                Put(Out, C);
             } else if (At < Bytes.size()) {
                 const char E = Bytes[At++];
                 static const char From[] = "nrtbf()\\";
                 static const char To[] = "\n\r\t\b\f()\\";
                 if (const char* Simple = std::strchr(From, E); Simple && E != 0) {
-                    if (Out) *Out += To[Simple - From];
+                    Put(Out, To[Simple - From]);
                 } else if (E >= '0' && E <= '7') {
                     int Code = E - '0';
                     for (int K = 0; K < 2 && At < Bytes.size() && Bytes[At] >= '0' && Bytes[At] <= '7'; ++K)
                         Code = Code * 8 + (Bytes[At++] - '0');
-                    if (Out) *Out += char(Code & 0xFF);
+                    Put(Out, char(Code & 0xFF));
                 } else if (E == '\r') { // a line continued
                     if (At < Bytes.size() && Bytes[At] == '\n')
                         ++At;
                 } else if (E != '\n') {
-                    if (Out) *Out += E; // an unknown escape stands for its character
+                    Put(Out, E); // an unknown escape stands for its character
                 }
             }
         }
@@ -256,8 +273,8 @@ private:
         while (At < Bytes.size()) {
             const unsigned char C = static_cast<unsigned char>(Bytes[At++]);
             if (C == '>') {
-                if (High >= 0 && Out)
-                    *Out += char(High << 4);
+                if (High >= 0)
+                    Put(Out, char(High << 4));
                 return true;
             }
             if (White(char(C)))
@@ -268,7 +285,7 @@ private:
             if (High < 0) {
                 High = Digit;
             } else {
-                if (Out) *Out += char(High << 4 | Digit);
+                Put(Out, char(High << 4 | Digit));
                 High = -1;
             }
         }
@@ -333,13 +350,16 @@ private:
 };
 
 // A PDF text string as UTF-8: UTF-16 after its byte order mark, UTF-8 after
-// its own, else one byte a character.
-bool PdfText(const std::string& Bytes, std::string& Out)
+// its own, else one byte a character; at most Limit bytes of it and a few
+// more, which tell a text too long.
+bool PdfText(const std::string& Bytes, std::string& Out, std::size_t Limit)
 {
     if (Bytes.size() >= 2 && Bytes[0] == '\xFE' && Bytes[1] == '\xFF') {
+        // Three bytes of UTF-8 at most for two of UTF-16.
+        Out.reserve(std::min(Limit + 4, Bytes.size() / 2 * 3));
         if (Bytes.size() % 2 != 0)
             return false;
-        for (std::size_t I = 2; I < Bytes.size(); I += 2) {
+        for (std::size_t I = 2; I < Bytes.size() && Out.size() <= Limit; I += 2) {
             std::uint32_t Code = std::uint32_t(static_cast<unsigned char>(Bytes[I])) << 8
                                  | static_cast<unsigned char>(Bytes[I + 1]);
             if (Code >= 0xD800 && Code <= 0xDBFF && I + 3 < Bytes.size()) {
@@ -356,20 +376,25 @@ bool PdfText(const std::string& Bytes, std::string& Out)
         }
         return true;
     }
-    Out = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? Bytes.substr(3) : Latin1ToUtf8(Bytes.data(), Bytes.size());
+    const std::size_t Taken = Bytes.size() < Limit + 1 ? Bytes.size() : Limit + 1;
+    Out = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? Bytes.substr(3, Limit + 1) : Latin1ToUtf8(Bytes.data(), Taken);
     return true;
 }
 
 } // namespace
 
-TPdfFigureText ReadPdfFigureText(const std::string& Pdf)
+TPdfFigureText ReadPdfFigureText(std::string_view Pdf, std::size_t Limit)
 {
     TPdfFigureText Result;
-    const std::optional<std::string> Subject = TPdfScanner(Pdf).Subject();
+    // UTF-16 takes at most two bytes for each byte of UTF-8, Latin-1 and
+    // UTF-8 at most one: a string of more bytes than these holds a text
+    // longer than the limit.
+    const std::size_t Kept = 2 * Limit + 8;
+    const std::optional<std::string> Subject = TPdfScanner(Pdf, Kept).Subject();
     if (!Subject)
         return Result;
     std::string Text;
-    if (!PdfText(*Subject, Text))
+    if (!PdfText(*Subject, Text, Limit))
         Result.Problem = "the figure description is not UTF-16 text";
     else
         Result.Text = std::move(Text);

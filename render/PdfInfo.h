@@ -9,16 +9,19 @@
 // information there, and no longer carries a description this reader finds.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What a PDF's bytes say of the description: none when the file has no
 // document information or no Subject, its text as UTF-8 (from UTF-16 after
-// its byte order mark, UTF-8 after its own, else one byte a character), or
-// a problem. Two passes over the bytes, token by token: linear in time, no
-// memory beyond the text found.
+// its byte order mark, UTF-8 after its own, else one byte a character; at
+// most Limit bytes and a few more, which tell a text too long), or a
+// problem. Two passes over the bytes, token by token: linear in time, no
+// memory beyond the text kept.
 struct TPdfFigureText {
     std::optional<std::string> Text;
     std::string Problem;
 };
-TPdfFigureText ReadPdfFigureText(const std::string& Pdf);
+TPdfFigureText ReadPdfFigureText(std::string_view Pdf, std::size_t Limit);

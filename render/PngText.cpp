@@ -5,6 +5,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -45,6 +46,9 @@ bool Inflate(const char* Data, std::size_t Size, std::size_t Limit, std::string&
     Stream.avail_in = uInt(Size);
     int Status = Z_OK;
     char Buffer[65536];
+    // Room for the most that is kept, made once: the pages are taken as
+    // they are written, and the text is never copied to grow.
+    Out.reserve(Limit + sizeof Buffer + 1);
     while (Status == Z_OK && Out.size() <= Limit) {
         Stream.next_out = reinterpret_cast<Bytef*>(Buffer);
         Stream.avail_out = sizeof Buffer;
@@ -80,7 +84,8 @@ bool ChunkText(const std::string& Type, const char* Rest, std::size_t Size, std:
         std::string Latin1;
         if (!Inflate(Rest + 1, Size - 1, Limit, Latin1))
             return Broken("its compressed text is broken");
-        Text = Latin1ToUtf8(Latin1.data(), Latin1.size());
+        const bool Ascii = std::all_of(Latin1.begin(), Latin1.end(), [](char C) { return (C & 0x80) == 0; });
+        Text = Ascii ? std::move(Latin1) : Latin1ToUtf8(Latin1.data(), Latin1.size());
         return true;
     }
     // iTXt: compression flag and method, language tag, translated keyword.

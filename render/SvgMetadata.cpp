@@ -27,28 +27,39 @@ std::string XmlEscaped(const std::string& Text)
     return Out;
 }
 
+// Appends to Text what of Piece fits within Limit + 1 bytes.
+void Keep(std::string& Text, std::string_view Piece, std::size_t Limit)
+{
+    if (Text.size() <= Limit)
+        Text.append(Piece.substr(0, Limit + 1 - Text.size()));
+}
+
 // The text of an element's content: character and entity references and
 // CDATA sections; false for markup or a reference that is not one. Each
 // search ends either the reading or moves past what it found, so the whole
-// is linear.
-bool XmlText(const std::string& Content, std::string& Text)
+// is linear; what is kept stops at Limit + 1 bytes, the rest is still
+// checked.
+bool XmlText(std::string_view Content, std::string& Text, std::size_t Limit)
 {
     for (std::size_t I = 0; I < Content.size();) {
         const char C = Content[I];
         if (C == '<') {
-            const std::string Open = "<![CDATA[";
+            const std::string_view Open = "<![CDATA[";
             if (Content.compare(I, Open.size(), Open) != 0)
                 return false;
             const std::size_t End = Content.find("]]>", I);
-            if (End == std::string::npos)
+            if (End == std::string_view::npos)
                 return false;
-            Text.append(Content, I + Open.size(), End - I - Open.size());
+            Keep(Text, Content.substr(I + Open.size(), End - I - Open.size()), Limit);
             I = End + 3;
             continue;
         }
         if (C != '&') {
-            Text += C;
-            ++I;
+            std::size_t Next = Content.find_first_of("<&", I);
+            if (Next == std::string_view::npos)
+                Next = Content.size();
+            Keep(Text, Content.substr(I, Next - I), Limit);
+            I = Next;
             continue;
         }
         std::size_t Semicolon = I + 1;
@@ -56,7 +67,7 @@ bool XmlText(const std::string& Content, std::string& Text)
             ++Semicolon;
         if (Semicolon >= Content.size() || Content[Semicolon] != ';')
             return false;
-        const std::string Name = Content.substr(I + 1, Semicolon - I - 1);
+        const std::string_view Name = Content.substr(I + 1, Semicolon - I - 1);
         I = Semicolon + 1;
         static const struct {
             const char* Name;
@@ -65,7 +76,7 @@ bool XmlText(const std::string& Content, std::string& Text)
         bool Known = false;
         for (const auto& Entity : Entities)
             if (Name == Entity.Name) {
-                Text += Entity.Character;
+                Keep(Text, std::string_view(&Entity.Character, 1), Limit);
                 Known = true;
             }
         if (Known)
@@ -90,26 +101,27 @@ bool XmlText(const std::string& Content, std::string& Text)
         }
         if (Code == 0 || (Code >= 0xD800 && Code <= 0xDFFF))
             return false;
-        PutUtf8(Text, Code);
+        if (Text.size() <= Limit)
+            PutUtf8(Text, Code);
     }
     return true;
 }
 
-bool StartsWith(const std::string& Bytes, const char* Start)
+bool StartsWith(std::string_view Bytes, std::string_view Start)
 {
-    return Bytes.compare(0, std::strlen(Start), Start) == 0;
+    return Bytes.substr(0, Start.size()) == Start;
 }
 
 } // namespace
 
-bool IsSvg(const std::string& Bytes)
+bool IsSvg(std::string_view Bytes)
 {
     std::size_t At = StartsWith(Bytes, "\xEF\xBB\xBF") ? 3 : 0;
     while (At < Bytes.size() && std::isspace(static_cast<unsigned char>(Bytes[At])))
         ++At;
     if (At >= Bytes.size() || Bytes[At] != '<')
         return false;
-    return Bytes.substr(0, 65536).find("<svg", At) != std::string::npos;
+    return Bytes.substr(0, 65536).find("<svg", At) != std::string_view::npos;
 }
 
 void InsertSvgMetadata(std::string& Svg, const std::string& Description)
@@ -122,23 +134,23 @@ void InsertSvgMetadata(std::string& Svg, const std::string& Description)
                             + "</metadata>");
 }
 
-TSvgFigureText ReadSvgFigureText(const std::string& Svg)
+TSvgFigureText ReadSvgFigureText(std::string_view Svg, std::size_t Limit)
 {
     TSvgFigureText Result;
     const std::string Id = std::string("id=\"") + SvgMetadataId + "\"";
     const std::string IdApostrophes = std::string("id='") + SvgMetadataId + "'";
     // A tag ends at its first '>'; a '<' before that ends a broken tag, and
     // the search goes on from there, so no byte is looked at twice.
-    for (std::size_t At = Svg.find("<metadata"); At != std::string::npos;) {
+    for (std::size_t At = Svg.find("<metadata"); At != std::string_view::npos;) {
         const std::size_t TagEnd = Svg.find_first_of("<>", At + 1);
-        if (TagEnd == std::string::npos)
+        if (TagEnd == std::string_view::npos)
             break;
         if (Svg[TagEnd] == '<') {
             At = Svg.find("<metadata", TagEnd);
             continue;
         }
-        const std::string Tag = Svg.substr(At, TagEnd + 1 - At);
-        if (Tag.find(Id) == std::string::npos && Tag.find(IdApostrophes) == std::string::npos) {
+        const std::string_view Tag = Svg.substr(At, TagEnd + 1 - At);
+        if (Tag.find(Id) == std::string_view::npos && Tag.find(IdApostrophes) == std::string_view::npos) {
             At = Svg.find("<metadata", TagEnd);
             continue;
         }
@@ -147,12 +159,12 @@ TSvgFigureText ReadSvgFigureText(const std::string& Svg)
             return Result;
         }
         const std::size_t Close = Svg.find("</metadata", TagEnd);
-        if (Close == std::string::npos) {
+        if (Close == std::string_view::npos) {
             Result.Problem = "the figure's <metadata> element has no end";
             return Result;
         }
         std::string Text;
-        if (!XmlText(Svg.substr(TagEnd + 1, Close - TagEnd - 1), Text)) {
+        if (!XmlText(Svg.substr(TagEnd + 1, Close - TagEnd - 1), Text, Limit)) {
             Result.Problem = "the figure's <metadata> element holds more than text";
             return Result;
         }

@@ -22,6 +22,10 @@ void PutUtf8(std::string& Out, std::uint32_t Code)
 std::string Latin1ToUtf8(const char* Text, std::size_t Length)
 {
     std::string Out;
+    std::size_t Size = Length; // a byte for each character, two beyond ASCII
+    for (std::size_t I = 0; I < Length; ++I)
+        Size += static_cast<unsigned char>(Text[I]) >= 0x80;
+    Out.reserve(Size);
     for (std::size_t I = 0; I < Length; ++I)
         PutUtf8(Out, static_cast<unsigned char>(Text[I]));
     return Out;

@@ -1,6 +1,6 @@
 // The pieces crafted files are made of, for the tests and the benchmark of
-// the readers: PNG chunks with their lengths and CRCs, compressed data, and
-// a piece repeated up to a size.
+// the readers: PNG chunks with their lengths and CRCs, compressed data, a
+// piece repeated up to a size, and JSON of a shape no description has.
 #pragma once
 
 #include <zlib.h>
@@ -43,6 +43,31 @@ inline std::string Repeated(const std::string& Piece, std::size_t Size)
     while (Out.size() + Piece.size() <= Size)
         Out += Piece;
     return Out;
+}
+
+// The start of a PNG of one grey pixel: its signature and header chunk.
+inline std::string PngStart()
+{
+    return "\x89PNG\r\n\x1A\n" + Chunk("IHDR", BigEndian(1) + BigEndian(1) + std::string("\x08\x00\x00\x00\x00", 5));
+}
+
+// A PNG whose Kivotel chunk carries Description, compressed: a few
+// kilobytes for megabytes of brackets.
+inline std::string PngDescribing(const std::string& Description)
+{
+    return PngStart() + Chunk("zTXt", std::string("kivotel\0\0", 9) + Deflated(Description)) + Chunk("IEND", "");
+}
+
+// An array of empty objects, [{},{},...,{}], of at most Size bytes.
+inline std::string EmptyObjects(std::size_t Size)
+{
+    return "[" + Repeated("{},", Size - 4) + "{}]";
+}
+
+// Arrays nested Depth deep: [[[...]]].
+inline std::string NestedArrays(std::size_t Depth)
+{
+    return std::string(Depth, '[') + std::string(Depth, ']');
 }
 
 } // namespace Crafted

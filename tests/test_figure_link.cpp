@@ -43,6 +43,40 @@ TEST(FigureLink, FigureThroughItsLink)
     EXPECT_TRUE(FigureLink::FigureOfFragment(Link.substr(Link.find('#') + 1)) == Figure);
 }
 
+// The address's own fragment gives way to the figure's: one '#' in the link.
+TEST(FigureLink, TheAddresssFragmentIsReplaced)
+{
+    const TFigure Figure;
+    const std::string Link = FigureLink::LinkOf("http://x/k/", Figure);
+    for (const char* Base : {"http://x/k/#old", "http://x/k/#", "http://x/k/#figure=e30#more"})
+        EXPECT_EQ(FigureLink::LinkOf(Base, Figure), Link) << Base;
+    EXPECT_EQ(Link.find('#'), Link.rfind('#'));
+}
+
+// A link is made up to the length a browser takes, 2 MiB, and not a byte
+// beyond; the classic figure's takes a little over a kilobyte.
+TEST(FigureLink, ALinkLongerThanABrowserTakesIsRefused)
+{
+    EXPECT_EQ(FigureLink::LinkLimit, 2097152u);
+    TFigure Figure;
+    EXPECT_LT(FigureLink::LinkOf("http://x/", Figure).size(), 2000u);
+    Figure.Patch.Title = std::string(1500000, 't');
+    const std::size_t Short = FigureLink::LinkOf("http://x/", Figure).size();
+    ASSERT_LT(Short, FigureLink::LinkLimit);
+    const std::string Longest = "http://x/" + std::string(FigureLink::LinkLimit - Short, 'p');
+    std::string Link;
+    EXPECT_NO_THROW(Link = FigureLink::LinkOf(Longest, Figure));
+    EXPECT_EQ(Link.size(), FigureLink::LinkLimit);
+    EXPECT_TRUE(FigureLink::FigureOfFragment(Link.substr(Link.find('#') + 1)) == Figure);
+    try {
+        FigureLink::LinkOf(Longest + "p", Figure);
+        ADD_FAILURE() << "a link of 2 MiB and a byte was made";
+    } catch (const EFigureError& Error) {
+        EXPECT_STREQ(Error.what(),
+                     "cannot make the link: it would be 2097153 bytes long, more than the 2097152 that browsers take");
+    }
+}
+
 TEST(FigureLink, BadFragmentsGiveTheirMessage)
 {
     const struct {

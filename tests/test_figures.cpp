@@ -9,6 +9,7 @@
 #include "core/RasterTarget.h"
 #include "core/Scene.h"
 #include "core/FileExtension.h"
+#include "core/WindowFit.h"
 #include "render/FigureFile.h"
 #include "render/PdfFigure.h"
 #include "render/RasterFile.h"
@@ -106,6 +107,43 @@ TEST(FileExtension, IsTheLastComponentsLastSuffixInLowerCase)
     }
 }
 
+// A file's format is what it starts with, after a byte order mark and white
+// space for the text formats; nothing further in counts, so neither a PDF's
+// "<svg" nor an SVG's "%PDF-" (in a title, say) makes it the other.
+TEST(FigureFormat, OfBytesIsWhatTheFileStartsWith)
+{
+    const std::string Png = "\x89PNG\r\n\x1A\n";
+    const std::string Bom = "\xEF\xBB\xBF";
+    const std::string Svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        TFigureFormat Format;
+    } Cases[] = {
+        {"a PNG", Png + std::string("\0\0\0\x0dIHDR", 8), TFigureFormat::Png},
+        {"a BMP", "BM\x36\0\0\0", TFigureFormat::Bmp},
+        {"a PPM", "P6\n500 505\n255\n", TFigureFormat::Ppm},
+        {"a PDF", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", TFigureFormat::Pdf},
+        {"a PDF after a byte order mark and white space", Bom + " \r\n\t%PDF-1.7\n", TFigureFormat::Pdf},
+        {"a PDF whose title says <svg", "%PDF-1.4\n1 0 obj << /Title (<svg> tags) >>\n", TFigureFormat::Pdf},
+        {"an SVG", Svg + "</svg>", TFigureFormat::Svg},
+        {"an SVG after a byte order mark and white space", Bom + "\n  <svg></svg>", TFigureFormat::Svg},
+        {"an SVG whose title says %PDF-", Svg + "<title>compare with %PDF-1.4 handout</title></svg>",
+         TFigureFormat::Svg},
+        {"an SVG with %PDF- in a comment first", "<!-- %PDF-1.4 -->\n<svg/>", TFigureFormat::Svg},
+        {"%PDF- after other text", "a handout: %PDF-1.4\n", TFigureFormat::Unknown},
+        {"%PDF- after a byte of another kind", std::string("\0%PDF-1.4\n", 10), TFigureFormat::Unknown},
+        {"markup that is no SVG", "<html><body>%PDF-1.4</body></html>", TFigureFormat::Unknown},
+        {"a PNG signature after white space", " " + Png, TFigureFormat::Unknown},
+        {"a PNG signature after a byte order mark", Bom + Png, TFigureFormat::Unknown},
+        {"a patch file", "{\"kivotel\": \"patch\"}", TFigureFormat::Unknown},
+        {"white space only", Bom + " \n", TFigureFormat::Unknown},
+        {"nothing", "", TFigureFormat::Unknown},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(FigureFormatOfBytes(Case.Bytes), Case.Format) << Case.Name;
+}
+
 // ---- The description ----
 
 TEST(FigureText, ReadsBackBitForBitInEveryLayout)
@@ -176,15 +214,96 @@ TEST(FigureText, RefusesWhatCannotBeReadBack)
     Infinite.Patch.Patch({0, 1}, TRole::Twist).y = INFINITY;
     TFigure Unnamed = StartupFigure();
     Unnamed.Palette = "sepia";
+    // A title that fits the limit only as UTF-8 (\u007f in ASCII, six bytes
+    // each) is written on one line in UTF-8; one that fits in no layout
+    // is refused in each.
     TFigure Long = StartupFigure();
-    Long.Patch.Title = std::string(FigureTextLimit / 2, '\x7F'); // \u007f in ASCII, six bytes each
-    EXPECT_EQ(FaultOf([&] { FigureText(Long, TFigureLayout::AsciiLine); }),
-              "cannot describe the figure: its description would be larger than 4 MiB");
-    EXPECT_NO_THROW(FigureText(Long)); // one byte each
+    Long.Patch.Title = std::string(FigureTextLimit / 2, '\x7F');
+    EXPECT_EQ(FigureText(Long, TFigureLayout::AsciiLine), FigureText(Long, TFigureLayout::Line));
+    EXPECT_EQ(FigureText(Long, TFigureLayout::AsciiLines), FigureText(Long, TFigureLayout::Line));
+    EXPECT_NE(FigureText(Long), FigureText(Long, TFigureLayout::Line)); // one byte each: it fits in lines
+    TFigure TooLong = StartupFigure();
+    TooLong.Patch.Title = std::string(FigureTextLimit, 'x');
+    for (const TFigureLayout Layout :
+         {TFigureLayout::Lines, TFigureLayout::AsciiLines, TFigureLayout::AsciiLine, TFigureLayout::Line})
+        EXPECT_EQ(FaultOf([&] { FigureText(TooLong, Layout); }),
+                  "cannot describe the figure: its description would be larger than 4 MiB");
     EXPECT_EQ(FaultOf([&] { FigureText(NotANumber); }), "cannot describe the figure: view.beta is not a finite number");
     EXPECT_EQ(FaultOf([&] { FigureText(Infinite); }),
               "cannot describe the figure: a vector of the patch is not finite");
     EXPECT_EQ(FaultOf([&] { FigureText(Unnamed); }), "cannot describe the figure: unknown palette \"sepia\"");
+}
+
+// The odd figure with a title of Piece over and over, and 'x's, that
+// makes its description in Layout exactly Size bytes long.
+TFigure FigureOfSize(const std::string& Piece, TFigureLayout Layout, std::size_t Size)
+{
+    TFigure Figure = OddFigure();
+    Figure.Patch.Title = Piece;
+    const std::size_t One = FigureText(Figure, Layout).size();
+    Figure.Patch.Title += Piece;
+    const std::size_t Each = FigureText(Figure, Layout).size() - One;
+    Figure.Patch.Title.clear();
+    const std::size_t Pieces = 1 + (Size - One) / Each;
+    for (std::size_t I = 0; I < Pieces; ++I)
+        Figure.Patch.Title += Piece;
+    Figure.Patch.Title += std::string(Size - One - (Pieces - 1) * Each, 'x'); // a byte each in every layout
+    return Figure;
+}
+
+// What is read can be written again: a description at the limit in any of
+// the layouts Kivotel writes (a PNG's lines, an SVG's lines in ASCII, a
+// PDF's or a link's line of ASCII, a line of UTF-8) reads back and is
+// written in every layout, on one line where the lines would not fit.
+TEST(FigureText, WhatIsReadCanBeWrittenAgain)
+{
+    const std::string Umlaut = "\xC3\xA4"; // \u00e4 in ASCII
+    const struct {
+        const char* Name;
+        std::string Piece;
+        TFigureLayout Layout;
+    } Cases[] = {
+        {"lines of UTF-8", Umlaut, TFigureLayout::Lines},
+        {"lines of ASCII", Umlaut, TFigureLayout::AsciiLines},
+        {"a line of ASCII", "x", TFigureLayout::AsciiLine},
+        {"a line of ASCII escapes", Umlaut, TFigureLayout::AsciiLine},
+        {"a line of UTF-8", Umlaut, TFigureLayout::Line},
+    };
+    for (const auto& Case : Cases) {
+        const TFigure Figure = FigureOfSize(Case.Piece, Case.Layout, FigureTextLimit);
+        const std::string Text = FigureText(Figure, Case.Layout);
+        ASSERT_EQ(Text.size(), FigureTextLimit) << Case.Name;
+        TFigure Back;
+        ASSERT_EQ(FaultOf([&] { Back = ParseFigure(Text, "d.json"); }), "no fault") << Case.Name;
+        EXPECT_TRUE(Back == Figure) << Case.Name;
+        for (const TFigureLayout Layout :
+             {TFigureLayout::Lines, TFigureLayout::AsciiLines, TFigureLayout::AsciiLine, TFigureLayout::Line}) {
+            std::string Again;
+            EXPECT_EQ(FaultOf([&] { Again = FigureText(Back, Layout); }), "no fault") << Case.Name;
+            EXPECT_LE(Again.size(), FigureTextLimit) << Case.Name;
+            EXPECT_EQ(FaultOf([&] { EXPECT_TRUE(ParseFigure(Again, "again.json") == Figure) << Case.Name; }),
+                      "no fault")
+                << Case.Name;
+        }
+    }
+    // A text squeezed tighter than Kivotel writes (no space after a colon or
+    // a comma) may describe, within the limit, a figure that Kivotel would
+    // write beyond it: that is refused where it is read.
+    const auto Squeezed = [](std::string Text) {
+        std::string Out;
+        for (std::size_t I = 0; I < Text.size(); ++I)
+            if (!(Text[I] == ' ' && I > 0 && (Text[I - 1] == ':' || Text[I - 1] == ',')))
+                Out += Text[I];
+        return Out;
+    };
+    const TFigure AtTheLimit = FigureOfSize("x", TFigureLayout::Line, FigureTextLimit);
+    const std::string Tight = Squeezed(FigureText(AtTheLimit, TFigureLayout::Line));
+    EXPECT_TRUE(ParseFigure(Tight, "d.json") == AtTheLimit);
+    std::string TightBeyond = Tight;
+    TightBeyond.insert(TightBeyond.find("xxx"), FigureTextLimit - Tight.size(), 'x'); // a longer title
+    ASSERT_EQ(TightBeyond.size(), FigureTextLimit);
+    EXPECT_EQ(FaultOf([&] { ParseFigure(TightBeyond, "d.json"); }),
+              "d.json: larger than 4 MiB as Kivotel writes it, too large for a figure description");
 }
 
 TEST(ParseFigure, NamesTheSourceAndWhatIsWrong)
@@ -1113,6 +1232,114 @@ TEST_F(FigureFileTest, SvgCarriesTheDescriptionInItsMetadata)
     Other = Replaced(Other, "\"kivotel\": \"figure\"", "<![CDATA[\"kivotel\": \"figure\"]]>");
     WriteText(File("o.svg"), Other);
     EXPECT_TRUE(ReadFigureFile(File("o.svg")) == Marked);
+}
+
+// A figure whose title names the other text format opens as what its file
+// starts with: an SVG saying "%PDF-1.4", a PDF saying "<svg>"; and so does
+// one whose file another tool began with a byte order mark or white space.
+TEST_F(FigureFileTest, AFigureIsToldByWhatItsFileStartsWith)
+{
+    for (const std::string Title : {"compare with %PDF-1.4 handout", "%PDF-", "<svg> and %PDF-1.7"}) {
+        TFigure Figure = OddFigure();
+        Figure.Patch.Title = Title;
+        for (const std::string Name : {"t.svg", "t.pdf", "t.png"}) {
+            std::string Problem;
+            ASSERT_TRUE(WriteFigure(File(Name), Figure, Problem)) << Name << ": " << Problem;
+            EXPECT_EQ(FaultOf([&] { EXPECT_TRUE(ReadFigureFile(File(Name)) == Figure) << Name << ", " << Title; }),
+                      "no fault")
+                << Name << ", " << Title;
+            const TProgramRun Again = Render({"--from", File(Name), "-o", File("again.svg")});
+            EXPECT_EQ(Again.Status, 0) << Name << ", " << Title << ": " << Again.Err;
+        }
+        for (const std::string Name : {"t.svg", "t.pdf"}) {
+            WriteText(File("b-" + Name), "\xEF\xBB\xBF\r\n  " + FileBytes(File(Name)));
+            EXPECT_EQ(FaultOf([&] { EXPECT_TRUE(ReadFigureFile(File("b-" + Name)) == Figure) << Name; }), "no fault")
+                << Name << ", " << Title;
+        }
+    }
+}
+
+// A description of 4 MiB read from a PNG, on one line in ASCII (as a PDF or
+// a link carries it) or in UTF-8 with a title beyond ASCII, is drawn again
+// into every format that carries one, though its lines or its ASCII would
+// be larger; only its link is refused, longer than a browser takes.
+TEST_F(FigureFileTest, ADescriptionReadAtTheLimitIsWrittenAgain)
+{
+    TRaster Raster;
+    Raster.SetImageSize(20, 10);
+    Raster.FillImage(255, 255, 255);
+    const struct {
+        const char* Name;
+        std::string Piece;
+        TFigureLayout Layout;
+    } Cases[] = {{"a line of ASCII", "x", TFigureLayout::AsciiLine}, {"a line of UTF-8", "\xC3\xA4", TFigureLayout::Line}};
+    for (const auto& Case : Cases) {
+        const TFigure Figure = FigureOfSize(Case.Piece, Case.Layout, FigureTextLimit);
+        std::string Problem;
+        ASSERT_TRUE(WriteRasterFile(Raster, File("big.png"), Problem, {{"kivotel", FigureText(Figure, Case.Layout)}}))
+            << Problem;
+        for (const std::string Name : {"again.png", "again.svg", "again.pdf"}) {
+            const TProgramRun Run = Render({"--from", File("big.png"), "-o", File(Name)});
+            EXPECT_EQ(Run.Status, 0) << Case.Name << ", " << Name << ": " << Run.Err;
+            EXPECT_EQ(FaultOf([&] { EXPECT_TRUE(ReadFigureFile(File(Name)) == Figure) << Case.Name << ", " << Name; }),
+                      "no fault")
+                << Case.Name << ", " << Name;
+        }
+        const TProgramRun Link = Render({"--from", File("big.png"), "--link", "http://x/"});
+        EXPECT_EQ(Link.Status, 1) << Case.Name;
+        EXPECT_EQ(Link.Out, "") << Case.Name;
+        EXPECT_EQ(Link.Err.rfind("kivotel-render: cannot make the link: it would be ", 0), 0u) << Link.Err;
+        EXPECT_NE(Link.Err.find(" bytes long, more than the 2097152 that browsers take\n"), std::string::npos)
+            << Link.Err;
+    }
+}
+
+// --link prints the page's link on the address given up to its '#': a
+// fragment there is replaced by the figure's, not followed by it.
+TEST_F(FigureFileTest, TheLinkReplacesTheAddresssFragment)
+{
+    const TProgramRun Plain = Render({"--link", "http://x/k/", "--alfa", "35"});
+    ASSERT_EQ(Plain.Status, 0) << Plain.Err;
+    ASSERT_EQ(Plain.Out.rfind("http://x/k/#figure=", 0), 0u) << Plain.Out;
+    for (const std::string Base : {"http://x/k/#old", "http://x/k/#", "http://x/k/#figure=e30#more"}) {
+        const TProgramRun Run = Render({"--link", Base, "--alfa", "35"});
+        EXPECT_EQ(Run.Status, 0) << Base << ": " << Run.Err;
+        EXPECT_EQ(Run.Out, Plain.Out) << Base;
+    }
+}
+
+// A figure of the largest size, 4096 pixels a side, in each format that
+// carries its description: written, read back to the same figure, and drawn
+// again from it to the same PNG, byte for byte.
+TEST_F(FigureFileTest, TheLargestFigureIsWrittenAndReadBack)
+{
+    ASSERT_EQ(FigureSizeLimit, 4096);
+    const TProgramRun First = Render({"--size", "4096x4096", "-o", File("big.png")});
+    ASSERT_EQ(First.Status, 0) << First.Err;
+    const TRaster Raster = ReadPng(File("big.png"));
+    EXPECT_EQ(Raster.Width(), 4096);
+    EXPECT_EQ(Raster.Height(), 4096);
+    // The start-up figure at that size: its window widened to the square.
+    TFigure Expected = StartupFigure();
+    Expected.Width = Expected.Height = 4096;
+    TWindowChoice Shown;
+    ASSERT_TRUE(FitWindow({Expected.View.X1, Expected.View.X2, Expected.View.Y1, Startup::Width, Startup::Height}, 4096,
+                          4096, Shown));
+    Expected.View.X1 = Shown.X1;
+    Expected.View.X2 = Shown.X2;
+    Expected.View.Y1 = Shown.Y1;
+    for (const std::string Name : {"big.png", "big.svg", "big.pdf"}) {
+        if (Name != "big.png") {
+            const TProgramRun Run = Render({"--size", "4096x4096", "-o", File(Name)});
+            ASSERT_EQ(Run.Status, 0) << Name << ": " << Run.Err;
+        }
+        TFigure Back;
+        EXPECT_EQ(FaultOf([&] { Back = ReadFigureFile(File(Name)); }), "no fault") << Name;
+        EXPECT_TRUE(Back == Expected) << Name << ": " << Back.Width << " x " << Back.Height;
+        const TProgramRun Again = Render({"--from", File(Name), "-o", File("again.png")});
+        EXPECT_EQ(Again.Status, 0) << Name << ": " << Again.Err;
+        EXPECT_TRUE(FileBytes(File("again.png")) == FileBytes(File("big.png"))) << Name;
+    }
 }
 
 // The renderer's picture drawn again from each kind of figure file is the

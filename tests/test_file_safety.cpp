@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -376,7 +377,9 @@ TEST(SafeWrite, AWriteKilledHalfWayKeepsTheOldFile)
 
 // What a piece of work did in a child process: whether it ended by itself,
 // what it said (its result, or the message of what it raised), and the most
-// memory it held beyond what a child that does nothing holds.
+// memory it held beyond what a child that does nothing holds. The child
+// first gives back the free memory of the heap it took over from the test
+// (which the work would otherwise fill unseen) and starts its peak there.
 struct TBounded {
     bool Finished = false;
     std::string Said;
@@ -395,6 +398,8 @@ long RunChild(const std::function<std::string()>& Work, TBounded& Result)
         close(Pipe[0]);
         const rlimit Cpu{10, 10};
         setrlimit(RLIMIT_CPU, &Cpu);
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak resident memory is now
         std::string Said;
         try {
             Said = Work();
@@ -445,6 +450,9 @@ struct TCrafted {
     std::string Said;                  // the message after "crafted: "
 };
 
+// The length of the long texts crafted: 60 MB, near the figure file's limit.
+constexpr std::size_t LongText = 60000000;
+
 std::string ManyTexts()
 {
     const std::string Zeros = Deflated(std::string(16 << 20, '\0')); // about 16 KiB
@@ -491,10 +499,43 @@ const TCrafted CraftedFigures[] = {
      "this PDF file carries no Kivotel figure description"},
     {"crafted-strings.pdf", [] { return "%PDF-1.4\n" + Repeated("(", FigureFileLimit - 30) + "\n/Info 1 0 R\n"; },
      "this PDF file carries no Kivotel figure description"},
+    // Kivotel's own chunk, a few kilobytes inflating to a description of
+    // the largest size that, as a value, would take tens of bytes a byte.
+    {"crafted-empty-objects.png", [] { return PngDescribing(EmptyObjects(FigureTextLimit)); },
+     "figure description: more than 1000 values; a figure description never holds that many"},
+    {"crafted-nested-arrays.png", [] { return PngDescribing(NestedArrays(2000000)); },
+     "figure description: arrays and objects nested more than 16 deep; a figure description is never nested "
+     "that deep"},
+    // A description of 60 MB, far beyond its limit, in the SVG's metadata
+    // and the PDF's Subject, in either string form.
+    {"crafted-long-metadata.svg",
+     [] { return "<svg><metadata id=\"kivotel-figure\">" + Repeated("{}", LongText) + "</metadata></svg>"; },
+     "figure description: larger than 4 MiB, too large for a figure description"},
+    {"crafted-long-subject.pdf",
+     [] { return "%PDF-1.4\n1 0 obj << /Subject (" + Repeated("{}", LongText) + ") >> endobj\ntrailer << /Info 1 0 R >>\n"; },
+     "figure description: larger than 4 MiB, too large for a figure description"},
+    {"crafted-long-hex-subject.pdf",
+     [] { return "%PDF-1.4\n1 0 obj << /Subject <FEFF" + Repeated("007B", LongText) + "> >> endobj\ntrailer << /Info 1 0 R >>\n"; },
+     "figure description: larger than 4 MiB, too large for a figure description"},
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// A reader holds a small multiple of what it may take from a file: four
+// times the description's limit beyond the figure file's bytes, four times
+// the patch file's limit beyond its text; in the sanitizer build, with the
+// few megabytes more that its allocator holds of its own (freed blocks kept
+// back, the shadow of what is used).
+constexpr long Multiple = 4;
+constexpr long SanitizerKiB = AddressSanitizer ? 8 * 1024 : 0;
+
 // Each crafted input is refused with its message, by a reader whose memory
-// stays within 100 MB beyond the bytes it was given.
+// stays within four times the description's limit (16 MiB) beyond the
+// bytes it was given.
 TEST(CraftedInputs, FiguresAreRefusedWithinBoundedMemory)
 {
     for (const TCrafted& Case : CraftedFigures) {
@@ -505,7 +546,7 @@ TEST(CraftedInputs, FiguresAreRefusedWithinBoundedMemory)
         });
         EXPECT_TRUE(Run.Finished) << Case.Name << " did not finish";
         EXPECT_EQ(Run.Said, "crafted: " + Case.Said) << Case.Name;
-        EXPECT_LT(Run.ExtraKiB, 100 * 1000) << Case.Name;
+        EXPECT_LT(Run.ExtraKiB, Multiple * long(FigureTextLimit / 1024) + SanitizerKiB) << Case.Name;
     }
 }
 
@@ -533,11 +574,11 @@ TEST(CraftedInputs, PatchFilesAreRefusedWithinBoundedMemory)
         std::string Text, Said;
     } Cases[] = {
         {"nested arrays", std::string(PatchFileLimit, '['),
-         "crafted: line 1, column 1048577: syntax error while parsing value - unexpected end of input; expected '[', "
-         "'{', or a literal"},
+         "crafted: arrays and objects nested more than 16 deep; a patch file is never nested that deep"},
         {"nested objects", Repeated("{\"a\":", PatchFileLimit),
-         "crafted: line 1, column 1048576: syntax error while parsing value - unexpected end of input; expected '[', "
-         "'{', or a literal"},
+         "crafted: arrays and objects nested more than 16 deep; a patch file is never nested that deep"},
+        {"empty objects", EmptyObjects(PatchFileLimit),
+         "crafted: more than 1000 values; a patch file never holds that many"},
         {"many keys", "{" + Repeated("\"k\":0,", PatchFileLimit - 10) + "\"k\":0}", "crafted: k: given twice"},
     };
     for (const auto& Case : Cases) {
@@ -547,8 +588,120 @@ TEST(CraftedInputs, PatchFilesAreRefusedWithinBoundedMemory)
         });
         EXPECT_TRUE(Run.Finished) << Case.Name;
         EXPECT_EQ(Run.Said, Case.Said) << Case.Name;
-        EXPECT_LT(Run.ExtraKiB, 100 * 1000) << Case.Name;
+        EXPECT_LT(Run.ExtraKiB, Multiple * long(PatchFileLimit / 1024) + SanitizerKiB) << Case.Name;
     }
+}
+
+// A figure file of 60 MB is read holding its bytes and the description,
+// little more: an SVG and a PDF figure with 60 MB of comment, which read,
+// and an SVG whose metadata holds 60 MB, which is refused.
+TEST(CraftedInputs, LargeFiguresAreReadInTheirBytesAndTheDescription)
+{
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    TFigure Figure = StartupFigure();
+    const std::string Svg = VectorFigure(Figure, TFigureFormat::Svg);
+    const std::string Pdf = VectorFigure(Figure, TFigureFormat::Pdf);
+    const std::size_t SvgBody = Svg.find("<g ");
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Said;
+    } Cases[] = {
+        {"comment.svg", Svg.substr(0, SvgBody) + "<!--" + Repeated("-x", LongText) + "-->" + Svg.substr(SvgBody), "read"},
+        {"comment.pdf", Pdf.substr(0, 9) + "%" + Repeated("x", LongText) + "\n" + Pdf.substr(9), "read"},
+        {"metadata.svg", "<svg><metadata id=\"kivotel-figure\">" + Repeated("{}", LongText) + "</metadata></svg>",
+         "figure description: larger than 4 MiB, too large for a figure description"},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Name = Dir.File(Case.Name);
+        Put(Name, Case.Bytes);
+        const TBounded Run = Bounded([&Name, &Figure] {
+            return ReadFigureFile(Name) == Figure ? std::string("read") : std::string("another figure");
+        });
+        EXPECT_TRUE(Run.Finished) << Case.Name;
+        EXPECT_EQ(Run.Said, Case.Said == "read" ? Case.Said : Name + ": " + Case.Said) << Case.Name;
+        EXPECT_LT(Run.ExtraKiB, long(Case.Bytes.size() / 1024) + Multiple * long(FigureTextLimit / 1024) + SanitizerKiB)
+            << Case.Name;
+        std::remove(Name.c_str());
+    }
+}
+
+// ---- Reading: out of memory ----
+
+// A figure file read with too little memory left for its bytes: the reader
+// says so, naming the file, and the program goes on (the viewer's Open
+// shows it in its error box).
+TEST(OutOfMemory, ReadingAFigureSaysSo)
+{
+    if (AddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory takes more address space than any limit here leaves";
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Name = Dir.File("big.svg");
+    const std::string Svg = VectorFigure(StartupFigure(), TFigureFormat::Svg);
+    Put(Name, Svg.substr(0, Svg.find("<g ")) + "<!--" + Repeated("-x", LongText) + "-->" + Svg.substr(Svg.find("<g ")));
+    const TBounded Run = Bounded([&Name] {
+        // Room for 30 MB more than the child holds, not for the file's 60;
+        // and the heap's free memory taken first, so that the reading
+        // cannot find room there.
+        std::vector<void*> Taken;
+        Taken.reserve(1 << 20);
+        long Pages = 0;
+        std::ifstream("/proc/self/statm") >> Pages;
+        const rlim_t Room = rlim_t(Pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 30000000;
+        const rlimit Limit{Room, Room};
+        setrlimit(RLIMIT_AS, &Limit);
+        while (void* Block = std::malloc(1 << 20))
+            Taken.push_back(Block);
+        for (int Given = 0; Given < 30 && !Taken.empty(); ++Given) {
+            std::free(Taken.back());
+            Taken.pop_back();
+        }
+        ReadFigureFile(Name);
+        return std::string("read");
+    });
+    EXPECT_TRUE(Run.Finished);
+    EXPECT_EQ(Run.Said, "not enough memory to read '" + Name + "'");
+}
+
+// kivotel-render with too little memory to read its figure or to draw its
+// picture: the message says what it had no memory for, the status is 1,
+// and no file is written.
+TEST(OutOfMemory, TheRendererSaysWhatItHadNoMemoryFor)
+{
+    if (AddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory takes more address space than any limit here leaves";
+    if (access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "no /usr/bin/prlimit to limit the renderer's memory";
+    TScratchFolder Dir;
+    ASSERT_FALSE(Dir.Path.empty());
+    const std::string Big = Dir.File("big.svg");
+    const std::string Svg = VectorFigure(StartupFigure(), TFigureFormat::Svg);
+    Put(Big, Svg.substr(0, Svg.find("<g ")) + "<!--" + Repeated("-x", LongText) + "-->" + Svg.substr(Svg.find("<g ")));
+    const std::string Out = Dir.File("out.png");
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Input; // the file standard input reads
+        std::string Said;
+    } Cases[] = {
+        {{"--from", Big, "-o", Out}, "", "not enough memory to read '" + Big + "'"},
+        {{"--from", "-", "-o", Out}, Big, "not enough memory to read standard input"},
+        {{"--size", "4096x4096", "-o", Out}, "", "not enough memory to draw the figure into '" + Out + "'"},
+        {{"--size", "4096x4096", "-o", "-"}, "", "not enough memory to draw the figure into standard output"},
+    };
+    for (const auto& Case : Cases) {
+        std::vector<std::string> Arguments{"--as=40000000", KIVOTEL_RENDER};
+        Arguments.insert(Arguments.end(), Case.Arguments.begin(), Case.Arguments.end());
+        const TProgramRun Run = RunProgram("/usr/bin/prlimit", Arguments, Dir.Path, Case.Input);
+        EXPECT_EQ(Run.Status, 1) << Case.Said;
+        EXPECT_EQ(Run.Err, "kivotel-render: " + Case.Said + "\n");
+        EXPECT_EQ(Run.Out, "") << Case.Said;
+        EXPECT_NE(access(Out.c_str(), F_OK), 0) << Case.Said;
+    }
+    // With the memory it needs, the same figure reads.
+    const TProgramRun Run = RunProgram(KIVOTEL_RENDER, {"--from", Big, "-o", Out}, Dir.Path);
+    EXPECT_EQ(Run.Status, 0) << Run.Err;
 }
 
 // ---- Titles: what is read is what every format writes ----

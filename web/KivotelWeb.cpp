@@ -14,6 +14,7 @@
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "PngFigure.h"
+#include "render/FigureFormat.h"
 #include "render/PdfFigure.h"
 #include "render/SvgFigure.h"
 #include "render/PdfInfo.h"
@@ -25,8 +26,10 @@
 
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -204,12 +207,14 @@ public:
     // A patch file's text, read from the computer under its name.
     std::string OpenPatch(const std::string& Name, const std::string& Text)
     {
-        return Guarded([&] {
-            if (Text.size() > PatchFileLimit)
-                throw EPatchFileError(Name + ": larger than 1 MiB, too large for a patch file");
-            const TPatchDocument Document = ParsePatch(Text, Name);
-            Session.OpenPatch(Document, Name);
-        });
+        return Guarded(
+            [&] {
+                if (Text.size() > PatchFileLimit)
+                    throw EPatchFileError(Name + ": larger than 1 MiB, too large for a patch file");
+                const TPatchDocument Document = ParsePatch(Text, Name);
+                Session.OpenPatch(Document, Name);
+            },
+            "open '" + PlainText(Name) + "'");
     }
     // The patch in use as a patch file's text.
     std::string PatchFileText()
@@ -325,51 +330,60 @@ public:
     std::string Link(const std::string& Base)
     {
         std::string Result;
-        LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, ShownFigure()); });
+        LastError = Guarded([&] { Result = FigureLink::LinkOf(Base, ShownFigure()); }, "make the link");
         return Result;
     }
 
     // ---- Files from and to the computer ----
     // A file's bytes, which the page put at Address: a figure (a PNG, SVG
-    // or PDF file with its description, told by its bytes as the desktop
-    // tells them) opened, else a patch file.
+    // or PDF file with its description, its format told by what it starts
+    // with, by the desktop's own rule) opened, else a patch file. Address 0
+    // with a Size says that the page found no room for the bytes.
     std::string OpenFile(const std::string& Name, std::uintptr_t Address, int Size)
     {
-        const std::string Bytes(reinterpret_cast<const char*>(Address), std::size_t(Size > 0 ? Size : 0));
         Inflate.clear();
-        const bool Png = Bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
-        const bool Pdf = Bytes.substr(0, 1024).find("%PDF-") != std::string::npos;
-        if (!Png && !Pdf && !IsSvg(Bytes))
-            return OpenPatch(Name, Bytes);
+        const std::string Opening = "open '" + PlainText(Name) + "'";
+        if (Address == 0 && Size > 0)
+            return NotEnoughMemory(Opening);
+        const std::string_view Bytes(reinterpret_cast<const char*>(Address), std::size_t(Size > 0 ? Size : 0));
+        const TFigureFormat Format = FigureFormatOfBytes(Bytes);
+        const bool Png = Format == TFigureFormat::Png, Pdf = Format == TFigureFormat::Pdf;
+        if (!Png && !Pdf && Format != TFigureFormat::Svg) {
+            std::string Error;
+            const std::string Copied = Guarded([&] { Error = OpenPatch(Name, std::string(Bytes)); }, Opening);
+            return Copied.empty() ? Error : Copied;
+        }
         TFigure Figure;
-        const std::string Error = Guarded([&] {
-            const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
-            if (Bytes.size() > (std::size_t(64) << 20))
-                Fail("larger than 64 MiB, too large for a figure");
-            std::optional<std::string> Description;
-            std::string Problem;
-            if (Png) {
-                bool Compressed = false;
-                Description = PngFigure::Description(Bytes, Name, Compressed);
-                if (Compressed) {
-                    Inflate = *Description;
-                    return;
+        const std::string Error = Guarded(
+            [&] {
+                const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
+                if (Bytes.size() > (std::size_t(64) << 20))
+                    Fail("larger than 64 MiB, too large for a figure");
+                std::optional<std::string> Description;
+                std::string Problem;
+                if (Png) {
+                    bool Compressed = false;
+                    Description = PngFigure::Description(Bytes, Name, Compressed);
+                    if (Compressed) {
+                        Inflate = *Description;
+                        return;
+                    }
+                } else if (Pdf) {
+                    TPdfFigureText Found = ReadPdfFigureText(Bytes, FigureTextLimit);
+                    Description = std::move(Found.Text);
+                    Problem = std::move(Found.Problem);
+                } else {
+                    TSvgFigureText Found = ReadSvgFigureText(Bytes, FigureTextLimit);
+                    Description = std::move(Found.Text);
+                    Problem = std::move(Found.Problem);
                 }
-            } else if (Pdf) {
-                TPdfFigureText Found = ReadPdfFigureText(Bytes);
-                Description = std::move(Found.Text);
-                Problem = std::move(Found.Problem);
-            } else {
-                TSvgFigureText Found = ReadSvgFigureText(Bytes);
-                Description = std::move(Found.Text);
-                Problem = std::move(Found.Problem);
-            }
-            if (!Problem.empty())
-                Fail(Problem);
-            if (!Description)
-                Fail(std::string("this ") + (Pdf ? "PDF" : "SVG") + " file carries no Kivotel figure description");
-            Figure = ParseFigure(*Description, Name + ": figure description");
-        });
+                if (!Problem.empty())
+                    Fail(Problem);
+                if (!Description)
+                    Fail(std::string("this ") + (Pdf ? "PDF" : "SVG") + " file carries no Kivotel figure description");
+                Figure = ParseFigure(*Description, Name + ": figure description");
+            },
+            Opening);
         if (!Error.empty() || !Inflate.empty())
             return Error;
         return OpenFigure(Figure);
@@ -384,13 +398,15 @@ public:
     {
         Inflate.clear();
         TFigure Figure;
-        const std::string Error = Guarded([&] {
-            if (Failed)
-                throw EFigureError(Name + ": the compressed figure description is damaged");
-            if (Text.size() > FigureTextLimit)
-                throw EFigureError(Name + ": larger than 4 MiB, too large for a figure description");
-            Figure = ParseFigure(Text, Name + ": figure description");
-        });
+        const std::string Error = Guarded(
+            [&] {
+                if (Failed)
+                    throw EFigureError(Name + ": the compressed figure description is damaged");
+                if (Text.size() > FigureTextLimit)
+                    throw EFigureError(Name + ": larger than 4 MiB, too large for a figure description");
+                Figure = ParseFigure(Text, Name + ": figure description");
+            },
+            "open '" + PlainText(Name) + "'");
         return Error.empty() ? OpenFigure(Figure) : Error;
     }
 
@@ -405,17 +421,17 @@ public:
             Drawn.Raster.SetImageSize(Figure.Width, Figure.Height);
             DrawFigure(Drawn.Scene, Figure);
             Exported = PngFigure::Write(Drawn.Raster, Description);
-        });
+        }, "export the picture");
     }
     // The same as an SVG figure.
     std::string ExportSvg()
     {
-        return Guarded([&] { Exported = SvgFigure::Write(ShownFigure()); });
+        return Guarded([&] { Exported = SvgFigure::Write(ShownFigure()); }, "export the picture");
     }
     // The same as a PDF figure, its page's content not deflated.
     std::string ExportPdf()
     {
-        return Guarded([&] { Exported = PdfFigureBytes(ShownFigure()); });
+        return Guarded([&] { Exported = PdfFigureBytes(ShownFigure()); }, "export the picture");
     }
     std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
     int ExportSize() const { return int(Exported.size()); }
@@ -436,11 +452,21 @@ public:
     }
 
 private:
+    // The message when there is no memory left to do What ("open 'f.png'").
+    static std::string NotEnoughMemory(const std::string& What)
+    {
+        return "Not enough memory to " + What + ".";
+    }
+
+    // Runs Command: what it raises comes back as its message, running out of
+    // memory as a plain sentence saying what could not be done.
     template <typename F>
-    std::string Guarded(F Command)
+    std::string Guarded(F Command, const std::string& What = "finish this")
     {
         try {
             Command();
+        } catch (const std::bad_alloc&) {
+            return NotEnoughMemory(What);
         } catch (const std::exception& Error) {
             return ErrorText(Error.what());
         }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace PngFigure {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 const char Signature[] = "\x89PNG\r\n\x1a\n";
 const char* const Keyword = "kivotel";
 
-std::uint32_t Crc(const std::string& Bytes, std::size_t From)
+std::uint32_t Crc(std::string_view Bytes, std::size_t From)
 {
     static const std::array<std::uint32_t, 256> Table = [] {
         std::array<std::uint32_t, 256> T{};
@@ -36,7 +37,7 @@ void PutBig(std::string& Out, std::uint32_t Value)
         Out += char((Value >> Shift) & 0xFF);
 }
 
-std::uint32_t BigAt(const std::string& Bytes, std::size_t At)
+std::uint32_t BigAt(std::string_view Bytes, std::size_t At)
 {
     std::uint32_t Value = 0;
     for (int K = 0; K < 4; ++K)
@@ -104,11 +105,11 @@ std::string Write(const TRaster& Raster, const std::string& Description)
     return Png;
 }
 
-std::string Description(const std::string& Bytes, const std::string& Name, bool& Compressed)
+std::string Description(std::string_view Bytes, const std::string& Name, bool& Compressed)
 {
     Compressed = false;
     const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
-    if (Bytes.compare(0, 8, std::string(Signature, 8)) != 0)
+    if (Bytes.substr(0, 8) != std::string_view(Signature, 8))
         Fail("not a PNG file");
     for (std::size_t At = 8;;) {
         if (Bytes.size() - At < 12)
@@ -116,34 +117,34 @@ std::string Description(const std::string& Bytes, const std::string& Name, bool&
         const std::uint32_t Length = BigAt(Bytes, At);
         if (Length > Bytes.size() - At - 12)
             Fail("the PNG file ends inside a chunk");
-        const std::string Type = Bytes.substr(At + 4, 4);
-        const std::string Typed = Bytes.substr(At + 4, 4 + std::size_t(Length));
+        const std::string_view Type = Bytes.substr(At + 4, 4);
+        const std::string_view Typed = Bytes.substr(At + 4, 4 + std::size_t(Length));
         if (Crc(Typed, 0) != BigAt(Bytes, At + 8 + Length))
             Fail("a PNG chunk is damaged (its CRC does not match)");
         if (Type == "IEND")
             break;
         if (Type == "iTXt" || Type == "tEXt" || Type == "zTXt") {
-            const std::string Data = Typed.substr(4);
+            const std::string_view Data = Typed.substr(4);
             const std::size_t Nul = Data.find('\0');
-            if (Nul != std::string::npos && Data.compare(0, Nul, Keyword) == 0) {
+            if (Nul != std::string_view::npos && Data.substr(0, Nul) == Keyword) {
                 if (Type == "tEXt")
-                    return Data.substr(Nul + 1);
+                    return std::string(Data.substr(Nul + 1));
                 if (Type == "zTXt") {
                     if (Data.size() < Nul + 2 || Data[Nul + 1] != '\0')
                         Fail("a broken zTXt chunk");
                     Compressed = true;
-                    return Data.substr(Nul + 2);
+                    return std::string(Data.substr(Nul + 2));
                 }
                 if (Data.size() < Nul + 3 || (Data[Nul + 1] != '\0' && Data[Nul + 1] != '\1')
                     || Data[Nul + 2] != '\0')
                     Fail("a broken iTXt chunk");
                 const std::size_t Language = Data.find('\0', Nul + 3);
                 const std::size_t Translated =
-                    Language == std::string::npos ? Language : Data.find('\0', Language + 1);
-                if (Translated == std::string::npos)
+                    Language == std::string_view::npos ? Language : Data.find('\0', Language + 1);
+                if (Translated == std::string_view::npos)
                     Fail("a broken iTXt chunk");
                 Compressed = Data[Nul + 1] == '\1';
-                return Data.substr(Translated + 1);
+                return std::string(Data.substr(Translated + 1));
             }
         }
         At += 12 + std::size_t(Length);

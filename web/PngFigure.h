@@ -9,6 +9,7 @@
 #include "core/Raster.h"
 
 #include <string>
+#include <string_view>
 
 namespace PngFigure {
 
@@ -20,6 +21,6 @@ std::string Write(const TRaster& Raster, const std::string& Description);
 // desktop writes it), its zlib stream, with Compressed true, for the page to
 // inflate with the browser's own zlib. EFigureError (message naming Name)
 // for bytes that are no PNG, a broken chunk or no description.
-std::string Description(const std::string& Bytes, const std::string& Name, bool& Compressed);
+std::string Description(std::string_view Bytes, const std::string& Name, bool& Compressed);
 
 } // namespace PngFigure

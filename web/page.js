@@ -245,6 +245,10 @@ field('open-file').addEventListener('change', async (event) => {
   }
   const bytes = new Uint8Array(await file.arrayBuffer());
   const address = module._malloc(Math.max(bytes.length, 1));
+  if (!address) { // no room for the bytes: the model says so
+    answer(page.openFile(file.name, 0, bytes.length));
+    return;
+  }
   module.HEAPU8.set(bytes, address);
   let error;
   try {

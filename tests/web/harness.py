@@ -47,7 +47,7 @@ class Server:
         self.httpd.server_close()
 
 
-def chromium(download_folder=None, scale=None):
+def chromium(download_folder=None, scale=None, arguments=()):
     options = Options()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     profile = tempfile.mkdtemp(prefix="kivotel-chromium-")
@@ -59,6 +59,8 @@ def chromium(download_folder=None, scale=None):
         options.add_argument(argument)
     if scale:  # as a page zoom of scale x 100 %: CSS pixels of scale device pixels
         options.add_argument("--force-device-scale-factor=%s" % scale)
+    for argument in arguments:  # the class's own, such as a memory limit
+        options.add_argument(argument)
     if download_folder:
         options.add_experimental_option("prefs", {
             "download.default_directory": download_folder,
@@ -188,12 +190,13 @@ class PageTest(unittest.TestCase):
     """One server and one browser for the tests of a class."""
 
     scale = None
+    browser_arguments = ()
 
     @classmethod
     def setUpClass(cls):
         cls.server = Server()
         cls.folder = tempfile.mkdtemp(prefix="kivotel-web-test-")
-        cls.driver = chromium(cls.folder, cls.scale)
+        cls.driver = chromium(cls.folder, cls.scale, cls.browser_arguments)
 
     @classmethod
     def tearDownClass(cls):

@@ -5,6 +5,7 @@ nothing, a good one draws; Copy Link makes a link that opens to the same
 picture. Each picture is checked against kivotel-render's at the angles,
 window and patch that the panel then shows."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -326,6 +327,19 @@ class Hand(harness.PageTest):
         self.driver.find_element(By.ID, "open-file").send_keys(pdf)
         expected, error = harness.render(["--alfa", "70", "--x1", "-200"], self.folder)
         harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
+        # An SVG whose title says "%PDF-": an SVG all the same.
+        titled = os.path.join(self.folder, "titled.json")
+        with open(os.path.join(PATCHES, "standard.json")) as file:
+            patch = json.load(file)
+        patch["title"] = "compare with %PDF-1.4 handout"
+        with open(titled, "w") as file:
+            json.dump(patch, file)
+        pdfish = os.path.join(self.folder, "pdfish.svg")
+        harness.render(["--alfa", "50", "--patch", titled, "-o", pdfish], self.folder)
+        self.driver.find_element(By.ID, "open-file").send_keys(pdfish)
+        expected, error = harness.render(["--alfa", "50", "--patch", titled], self.folder)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
+        self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
         # An SVG without a description.
         bare = os.path.join(self.folder, "bare.svg")
         with open(bare, "w") as file:
@@ -388,6 +402,41 @@ class Hand(harness.PageTest):
         expected, error = harness.render(options, self.folder)
         harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
+
+
+class LittleMemory(harness.PageTest):
+    """The page with little memory (WebAssembly's held to 48 MiB): a figure
+    file too large for it gives a plain message, and the page goes on."""
+
+    browser_arguments = ("--js-flags=--wasm-max-mem-pages=768",)
+
+    def setUp(self):
+        self.open()
+        self.startup = harness.canvas_rgb(self.driver)
+
+    def message_after_opening(self, path):
+        self.driver.execute_script("window.kivotel.message = ''")
+        self.driver.find_element(By.ID, "open-file").send_keys(path)
+        harness.WebDriverWait(self.driver, 30).until(
+            lambda d: d.execute_script("return window.kivotel.message"))
+        return self.driver.execute_script("return window.kivotel.message")
+
+    def test_a_file_too_large_for_the_memory_left_gives_a_message(self):
+        desktop = os.path.join(self.folder, "small.svg")
+        harness.render(["--alfa", "45", "-o", desktop], self.folder)
+        with open(desktop) as file:
+            svg = file.read()
+        body = svg.index("<g ")
+        big = os.path.join(self.folder, "big.svg")
+        with open(big, "w") as file:  # the same figure with 60 MB of comment
+            file.write(svg[:body] + "<!--" + "-x" * 30000000 + "-->" + svg[body:])
+        self.assertEqual(self.message_after_opening(big), "Not enough memory to open 'big.svg'.")
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+        # The page goes on: the small one opens.
+        self.driver.find_element(By.ID, "open-file").send_keys(desktop)
+        expected, error = harness.render(["--alfa", "45"], self.folder)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: harness.canvas_rgb(d) == expected)
+
 
 if __name__ == "__main__":
     unittest.main()
