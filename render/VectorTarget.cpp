@@ -1,14 +1,59 @@
 #include "VectorTarget.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const double Solid[1] = {0}; // a dash list for cairo_set_dash of no dashes
+
+// The least whole number at or above X and the greatest at or below it, for
+// |X| within an int's reach.
+std::int32_t Ceiling(double X)
+{
+    const auto Whole = std::int32_t(X);
+    return Whole < X ? Whole + 1 : Whole;
 }
+std::int32_t Floor(double X)
+{
+    const auto Whole = std::int32_t(X);
+    return Whole > X ? Whole - 1 : Whole;
+}
+} // namespace
 
 TVectorTarget::TVectorTarget(cairo_t* Cairo, std::int32_t Width, std::int32_t Height)
     : TPathTarget(Width, Height), Library(CairoLibrary()), Cairo(Cairo)
 {
     Library.cairo_set_line_cap(Cairo, CAIRO_LINE_CAP_ROUND);
     Library.cairo_set_line_join(Cairo, CAIRO_LINE_JOIN_ROUND);
+
+    // An image of 32-bit pixels, the paths' units its pixels, only shifted.
+    cairo_surface_t* const Surface = Library.cairo_get_target(Cairo);
+    if (Library.cairo_surface_get_type(Surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    const cairo_format_t Format = Library.cairo_image_surface_get_format(Surface);
+    if (Format != CAIRO_FORMAT_RGB24 && Format != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_matrix_t Matrix;
+    Library.cairo_get_matrix(Cairo, &Matrix);
+    if (Matrix.xx != 1 || Matrix.yy != 1 || Matrix.xy != 0 || Matrix.yx != 0)
+        return;
+    const int Stride = Library.cairo_image_surface_get_stride(Surface);
+    unsigned char* const Data = Library.cairo_image_surface_get_data(Surface);
+    if (!Data || Stride <= 0 || Stride % 4 != 0)
+        return;
+    Image = Surface;
+    Pixels = reinterpret_cast<std::uint32_t*>(Data);
+    Row = Stride / 4;
+    ImageWidth = Library.cairo_image_surface_get_width(Surface);
+    ImageHeight = Library.cairo_image_surface_get_height(Surface);
+    Alpha = Format == CAIRO_FORMAT_ARGB32 ? 0xFF000000u : 0;
+    ShiftX = 0.5 - Matrix.x0;
+    ShiftY = 0.5 - Matrix.y0;
+}
+
+TVectorTarget::~TVectorTarget()
+{
+    GivePixelsBack();
 }
 
 void TVectorTarget::SetColour(TColour Colour)
@@ -23,25 +68,84 @@ void TVectorTarget::Trace(const TPathPoint* Points, std::size_t Count)
         Library.cairo_line_to(Cairo, Points[I].X, Points[I].Y);
 }
 
+void TVectorTarget::Touch(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom)
+{
+    Dirty.Include({Left, Top});
+    Dirty.Include({Right, Bottom});
+}
+
+void TVectorTarget::OwnPixels()
+{
+    if (Owned)
+        return;
+    Library.cairo_surface_flush(Image);
+    Owned = true;
+}
+
+void TVectorTarget::GivePixelsBack()
+{
+    if (!Owned)
+        return;
+    Library.cairo_surface_mark_dirty(Image);
+    Owned = false;
+}
+
 void TVectorTarget::PaintPage(TColour Background)
 {
-    SetColour(Background);
-    Library.cairo_rectangle(Cairo, 0, 0, Width(), Height());
-    Library.cairo_fill(Cairo);
+    if (!Pixels) {
+        SetColour(Background);
+        Library.cairo_rectangle(Cairo, 0, 0, Width(), Height());
+        Library.cairo_fill(Cairo);
+        return;
+    }
+    // Only what was drawn on since, when the page already has the colour.
+    TArea Area{0, 0, ImageWidth - 1, ImageHeight - 1};
+    if (Painted && Background == PageColour)
+        Area = Touched();
+    OwnPixels();
+    const std::uint32_t Word = Alpha | std::uint32_t(Background.Red) << 16 | std::uint32_t(Background.Green) << 8
+                               | Background.Blue;
+    if (!Area.Empty())
+        for (std::int32_t Y = Area.Top; Y <= Area.Bottom; ++Y)
+            std::fill(Pixels + Y * Row + Area.Left, Pixels + Y * Row + Area.Right + 1, Word);
+    Dirty = {};
+    PageColour = Background;
+    Painted = true;
 }
 
 void TVectorTarget::StrokePath(const TPathPoint* Points, std::size_t Count, TColour Colour, double Width,
                                const double* Dashes)
 {
+    GivePixelsBack();
     SetColour(Colour);
     Library.cairo_set_line_width(Cairo, Width);
     Library.cairo_set_dash(Cairo, Dashes ? Dashes : Solid, Dashes ? 2 : 0, 0);
     Trace(Points, Count);
     Library.cairo_stroke(Cairo);
+    if (!Pixels)
+        return;
+    // Round caps and joins reach half the width beyond the points, the
+    // smoothed edge a pixel further.
+    double Left = Points[0].X, Right = Left, Top = Points[0].Y, Bottom = Top;
+    for (std::size_t I = 1; I < Count; ++I) {
+        Left = std::min(Left, Points[I].X);
+        Right = std::max(Right, Points[I].X);
+        Top = std::min(Top, Points[I].Y);
+        Bottom = std::max(Bottom, Points[I].Y);
+    }
+    const double Reach = Width / 2 + 2;
+    const double Far = double(std::max(ImageWidth, ImageHeight)) + 8;
+    const auto Near = [Far](double Place) { return std::clamp(Place, -8.0, Far); };
+    Touch(Floor(Near(Left - ShiftX - Reach)), Floor(Near(Top - ShiftY - Reach)), Ceiling(Near(Right - ShiftX + Reach)),
+          Ceiling(Near(Bottom - ShiftY + Reach)));
 }
 
 void TVectorTarget::FillPath(const TPathPoint* Points, int Count, TColour Colour)
 {
+    if (Pixels) {
+        FillPixels(Points, Count, Colour);
+        return;
+    }
     Trace(Points, std::size_t(Count));
     Library.cairo_close_path(Cairo);
     SetColour(Colour);
@@ -49,4 +153,57 @@ void TVectorTarget::FillPath(const TPathPoint* Points, int Count, TColour Colour
     Library.cairo_set_dash(Cairo, Solid, 0, 0);
     Library.cairo_set_line_width(Cairo, 1.0 / 3);
     Library.cairo_stroke(Cairo);
+}
+
+// Row by row, from the leftmost crossing of the polygon's edges with the
+// row's centre line to the rightmost, the pixels whose centres lie between.
+void TVectorTarget::FillPixels(const TPathPoint* Points, int Count, TColour Colour)
+{
+    constexpr int Most = 16;
+    if (Count < 3 || Count > Most)
+        return;
+    double X[Most], Y[Most];
+    double Top = HUGE_VAL, Bottom = -HUGE_VAL;
+    for (int K = 0; K < Count; ++K) {
+        X[K] = Points[K].X - ShiftX;
+        Y[K] = Points[K].Y - ShiftY;
+        Top = std::min(Top, Y[K]);
+        Bottom = std::max(Bottom, Y[K]);
+    }
+    // The points lie within a few million units of the page (PathTarget).
+    const std::int32_t FirstRow = std::max(Ceiling(Top), 0);
+    const std::int32_t LastRow = std::min(Floor(Bottom), ImageHeight - 1);
+    if (FirstRow > LastRow)
+        return;
+    OwnPixels();
+    const std::uint32_t Word = Alpha | std::uint32_t(Colour.Red) << 16 | std::uint32_t(Colour.Green) << 8 | Colour.Blue;
+    const double LastColumn = ImageWidth - 1;
+    std::int32_t Leftmost = INT32_MAX, Rightmost = INT32_MIN;
+    for (std::int32_t At = FirstRow; At <= LastRow; ++At) {
+        double Left = HUGE_VAL, Right = -HUGE_VAL;
+        for (int K = 0; K < Count; ++K) {
+            const int N = K + 1 == Count ? 0 : K + 1;
+            const double Y0 = Y[K], Y1 = Y[N];
+            if (!(std::min(Y0, Y1) <= At && At <= std::max(Y0, Y1)))
+                continue;
+            if (Y0 == Y1) {
+                Left = std::min({Left, X[K], X[N]});
+                Right = std::max({Right, X[K], X[N]});
+                continue;
+            }
+            const double Cross = X[K] + (At - Y0) * (X[N] - X[K]) / (Y1 - Y0);
+            Left = std::min(Left, Cross);
+            Right = std::max(Right, Cross);
+        }
+        const std::int32_t First = Ceiling(std::clamp(Left, 0.0, LastColumn + 1));
+        const std::int32_t Last = Floor(std::clamp(Right, -1.0, LastColumn));
+        if (First > Last)
+            continue;
+        std::uint32_t* const Start = Pixels + At * Row;
+        std::fill(Start + First, Start + Last + 1, Word);
+        Leftmost = std::min(Leftmost, First);
+        Rightmost = std::max(Rightmost, Last);
+    }
+    if (Leftmost <= Rightmost)
+        Touch(Leftmost, FirstRow, Rightmost, LastRow);
 }

@@ -1,9 +1,19 @@
 // Vector pictures drawn with cairo onto its surfaces (an image, for smooth
 // lines): the paths of core/PathTarget.h as cairo paths.
+//
+// On an image of 32-bit pixels that cairo's matrix only shifts, the page and
+// the filled polygons are written straight into the pixels: a polygon's
+// pixels are those whose centres it covers, as the raster target fills it,
+// so that neighbouring triangles of the surface share no pixel and leave no
+// seam, with no outline and no smoothing. The strokes alone are cairo's,
+// smoothed. The target keeps the area it may have drawn on since the page
+// was last painted, and a page painted in the colour it already has is
+// painted there only.
 #pragma once
 
 #include "CairoLibrary.h"
 #include "core/PathTarget.h"
+#include "core/RasterTarget.h"
 
 #include <cstdint>
 
@@ -12,6 +22,15 @@ public:
     // Draws with Cairo, which the target does not own, onto a picture of
     // Width x Height units.
     TVectorTarget(cairo_t* Cairo, std::int32_t Width, std::int32_t Height);
+    // Hands the pixels written by hand back to cairo.
+    ~TVectorTarget() override;
+
+    // The pixels of the image that may differ from the page's colour, within
+    // the image; empty when nothing has been drawn since the page was painted
+    // or the target draws onto no image of its own pixels.
+    TArea Touched() const { return Dirty.Within(ImageWidth, ImageHeight); }
+    // The colour of the page last painted.
+    TColour Page() const { return PageColour; }
 
 private:
     void PaintPage(TColour Background) override;
@@ -21,7 +40,29 @@ private:
 
     void SetColour(TColour Colour);
     void Trace(const TPathPoint* Points, std::size_t Count);
+    // The pixels taken from cairo before they are written by hand, and
+    // handed back before cairo draws again.
+    void OwnPixels();
+    void GivePixelsBack();
+    // The pixels whose centres lie within the convex polygon, in Colour.
+    void FillPixels(const TPathPoint* Points, int Count, TColour Colour);
+    void Touch(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
 
     const TCairoLibrary& Library;
     cairo_t* Cairo;
+
+    // The image's pixels, when they can be written by hand (null if not):
+    // Row words apart, each 0xAARRGGBB with Alpha in the top byte; a pixel's
+    // centre at (Column, Row) + Shift of the paths' units.
+    cairo_surface_t* Image = nullptr;
+    std::uint32_t* Pixels = nullptr;
+    std::ptrdiff_t Row = 0;
+    std::int32_t ImageWidth = 0, ImageHeight = 0;
+    std::uint32_t Alpha = 0;
+    double ShiftX = 0, ShiftY = 0;
+    bool Owned = false; // the pixels written by hand since cairo last drew
+
+    TArea Dirty;
+    TColour PageColour{};
+    bool Painted = false; // the whole page painted once
 };
