@@ -90,8 +90,17 @@ void TVectorTarget::GivePixelsBack()
     Owned = false;
 }
 
+void TVectorTarget::Flush()
+{
+    FillKept();
+    GivePixelsBack();
+}
+
 void TVectorTarget::PaintPage(TColour Background)
 {
+    // The polygons kept lie under the page.
+    Fills.clear();
+    FillPoints.clear();
     if (!Pixels) {
         SetColour(Background);
         Library.cairo_rectangle(Cairo, 0, 0, Width(), Height());
@@ -113,19 +122,8 @@ void TVectorTarget::PaintPage(TColour Background)
     Painted = true;
 }
 
-void TVectorTarget::StrokePath(const TPathPoint* Points, std::size_t Count, TColour Colour, double Width,
-                               const double* Dashes)
+void TVectorTarget::TouchPath(const TPathPoint* Points, std::size_t Count, double Reach)
 {
-    GivePixelsBack();
-    SetColour(Colour);
-    Library.cairo_set_line_width(Cairo, Width);
-    Library.cairo_set_dash(Cairo, Dashes ? Dashes : Solid, Dashes ? 2 : 0, 0);
-    Trace(Points, Count);
-    Library.cairo_stroke(Cairo);
-    if (!Pixels)
-        return;
-    // Round caps and joins reach half the width beyond the points, the
-    // smoothed edge a pixel further.
     double Left = Points[0].X, Right = Left, Top = Points[0].Y, Bottom = Top;
     for (std::size_t I = 1; I < Count; ++I) {
         Left = std::min(Left, Points[I].X);
@@ -133,17 +131,33 @@ void TVectorTarget::StrokePath(const TPathPoint* Points, std::size_t Count, TCol
         Top = std::min(Top, Points[I].Y);
         Bottom = std::max(Bottom, Points[I].Y);
     }
-    const double Reach = Width / 2 + 2;
     const double Far = double(std::max(ImageWidth, ImageHeight)) + 8;
     const auto Near = [Far](double Place) { return std::clamp(Place, -8.0, Far); };
     Touch(Floor(Near(Left - ShiftX - Reach)), Floor(Near(Top - ShiftY - Reach)), Ceiling(Near(Right - ShiftX + Reach)),
           Ceiling(Near(Bottom - ShiftY + Reach)));
 }
 
+void TVectorTarget::StrokePath(const TPathPoint* Points, std::size_t Count, TColour Colour, double Width,
+                               const double* Dashes)
+{
+    FillKept();
+    GivePixelsBack();
+    SetColour(Colour);
+    Library.cairo_set_line_width(Cairo, Width);
+    Library.cairo_set_dash(Cairo, Dashes ? Dashes : Solid, Dashes ? 2 : 0, 0);
+    Trace(Points, Count);
+    Library.cairo_stroke(Cairo);
+    // Round caps and joins reach half the width beyond the points, the
+    // smoothed edge a pixel further.
+    if (Pixels)
+        TouchPath(Points, Count, Width / 2 + 2);
+}
+
 void TVectorTarget::FillPath(const TPathPoint* Points, int Count, TColour Colour)
 {
     if (Pixels) {
-        FillPixels(Points, Count, Colour);
+        Fills.push_back({FillPoints.size(), Count, Colour});
+        FillPoints.insert(FillPoints.end(), Points, Points + Count);
         return;
     }
     Trace(Points, std::size_t(Count));
@@ -153,6 +167,119 @@ void TVectorTarget::FillPath(const TPathPoint* Points, int Count, TColour Colour
     Library.cairo_set_dash(Cairo, Solid, 0, 0);
     Library.cairo_set_line_width(Cairo, 1.0 / 3);
     Library.cairo_stroke(Cairo);
+}
+
+// Each side by its ends, in order: a side that no other polygon shares is an
+// edge of the surface, and one that two polygons share a fold when both lie
+// on the same side of it; each is fringed after its polygon is filled.
+void TVectorTarget::FillKept()
+{
+    if (Fills.empty())
+        return;
+    const auto Before = [](const TPathPoint& P, const TPathPoint& Q) { return P.X < Q.X || (P.X == Q.X && P.Y < Q.Y); };
+    const auto Same = [](const TPathPoint& P, const TPathPoint& Q) { return P.X == Q.X && P.Y == Q.Y; };
+    Sides.clear();
+    Outline.assign(FillPoints.size(), false);
+    for (const TFill& Fill : Fills) {
+        const TPathPoint* const P = FillPoints.data() + Fill.First;
+        for (int K = 0; K < Fill.Count; ++K) {
+            TPathPoint A = P[K], B = P[(K + 1) % Fill.Count];
+            const TPathPoint& C = P[(K + 2) % Fill.Count];
+            if (Before(B, A))
+                std::swap(A, B);
+            const double Cross = (B.X - A.X) * (C.Y - A.Y) - (B.Y - A.Y) * (C.X - A.X);
+            if (Cross != 0)
+                Sides.push_back({A, B, Fill.First + std::size_t(K), Cross > 0 ? 1 : -1});
+        }
+    }
+    std::sort(Sides.begin(), Sides.end(), [&](const TSide& S, const TSide& T) {
+        return Before(S.A, T.A) || (Same(S.A, T.A) && Before(S.B, T.B));
+    });
+    for (std::size_t I = 0; I < Sides.size();) {
+        std::size_t J = I + 1;
+        while (J < Sides.size() && Same(Sides[J].A, Sides[I].A) && Same(Sides[J].B, Sides[I].B))
+            ++J;
+        if (J - I == 1)
+            Outline[Sides[I].Point] = true;
+        else if (J - I == 2 && Sides[I].Sense == Sides[I + 1].Sense)
+            Outline[Sides[I].Point] = Outline[Sides[I + 1].Point] = true;
+        I = J;
+    }
+    for (const TFill& Fill : Fills) {
+        const TPathPoint* const P = FillPoints.data() + Fill.First;
+        FillPixels(P, Fill.Count, Fill.Colour);
+        for (int K = 0; K < Fill.Count; ++K)
+            if (Outline[Fill.First + std::size_t(K)])
+                FringePixels(P[K], P[(K + 1) % Fill.Count], P[(K + 2) % Fill.Count], Fill.Colour);
+    }
+    Fills.clear();
+    FillPoints.clear();
+}
+
+namespace {
+// The range of X where Low <= A * X + B <= High, narrowed from [From, To].
+void Slab(double A, double B, double Low, double High, double& From, double& To)
+{
+    if (A == 0) {
+        if (!(Low <= B && B <= High))
+            To = From - 1;
+        return;
+    }
+    double P = (Low - B) / A, Q = (High - B) / A;
+    if (P > Q)
+        std::swap(P, Q);
+    From = std::max(From, P);
+    To = std::min(To, Q);
+}
+} // namespace
+
+// The pixels whose centres lie less than a unit outside the side from A to B
+// (the polygon lies towards C), within the side's length, blended with
+// Colour by one less their distance: the side smoothed as a stroke a unit
+// wide along it would smooth it, the polygon's own pixels full.
+void TVectorTarget::FringePixels(TPathPoint A, TPathPoint B, TPathPoint C, TColour Colour)
+{
+    const double Ax = A.X - ShiftX, Ay = A.Y - ShiftY;
+    const double Dx = B.X - A.X, Dy = B.Y - A.Y;
+    const double Length = std::hypot(Dx, Dy);
+    if (!(Length > 0))
+        return;
+    const double Ux = Dx / Length, Uy = Dy / Length;
+    double Nx = Uy, Ny = -Ux; // the normal away from C
+    if ((C.X - A.X) * Nx + (C.Y - A.Y) * Ny > 0) {
+        Nx = -Nx;
+        Ny = -Ny;
+    }
+    const std::int32_t FirstRow = std::max(Floor(std::min(Ay, Ay + Dy) - 1), 0);
+    const std::int32_t LastRow = std::min(Ceiling(std::max(Ay, Ay + Dy) + 1), ImageHeight - 1);
+    if (FirstRow > LastRow)
+        return;
+    OwnPixels();
+    std::int32_t Leftmost = INT32_MAX, Rightmost = INT32_MIN;
+    for (std::int32_t At = FirstRow; At <= LastRow; ++At) {
+        const double Y = At - Ay;
+        // Distance out: Nx X + Ny Y in (0, 1); along: Ux X + Uy Y in [0, Length].
+        double From = -1, To = ImageWidth;
+        Slab(Nx, Ny * Y - Nx * Ax, 0, 1, From, To);
+        Slab(Ux, Uy * Y - Ux * Ax, 0, Length, From, To);
+        const std::int32_t First = std::max(Ceiling(From), 0), Last = std::min(Floor(To), ImageWidth - 1);
+        for (std::int32_t Column = First; Column <= Last; ++Column) {
+            const double Out = Nx * (Column - Ax) + Ny * Y;
+            if (!(Out > 0 && Out < 1))
+                continue;
+            const auto Share = std::uint32_t(256 * (1 - Out));
+            std::uint32_t& Pixel = Pixels[At * Row + Column];
+            const auto Mix = [&](int Shift, std::uint8_t To) {
+                const auto Was = std::int32_t(Pixel >> Shift & 0xFFu);
+                return std::uint32_t(Was + ((std::int32_t(To) - Was) * std::int32_t(Share) >> 8)) << Shift;
+            };
+            Pixel = Alpha | Mix(16, Colour.Red) | Mix(8, Colour.Green) | Mix(0, Colour.Blue);
+            Leftmost = std::min(Leftmost, Column);
+            Rightmost = std::max(Rightmost, Column);
+        }
+    }
+    if (Leftmost <= Rightmost)
+        Touch(Leftmost, FirstRow, Rightmost, LastRow);
 }
 
 // Row by row, from the leftmost crossing of the polygon's edges with the

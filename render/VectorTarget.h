@@ -5,10 +5,17 @@
 // the filled polygons are written straight into the pixels: a polygon's
 // pixels are those whose centres it covers, as the raster target fills it,
 // so that neighbouring triangles of the surface share no pixel and leave no
-// seam, with no outline and no smoothing. The strokes alone are cairo's,
-// smoothed. The target keeps the area it may have drawn on since the page
-// was last painted, and a page painted in the colour it already has is
-// painted there only.
+// seam, with no outline. The surface's outline is smoothed: a side that no
+// other polygon shares, and one where the surface folds away from the
+// viewer (two polygons share it, both lying on the same side of it), is
+// fringed in its polygon's colour, the pixels less than a unit outside it
+// blended by their distance, as a stroke a unit wide along it would smooth
+// it. The polygons are kept until the next stroke, page or Finish, which
+// fills them in their order, each fringed as it is filled. The strokes alone
+// are cairo's, smoothed.
+// The target keeps the area it may have drawn on since the page was last
+// painted, and a page painted in the colour it already has is painted there
+// only.
 #pragma once
 
 #include "CairoLibrary.h"
@@ -16,6 +23,7 @@
 #include "core/RasterTarget.h"
 
 #include <cstdint>
+#include <vector>
 
 class TVectorTarget : public TPathTarget {
 public:
@@ -37,6 +45,7 @@ private:
     void StrokePath(const TPathPoint* Points, std::size_t Count, TColour Colour, double Width,
                     const double* Dashes) override;
     void FillPath(const TPathPoint* Points, int Count, TColour Colour) override;
+    void Flush() override;
 
     void SetColour(TColour Colour);
     void Trace(const TPathPoint* Points, std::size_t Count);
@@ -44,8 +53,13 @@ private:
     // handed back before cairo draws again.
     void OwnPixels();
     void GivePixelsBack();
+    // The polygons kept, filled in their order, their folds stroked.
+    void FillKept();
     // The pixels whose centres lie within the convex polygon, in Colour.
     void FillPixels(const TPathPoint* Points, int Count, TColour Colour);
+    void FringePixels(TPathPoint A, TPathPoint B, TPathPoint C, TColour Colour);
+    // A path's area: its points' bounds and Reach beyond.
+    void TouchPath(const TPathPoint* Points, std::size_t Count, double Reach);
     void Touch(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
 
     const TCairoLibrary& Library;
@@ -61,6 +75,24 @@ private:
     std::uint32_t Alpha = 0;
     double ShiftX = 0, ShiftY = 0;
     bool Owned = false; // the pixels written by hand since cairo last drew
+
+    // The polygons kept, each Count points from First of the points kept.
+    struct TFill {
+        std::size_t First;
+        int Count;
+        TColour Colour;
+    };
+    std::vector<TFill> Fills;
+    std::vector<TPathPoint> FillPoints;
+    // A side of a polygon kept: its ends in order, the polygon, and the side
+    // of it the polygon lies on (+1 or -1).
+    struct TSide {
+        TPathPoint A, B;
+        std::size_t Point; // the first end's among the points kept
+        int Sense;
+    };
+    std::vector<TSide> Sides;
+    std::vector<bool> Outline; // the sides fringed, by their first ends among the points kept
 
     TArea Dirty;
     TColour PageColour{};
