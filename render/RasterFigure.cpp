@@ -80,26 +80,32 @@ void CopyPixels(const std::uint32_t* From, std::uint8_t* To, std::int32_t Count)
     }
 }
 
-// The canvas's picture into the raster of its size: the area the target may
-// have drawn on copied, the rest of every row the page's colour.
+// Count bytes of the page's colour, written where the raster differs.
+void Blank(std::uint8_t* To, const std::vector<std::uint8_t>& Page, std::int32_t Count)
+{
+    const std::size_t Bytes = 3 * std::size_t(Count);
+    if (Bytes > 0 && std::memcmp(To, Page.data(), Bytes) != 0)
+        std::memcpy(To, Page.data(), Bytes);
+}
+
+// The canvas's picture into the raster of its size: the pixels the target
+// may have drawn on copied, the rest the page's colour.
 void CopyCanvas(const TSmoothCanvas& Canvas, TRaster& Raster)
 {
-    const TArea Drawn = Canvas.Target->Touched();
-    const TColour Page = Canvas.Target->Page();
-    std::vector<std::uint8_t> Blank(3 * std::size_t(Canvas.Width));
-    const TPixelBytes Bytes(Page);
-    for (std::size_t At = 0; At < Blank.size(); At += 3)
-        Bytes.Put(Blank.data() + At);
+    std::vector<std::uint8_t> Page(3 * std::size_t(Canvas.Width));
+    const TPixelBytes Bytes(Canvas.Target->Page());
+    for (std::size_t At = 0; At < Page.size(); At += 3)
+        Bytes.Put(Page.data() + At);
     for (std::int32_t Y = 0; Y < Canvas.Height; ++Y) {
         std::uint8_t* const To = Raster.ScanLine(Y);
-        if (Drawn.Empty() || Y < Drawn.Top || Y > Drawn.Bottom) {
-            std::memcpy(To, Blank.data(), Blank.size());
+        std::int32_t Left = 0, Right = 0;
+        if (!Canvas.Target->TouchedRow(Y, Left, Right)) {
+            Blank(To, Page, Canvas.Width);
             continue;
         }
-        std::memcpy(To, Blank.data(), 3 * std::size_t(Drawn.Left));
-        CopyPixels(Canvas.Pixels.data() + std::size_t(Y) * Canvas.Words + Drawn.Left, To + 3 * Drawn.Left,
-                   Drawn.Right - Drawn.Left + 1);
-        std::memcpy(To + 3 * (Drawn.Right + 1), Blank.data(), 3 * std::size_t(Canvas.Width - 1 - Drawn.Right));
+        Blank(To, Page, Left);
+        CopyPixels(Canvas.Pixels.data() + std::size_t(Y) * Canvas.Words + Left, To + 3 * Left, Right - Left + 1);
+        Blank(To + 3 * (Right + 1), Page, Canvas.Width - 1 - Right);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 const double Solid[1] = {0}; // a dash list for cairo_set_dash of no dashes
@@ -49,6 +50,8 @@ TVectorTarget::TVectorTarget(cairo_t* Cairo, std::int32_t Width, std::int32_t He
     Alpha = Format == CAIRO_FORMAT_ARGB32 ? 0xFF000000u : 0;
     ShiftX = 0.5 - Matrix.x0;
     ShiftY = 0.5 - Matrix.y0;
+    RowLeft.assign(std::size_t(std::max(ImageHeight, 0)), INT32_MAX);
+    RowRight.assign(std::size_t(std::max(ImageHeight, 0)), INT32_MIN);
 }
 
 TVectorTarget::~TVectorTarget()
@@ -68,10 +71,37 @@ void TVectorTarget::Trace(const TPathPoint* Points, std::size_t Count)
         Library.cairo_line_to(Cairo, Points[I].X, Points[I].Y);
 }
 
-void TVectorTarget::Touch(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom)
+bool TVectorTarget::TouchedRow(std::int32_t At, std::int32_t& Left, std::int32_t& Right) const
 {
-    Dirty.Include({Left, Top});
-    Dirty.Include({Right, Bottom});
+    if (At < Dirty.Top || At > Dirty.Bottom)
+        return false;
+    Left = RowLeft[std::size_t(At)];
+    Right = RowRight[std::size_t(At)];
+    return Left <= Right;
+}
+
+// The rows within Reach of the segment, each with the columns within Reach
+// of the segment's part that lies within Reach of the row.
+void TVectorTarget::TouchSegment(TPathPoint P, TPathPoint Q, double Reach)
+{
+    const double Far = double(std::max(ImageWidth, ImageHeight)) + 8;
+    const auto Near = [Far](double Place) { return std::clamp(Place, -Far, 2 * Far); };
+    double X0 = Near(P.X - ShiftX), Y0 = Near(P.Y - ShiftY), X1 = Near(Q.X - ShiftX), Y1 = Near(Q.Y - ShiftY);
+    if (Y1 < Y0) {
+        std::swap(X0, X1);
+        std::swap(Y0, Y1);
+    }
+    const std::int32_t First = std::max(Floor(Y0 - Reach), 0);
+    const std::int32_t Last = std::min(Ceiling(Y1 + Reach), ImageHeight - 1);
+    // The segment's column at a height, within its ends; a level segment's
+    // are all from one end to the other.
+    const bool Level = !(Y1 > Y0);
+    const double Slope = Level ? 0 : (X1 - X0) / (Y1 - Y0);
+    const auto Column = [&](double Y) { return X0 + (std::clamp(Y, Y0, Y1) - Y0) * Slope; };
+    for (std::int32_t At = First; At <= Last; ++At) {
+        const double A = Level ? X0 : Column(At - Reach), B = Level ? X1 : Column(At + Reach);
+        TouchRow(At, Floor(std::min(A, B) - Reach), Ceiling(std::max(A, B) + Reach));
+    }
 }
 
 void TVectorTarget::OwnPixels()
@@ -108,15 +138,17 @@ void TVectorTarget::PaintPage(TColour Background)
         return;
     }
     // Only what was drawn on since, when the page already has the colour.
-    TArea Area{0, 0, ImageWidth - 1, ImageHeight - 1};
-    if (Painted && Background == PageColour)
-        Area = Touched();
+    const bool Whole = !Painted || Background != PageColour;
     OwnPixels();
     const std::uint32_t Word = Alpha | std::uint32_t(Background.Red) << 16 | std::uint32_t(Background.Green) << 8
                                | Background.Blue;
-    if (!Area.Empty())
-        for (std::int32_t Y = Area.Top; Y <= Area.Bottom; ++Y)
-            std::fill(Pixels + Y * Row + Area.Left, Pixels + Y * Row + Area.Right + 1, Word);
+    for (std::int32_t At = Whole ? 0 : Dirty.Top; At <= (Whole ? ImageHeight - 1 : Dirty.Bottom); ++At) {
+        std::int32_t Left = 0, Right = ImageWidth - 1;
+        if (Whole || TouchedRow(At, Left, Right))
+            std::fill(Pixels + At * Row + Left, Pixels + At * Row + Right + 1, Word);
+        RowLeft[std::size_t(At)] = INT32_MAX;
+        RowRight[std::size_t(At)] = INT32_MIN;
+    }
     Dirty = {};
     PageColour = Background;
     Painted = true;
@@ -124,17 +156,10 @@ void TVectorTarget::PaintPage(TColour Background)
 
 void TVectorTarget::TouchPath(const TPathPoint* Points, std::size_t Count, double Reach)
 {
-    double Left = Points[0].X, Right = Left, Top = Points[0].Y, Bottom = Top;
-    for (std::size_t I = 1; I < Count; ++I) {
-        Left = std::min(Left, Points[I].X);
-        Right = std::max(Right, Points[I].X);
-        Top = std::min(Top, Points[I].Y);
-        Bottom = std::max(Bottom, Points[I].Y);
-    }
-    const double Far = double(std::max(ImageWidth, ImageHeight)) + 8;
-    const auto Near = [Far](double Place) { return std::clamp(Place, -8.0, Far); };
-    Touch(Floor(Near(Left - ShiftX - Reach)), Floor(Near(Top - ShiftY - Reach)), Ceiling(Near(Right - ShiftX + Reach)),
-          Ceiling(Near(Bottom - ShiftY + Reach)));
+    if (Count == 1)
+        TouchSegment(Points[0], Points[0], Reach);
+    for (std::size_t I = 1; I < Count; ++I)
+        TouchSegment(Points[I - 1], Points[I], Reach);
 }
 
 void TVectorTarget::StrokePath(const TPathPoint* Points, std::size_t Count, TColour Colour, double Width,
@@ -189,19 +214,32 @@ void TVectorTarget::FillKept()
                 std::swap(A, B);
             const double Cross = (B.X - A.X) * (C.Y - A.Y) - (B.Y - A.Y) * (C.X - A.X);
             if (Cross != 0)
-                Sides.push_back({A, B, Fill.First + std::size_t(K), Cross > 0 ? 1 : -1});
+                Sides.push_back({A, B, Fill.First + std::size_t(K), Cross > 0 ? 1 : -1, 0});
         }
     }
-    std::sort(Sides.begin(), Sides.end(), [&](const TSide& S, const TSide& T) {
-        return Before(S.A, T.A) || (Same(S.A, T.A) && Before(S.B, T.B));
-    });
+    // In order of a key made from the ends' bits, sides with the same ends
+    // together; a key two different sides share, which could part the
+    // sides of one pair, leaves those sides unfringed.
+    const auto Bits = [](double Value) {
+        std::uint64_t Word;
+        std::memcpy(&Word, &Value, sizeof Word);
+        return Word;
+    };
+    for (TSide& Side : Sides) {
+        std::uint64_t Key = 0;
+        for (const double Value : {Side.A.X, Side.A.Y, Side.B.X, Side.B.Y})
+            Key = (Key ^ Bits(Value)) * 0x9E3779B97F4A7C15u;
+        Side.Key = Key ^ Key >> 29;
+    }
+    std::sort(Sides.begin(), Sides.end(), [](const TSide& S, const TSide& T) { return S.Key < T.Key; });
     for (std::size_t I = 0; I < Sides.size();) {
         std::size_t J = I + 1;
-        while (J < Sides.size() && Same(Sides[J].A, Sides[I].A) && Same(Sides[J].B, Sides[I].B))
+        while (J < Sides.size() && Sides[J].Key == Sides[I].Key)
             ++J;
+        const bool Alike = J - I == 2 && Same(Sides[I].A, Sides[I + 1].A) && Same(Sides[I].B, Sides[I + 1].B);
         if (J - I == 1)
             Outline[Sides[I].Point] = true;
-        else if (J - I == 2 && Sides[I].Sense == Sides[I + 1].Sense)
+        else if (Alike && Sides[I].Sense == Sides[I + 1].Sense)
             Outline[Sides[I].Point] = Outline[Sides[I + 1].Point] = true;
         I = J;
     }
@@ -255,14 +293,14 @@ void TVectorTarget::FringePixels(TPathPoint A, TPathPoint B, TPathPoint C, TColo
     if (FirstRow > LastRow)
         return;
     OwnPixels();
-    std::int32_t Leftmost = INT32_MAX, Rightmost = INT32_MIN;
     for (std::int32_t At = FirstRow; At <= LastRow; ++At) {
         const double Y = At - Ay;
         // Distance out: Nx X + Ny Y in (0, 1); along: Ux X + Uy Y in [0, Length].
         double From = -1, To = ImageWidth;
         Slab(Nx, Ny * Y - Nx * Ax, 0, 1, From, To);
         Slab(Ux, Uy * Y - Ux * Ax, 0, Length, From, To);
-        const std::int32_t First = std::max(Ceiling(From), 0), Last = std::min(Floor(To), ImageWidth - 1);
+        const std::int32_t First = Ceiling(std::clamp(From, 0.0, double(ImageWidth)));
+        const std::int32_t Last = Floor(std::clamp(To, -1.0, ImageWidth - 1.0));
         for (std::int32_t Column = First; Column <= Last; ++Column) {
             const double Out = Nx * (Column - Ax) + Ny * Y;
             if (!(Out > 0 && Out < 1))
@@ -274,16 +312,15 @@ void TVectorTarget::FringePixels(TPathPoint A, TPathPoint B, TPathPoint C, TColo
                 return std::uint32_t(Was + ((std::int32_t(To) - Was) * std::int32_t(Share) >> 8)) << Shift;
             };
             Pixel = Alpha | Mix(16, Colour.Red) | Mix(8, Colour.Green) | Mix(0, Colour.Blue);
-            Leftmost = std::min(Leftmost, Column);
-            Rightmost = std::max(Rightmost, Column);
         }
+        TouchRow(At, First, Last);
     }
-    if (Leftmost <= Rightmost)
-        Touch(Leftmost, FirstRow, Rightmost, LastRow);
 }
 
 // Row by row, from the leftmost crossing of the polygon's edges with the
 // row's centre line to the rightmost, the pixels whose centres lie between.
+// An edge is followed from its upper end, so that two polygons that share it
+// find the same crossings: no pixel of the row between them is left out.
 void TVectorTarget::FillPixels(const TPathPoint* Points, int Count, TColour Colour)
 {
     constexpr int Most = 16;
@@ -302,23 +339,38 @@ void TVectorTarget::FillPixels(const TPathPoint* Points, int Count, TColour Colo
     const std::int32_t LastRow = std::min(Floor(Bottom), ImageHeight - 1);
     if (FirstRow > LastRow)
         return;
+    struct TEdge {
+        double X, Y, Slope, Bottom;
+    } Edges[Most];
+    int Sloped = 0;
+    double Flat[2] = {HUGE_VAL, -HUGE_VAL}; // a row an edge lies along
+    double FlatRow = HUGE_VAL;
+    for (int K = 0; K < Count; ++K) {
+        const int N = K + 1 == Count ? 0 : K + 1;
+        const bool Down = Y[K] < Y[N] || (Y[K] == Y[N] && X[K] < X[N]);
+        const int U = Down ? K : N, L = Down ? N : K;
+        if (Y[U] == Y[L]) {
+            FlatRow = Y[U];
+            Flat[0] = std::min({Flat[0], X[U], X[L]});
+            Flat[1] = std::max({Flat[1], X[U], X[L]});
+            continue;
+        }
+        Edges[Sloped++] = {X[U], Y[U], (X[L] - X[U]) / (Y[L] - Y[U]), Y[L]};
+    }
     OwnPixels();
     const std::uint32_t Word = Alpha | std::uint32_t(Colour.Red) << 16 | std::uint32_t(Colour.Green) << 8 | Colour.Blue;
     const double LastColumn = ImageWidth - 1;
-    std::int32_t Leftmost = INT32_MAX, Rightmost = INT32_MIN;
     for (std::int32_t At = FirstRow; At <= LastRow; ++At) {
         double Left = HUGE_VAL, Right = -HUGE_VAL;
-        for (int K = 0; K < Count; ++K) {
-            const int N = K + 1 == Count ? 0 : K + 1;
-            const double Y0 = Y[K], Y1 = Y[N];
-            if (!(std::min(Y0, Y1) <= At && At <= std::max(Y0, Y1)))
+        if (At == FlatRow) {
+            Left = Flat[0];
+            Right = Flat[1];
+        }
+        for (int K = 0; K < Sloped; ++K) {
+            const TEdge& Edge = Edges[K];
+            if (!(Edge.Y <= At && At <= Edge.Bottom))
                 continue;
-            if (Y0 == Y1) {
-                Left = std::min({Left, X[K], X[N]});
-                Right = std::max({Right, X[K], X[N]});
-                continue;
-            }
-            const double Cross = X[K] + (At - Y0) * (X[N] - X[K]) / (Y1 - Y0);
+            const double Cross = Edge.X + (At - Edge.Y) * Edge.Slope;
             Left = std::min(Left, Cross);
             Right = std::max(Right, Cross);
         }
@@ -328,9 +380,6 @@ void TVectorTarget::FillPixels(const TPathPoint* Points, int Count, TColour Colo
             continue;
         std::uint32_t* const Start = Pixels + At * Row;
         std::fill(Start + First, Start + Last + 1, Word);
-        Leftmost = std::min(Leftmost, First);
-        Rightmost = std::max(Rightmost, Last);
+        TouchRow(At, First, Last);
     }
-    if (Leftmost <= Rightmost)
-        Touch(Leftmost, FirstRow, Rightmost, LastRow);
 }

@@ -22,6 +22,7 @@
 #include "core/PathTarget.h"
 #include "core/RasterTarget.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,10 +34,12 @@ public:
     // Hands the pixels written by hand back to cairo.
     ~TVectorTarget() override;
 
-    // The pixels of the image that may differ from the page's colour, within
-    // the image; empty when nothing has been drawn since the page was painted
-    // or the target draws onto no image of its own pixels.
-    TArea Touched() const { return Dirty.Within(ImageWidth, ImageHeight); }
+    // The pixels of the image that may differ from the page's colour: the
+    // rows, within the image (empty when nothing has been drawn since the
+    // page was painted, or the target draws onto no image of its own
+    // pixels), and a row's columns, false when there are none.
+    TArea Touched() const { return Dirty; }
+    bool TouchedRow(std::int32_t Row, std::int32_t& Left, std::int32_t& Right) const;
     // The colour of the page last painted.
     TColour Page() const { return PageColour; }
 
@@ -58,9 +61,26 @@ private:
     // The pixels whose centres lie within the convex polygon, in Colour.
     void FillPixels(const TPathPoint* Points, int Count, TColour Colour);
     void FringePixels(TPathPoint A, TPathPoint B, TPathPoint C, TColour Colour);
-    // A path's area: its points' bounds and Reach beyond.
+    // A path's pixels: those within Reach of its segments.
     void TouchPath(const TPathPoint* Points, std::size_t Count, double Reach);
-    void Touch(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
+    // Pixels Left to Right of a row of the image, clipped to it, that may
+    // differ from the page's colour.
+    void TouchRow(std::int32_t At, std::int32_t Left, std::int32_t Right)
+    {
+        Left = std::max(Left, 0);
+        Right = std::min(Right, ImageWidth - 1);
+        if (Left > Right)
+            return;
+        std::int32_t& RowFrom = RowLeft[std::size_t(At)];
+        std::int32_t& RowTo = RowRight[std::size_t(At)];
+        RowFrom = std::min(RowFrom, Left);
+        RowTo = std::max(RowTo, Right);
+        Dirty.Left = std::min(Dirty.Left, Left);
+        Dirty.Right = std::max(Dirty.Right, Right);
+        Dirty.Top = std::min(Dirty.Top, At);
+        Dirty.Bottom = std::max(Dirty.Bottom, At);
+    }
+    void TouchSegment(TPathPoint P, TPathPoint Q, double Reach);
 
     const TCairoLibrary& Library;
     cairo_t* Cairo;
@@ -90,11 +110,13 @@ private:
         TPathPoint A, B;
         std::size_t Point; // the first end's among the points kept
         int Sense;
+        std::uint64_t Key;
     };
     std::vector<TSide> Sides;
     std::vector<bool> Outline; // the sides fringed, by their first ends among the points kept
 
-    TArea Dirty;
+    TArea Dirty; // within the image
+    std::vector<std::int32_t> RowLeft, RowRight; // each row's, as Dirty
     TColour PageColour{};
     bool Painted = false; // the whole page painted once
 };
