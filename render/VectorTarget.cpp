@@ -172,10 +172,11 @@ void TVectorTarget::StrokePath(const TPathPoint* Points, std::size_t Count, TCol
     Library.cairo_set_dash(Cairo, Dashes ? Dashes : Solid, Dashes ? 2 : 0, 0);
     Trace(Points, Count);
     Library.cairo_stroke(Cairo);
-    // Round caps and joins reach half the width beyond the points, the
-    // smoothed edge a pixel further.
+    // Round caps and joins reach half the width beyond the points; a pixel
+    // is smoothed where its square meets the stroke, its centre up to half a
+    // unit further; half a unit more for good measure.
     if (Pixels)
-        TouchPath(Points, Count, Width / 2 + 2);
+        TouchPath(Points, Count, Width / 2 + 1);
 }
 
 void TVectorTarget::FillPath(const TPathPoint* Points, int Count, TColour Colour)
@@ -339,40 +340,32 @@ void TVectorTarget::FillPixels(const TPathPoint* Points, int Count, TColour Colo
     const std::int32_t LastRow = std::min(Floor(Bottom), ImageHeight - 1);
     if (FirstRow > LastRow)
         return;
+    // Each edge from its upper end (the left one of a level edge) to its
+    // lower end, by its slope.
     struct TEdge {
-        double X, Y, Slope, Bottom;
+        double X, Y, Slope, Bottom, Far;
     } Edges[Most];
-    int Sloped = 0;
-    double Flat[2] = {HUGE_VAL, -HUGE_VAL}; // a row an edge lies along
-    double FlatRow = HUGE_VAL;
     for (int K = 0; K < Count; ++K) {
         const int N = K + 1 == Count ? 0 : K + 1;
         const bool Down = Y[K] < Y[N] || (Y[K] == Y[N] && X[K] < X[N]);
         const int U = Down ? K : N, L = Down ? N : K;
-        if (Y[U] == Y[L]) {
-            FlatRow = Y[U];
-            Flat[0] = std::min({Flat[0], X[U], X[L]});
-            Flat[1] = std::max({Flat[1], X[U], X[L]});
-            continue;
-        }
-        Edges[Sloped++] = {X[U], Y[U], (X[L] - X[U]) / (Y[L] - Y[U]), Y[L]};
+        Edges[K] = {X[U], Y[U], Y[L] > Y[U] ? (X[L] - X[U]) / (Y[L] - Y[U]) : 0, Y[L], X[L]};
     }
     OwnPixels();
     const std::uint32_t Word = Alpha | std::uint32_t(Colour.Red) << 16 | std::uint32_t(Colour.Green) << 8 | Colour.Blue;
     const double LastColumn = ImageWidth - 1;
     for (std::int32_t At = FirstRow; At <= LastRow; ++At) {
         double Left = HUGE_VAL, Right = -HUGE_VAL;
-        if (At == FlatRow) {
-            Left = Flat[0];
-            Right = Flat[1];
-        }
-        for (int K = 0; K < Sloped; ++K) {
+        for (int K = 0; K < Count; ++K) {
             const TEdge& Edge = Edges[K];
             if (!(Edge.Y <= At && At <= Edge.Bottom))
                 continue;
-            const double Cross = Edge.X + (At - Edge.Y) * Edge.Slope;
-            Left = std::min(Left, Cross);
-            Right = std::max(Right, Cross);
+            // A level edge on the row spans it from one end to the other.
+            const bool Level = !(Edge.Bottom > Edge.Y);
+            const double Cross = Level ? Edge.X : Edge.X + (At - Edge.Y) * Edge.Slope;
+            const double Other = Level ? Edge.Far : Cross;
+            Left = std::min({Left, Cross, Other});
+            Right = std::max({Right, Cross, Other});
         }
         const std::int32_t First = Ceiling(std::clamp(Left, 0.0, LastColumn + 1));
         const std::int32_t Last = Floor(std::clamp(Right, -1.0, LastColumn));
