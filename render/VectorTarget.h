@@ -12,10 +12,9 @@
 // blended by their distance, as a stroke a unit wide along it would smooth
 // it. The polygons are kept until the next stroke, page or Finish, which
 // fills them in their order, each fringed as it is filled. The strokes alone
-// are cairo's, smoothed.
-// The target keeps the area it may have drawn on since the page was last
-// painted, and a page painted in the colour it already has is painted there
-// only.
+// are cairo's, smoothed. The target keeps, row by row, the pixels it may
+// have drawn on since the page was last painted, and a page painted in the
+// colour it already has is painted there only.
 #pragma once
 
 #include "CairoLibrary.h"
@@ -34,11 +33,10 @@ public:
     // Hands the pixels written by hand back to cairo.
     ~TVectorTarget() override;
 
-    // The pixels of the image that may differ from the page's colour: the
-    // rows, within the image (empty when nothing has been drawn since the
-    // page was painted, or the target draws onto no image of its own
-    // pixels), and a row's columns, false when there are none.
-    TArea Touched() const { return Dirty; }
+    // The columns Left to Right of a row of the image whose pixels may
+    // differ from the page's colour; false when there are none, when nothing
+    // has been drawn on the row since the page was painted or the target
+    // draws onto no image of its own pixels.
     bool TouchedRow(std::int32_t Row, std::int32_t& Left, std::int32_t& Right) const;
     // The colour of the page last painted.
     TColour Page() const { return PageColour; }
@@ -56,10 +54,11 @@ private:
     // handed back before cairo draws again.
     void OwnPixels();
     void GivePixelsBack();
-    // The polygons kept, filled in their order, their folds stroked.
+    // The polygons kept, filled in their order, their outline fringed.
     void FillKept();
     // The pixels whose centres lie within the convex polygon, in Colour.
     void FillPixels(const TPathPoint* Points, int Count, TColour Colour);
+    // The side from A to B of a polygon that lies towards C, smoothed.
     void FringePixels(TPathPoint A, TPathPoint B, TPathPoint C, TColour Colour);
     // A path's pixels: those within Reach of its segments.
     void TouchPath(const TPathPoint* Points, std::size_t Count, double Reach);
@@ -104,19 +103,20 @@ private:
     };
     std::vector<TFill> Fills;
     std::vector<TPathPoint> FillPoints;
-    // A side of a polygon kept: its ends in order, the polygon, and the side
-    // of it the polygon lies on (+1 or -1).
+    // A side of a polygon kept: its ends in order, where it starts among the
+    // points kept, the side of it the polygon lies on (+1 or -1), and a key
+    // made from its ends.
     struct TSide {
         TPathPoint A, B;
-        std::size_t Point; // the first end's among the points kept
+        std::size_t Point;
         int Sense;
         std::uint64_t Key;
     };
     std::vector<TSide> Sides;
-    std::vector<bool> Outline; // the sides fringed, by their first ends among the points kept
+    std::vector<bool> Outline; // the sides fringed, by where they start among the points kept
 
-    TArea Dirty; // within the image
-    std::vector<std::int32_t> RowLeft, RowRight; // each row's, as Dirty
+    TArea Dirty; // the rows and columns drawn on, within the image
+    std::vector<std::int32_t> RowLeft, RowRight; // each row's columns drawn on
     TColour PageColour{};
     bool Painted = false; // the whole page painted once
 };
