@@ -312,7 +312,9 @@ void BM_TangentSpans(benchmark::State& State)
 // The session as the viewer holds it, with the look given and Start
 // pressed: at the start-up size, or with the raster fitted to a view window
 // of Width x Height; smooth lines drawn by cairo over the raster target's
-// picture, as the viewer draws them.
+// picture, as the viewer draws them. Fitted, the picture shows the whole
+// start-up window, so at 1920 x 1080 the patch is drawn smaller than on the
+// pictures above, whose window spans the width.
 std::unique_ptr<TSession> LookedSession(const TLook& Look, std::int32_t Width = 0, std::int32_t Height = 0)
 {
     auto Session = std::make_unique<TSession>();
