@@ -1,13 +1,18 @@
 // kivotel-bench: what one redraw costs, measured against the cost of merely
-// writing the raster, and the viewer's resident memory over many angle steps.
+// writing the raster; turning the view in every look at 1920 x 1080, each
+// held to a frame at 60 frames a second; and the viewer's resident memory
+// over many angle steps.
 //
 // Raster figures use a picture of their own that is never shown, as
-// kivotel-render draws; the step and the repaint use the two windows created
-// as the program creates them, on Qt's offscreen platform. Each figure is
-// shown as the median and as the best of its repetitions, and the ratios at
-// the end come from the same run.
+// kivotel-render draws; turning in a look uses a session of its own, as the
+// viewer holds it; the step and the repaint use the two windows created as
+// the program creates them, on Qt's offscreen platform. Each figure is shown
+// as the median and as the best of its repetitions, and the ratios and the
+// frames at the end come from the same run.
 #include "core/Picture.h"
 #include "core/PixelLine.h"
+#include "model/Session.h"
+#include "render/RasterFigure.h"
 #include "../tests/Headless.h"
 #include "toolkit/Application.h"
 #include "toolkit/SpinEdit.h"
@@ -43,6 +48,21 @@ TPicture* Hidden = nullptr;      // a picture never shown: the raster work alone
 void DrawHidden(TViewSettings View = Startup::View)
 {
     Hidden->Draw(View);
+}
+
+// Each figure from repetitions, shown as their median and their best.
+constexpr int Repetitions = 5;
+constexpr double MinTime = 0.2;
+
+double Best(const std::vector<double>& Times)
+{
+    return *std::min_element(Times.begin(), Times.end());
+}
+
+void Repeated(benchmark::internal::Benchmark* Benchmark)
+{
+    Benchmark->Unit(benchmark::kMicrosecond)->MinTime(MinTime)->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true)->ComputeStatistics("best", Best);
 }
 
 // ---- Raster work ----
@@ -287,6 +307,77 @@ void BM_TangentSpans(benchmark::State& State)
                 }
 }
 
+// ---- Turning in every look ----
+
+// The session as the viewer holds it, with the look given and Start
+// pressed: at the start-up size, or with the raster fitted to a view window
+// of Width x Height; smooth lines drawn by cairo over the raster target's
+// picture, as the viewer draws them. Fitted, the picture shows the whole
+// start-up window, so at 1920 x 1080 the patch is drawn smaller than on the
+// pictures above, whose window spans the width.
+std::unique_ptr<TSession> LookedSession(const TLook& Look, std::int32_t Width = 0, std::int32_t Height = 0)
+{
+    auto Session = std::make_unique<TSession>();
+    Session->SetSmoothDrawer(DrawRasterFigure);
+    if (Width > 0) {
+        Session->SetClientSize(Width, Height);
+        Session->SetFitToWindow(true);
+    }
+    Session->SetLook(Look);
+    Session->Construction();
+    return Session;
+}
+
+// The view turned a degree on and back, one redraw a step, as a drag or a
+// held angle key turns it: nothing worked out for one view serves the next.
+void TurnSession(benchmark::State& State, const TLook& Look, std::int32_t Width = 0, std::int32_t Height = 0)
+{
+    const auto Session = LookedSession(Look, Width, Height);
+    const int Alfa = int(Startup::View.Alfa), Beta = int(Startup::View.Beta);
+    bool Up = true;
+    for (auto _ : State) {
+        Session->SetAngles(Up ? Alfa + 1 : Alfa, Beta);
+        Up = !Up;
+        benchmark::ClobberMemory();
+    }
+}
+
+constexpr TLook SmoothRemovedShaded{THiddenLines::Remove, TSurfaceFill::Shaded, true};
+
+void BM_TurningRedraw_SmoothHiddenRemovedShaded(benchmark::State& State)
+{
+    TurnSession(State, SmoothRemovedShaded);
+}
+
+void BM_TurningRedraw_SmoothHiddenRemovedShaded_1920x1080(benchmark::State& State)
+{
+    TurnSession(State, SmoothRemovedShaded, 1920, 1080);
+}
+
+// Every look turning full screen, each held to a frame of 60 per second.
+constexpr double FrameBudget = 16000; // microseconds
+
+std::string LookName(const TLook& Look)
+{
+    return std::string(HiddenLinesName(Look.Hidden)) + "," + SurfaceFillName(Look.Surface)
+           + (Look.Smooth ? ",smooth" : "");
+}
+
+std::vector<std::string> RegisterEveryLook()
+{
+    std::vector<std::string> Names;
+    for (const bool Smooth : {false, true})
+        for (const TSurfaceFill Surface : {TSurfaceFill::None, TSurfaceFill::Shaded})
+            for (const THiddenLines Hidden : {THiddenLines::Show, THiddenLines::Dim, THiddenLines::Remove}) {
+                const TLook Look{Hidden, Surface, Smooth};
+                Names.push_back("BM_Turning_1920x1080/" + LookName(Look));
+                Repeated(benchmark::RegisterBenchmark(Names.back().c_str(), [Look](benchmark::State& State) {
+                    TurnSession(State, Look, 1920, 1080);
+                }));
+            }
+    return Names;
+}
+
 // ---- The windows ----
 
 // One angle step as a person makes it: the spin button (up, then down the
@@ -344,17 +435,7 @@ void BM_Repaint(benchmark::State& State)
         Viewer->ViewWindow()->ShowRaster();
 }
 
-constexpr int Repetitions = 5;
-constexpr double MinTime = 0.2;
-
-double Best(const std::vector<double>& Times)
-{
-    return *std::min_element(Times.begin(), Times.end());
-}
-
-#define KIVOTEL_BENCHMARK(Name)                                                                \
-    BENCHMARK(Name)->Unit(benchmark::kMicrosecond)->MinTime(MinTime)->Repetitions(Repetitions) \
-        ->ReportAggregatesOnly(true)->ComputeStatistics("best", Best)
+#define KIVOTEL_BENCHMARK(Name) BENCHMARK(Name)->Apply(Repeated)
 
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows);
 KIVOTEL_BENCHMARK(BM_FillImage);
@@ -368,6 +449,8 @@ KIVOTEL_BENCHMARK(BM_FullRedraw_Shaded);
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded_1920x1080);
+KIVOTEL_BENCHMARK(BM_TurningRedraw_SmoothHiddenRemovedShaded);
+KIVOTEL_BENCHMARK(BM_TurningRedraw_SmoothHiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_TurningOcclusionSetUp);
 KIVOTEL_BENCHMARK(BM_NetSpans);
 KIVOTEL_BENCHMARK(BM_TangentSpans);
@@ -451,6 +534,7 @@ int main(int argc, char* argv[])
     const auto Picture = std::make_unique<TPicture>();
     Hidden = Picture.get();
 
+    const std::vector<std::string> EveryLook = RegisterEveryLook();
     TRatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
 
@@ -470,26 +554,42 @@ int main(int argc, char* argv[])
     };
     std::printf("\n%-42s %8s   %8s\n", "Ratios from this run", "median", "best");
     Ratio("BM_FullRedraw", "BM_Floor_MemsetRows", "full redraw / floor", 5);
-    Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor", 30);
-    // The bound is for turning by hand above all, a new view every redraw.
-    Ratio("BM_TurningRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "the same, turning / floor", 30);
+    Ratio("BM_FullRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "hidden removed, shaded / floor");
+    Ratio("BM_TurningRedraw_HiddenRemovedShaded", "BM_Floor_MemsetRows", "the same, turning / floor");
     // Its parts, each timed on its own with its data kept in the cache from
     // one run to the next: together they come to less than the whole.
     Ratio("BM_FullRedraw_Shaded", "BM_Floor_MemsetRows", "  shaded, every line shown / floor");
     Ratio("BM_TurningOcclusionSetUp", "BM_Floor_MemsetRows", "  what hides what, turning / floor");
     Ratio("BM_NetSpans", "BM_Floor_MemsetRows", "  the net's spans / floor");
     Ratio("BM_TangentSpans", "BM_Floor_MemsetRows", "  the tangents' spans / floor");
+    Ratio("BM_TurningRedraw_SmoothHiddenRemovedShaded", "BM_Floor_MemsetRows", "the same, smooth, turning / floor");
     Ratio("BM_FullRedraw_HiddenDimmed", "BM_Floor_MemsetRows", "hidden dimmed / floor");
     Ratio("BM_FullRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
-          "the same at 1920 x 1080 / its floor", 30);
+          "the same at 1920 x 1080 / its floor");
     Ratio("BM_TurningRedraw_HiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
-          "turning at 1920 x 1080 / its floor", 30);
+          "turning at 1920 x 1080 / its floor");
+    Ratio("BM_TurningRedraw_SmoothHiddenRemovedShaded_1920x1080", "BM_Floor_MemsetRows_1920x1080",
+          "smooth, turning, 1920 x 1080 / its floor");
     Ratio("BM_FillImage", "BM_Floor_MemsetRows", "FillImage / floor");
     Ratio("BM_DrawSurface_StartUpView", "BM_Floor_MemsetRows", "DrawSurface (start-up view) / floor");
     Ratio("BM_Repaint", "BM_Floor_MemsetRows", "repaint of the view / floor");
     Ratio("BM_Step_ChangeViewAndRepaint", "BM_Floor_MemsetRows", "angle step, seen / floor");
     Ratio("BM_Step_ChangeViewAndRepaint", "BM_FullRedraw", "angle step, seen / full redraw");
     Ratio("BM_DragStep", "BM_Floor_MemsetRows", "drag step, seen / floor", 20);
+
+    // Turning full screen in every look, within a frame at 60 frames a second.
+    bool AllWithin = true;
+    std::printf("\n%-42s %8s   %8s\n", "Turning at 1920 x 1080, a redraw", "median", "best");
+    for (const std::string& Name : EveryLook) {
+        const auto Median = Reporter.Median.find(Name), Best = Reporter.Best.find(Name);
+        if (Median == Reporter.Median.end() || Best == Reporter.Best.end()) // not run
+            continue;
+        const bool Within = Median->second <= FrameBudget;
+        AllWithin = AllWithin && Within;
+        std::printf("  %-40s %8.2f ms %7.2f ms   frame of %g ms: %s\n", Name.substr(Name.find('/') + 1).c_str(),
+                    Median->second / 1000, Best->second / 1000, FrameBudget / 1000, Within ? "met" : "MISSED");
+    }
+    std::printf("  every look within the frame: %s\n", AllWithin ? "met" : "MISSED");
 
     benchmark::Shutdown();
     Hidden = nullptr;

@@ -39,10 +39,15 @@ public:
     void SetDashed(bool Dashed) final;
     void FillPolygon(const TPoint2D* Points, int Count, TColour Colour) final;
 
-    // Strokes the segments of a polyline that a fault stopped before its end,
-    // which the raster has drawn by then: after a fault, the picture is then
-    // the raster's.
-    void Finish() { StrokeRun(); }
+    // Ends the picture, whole or stopped by a fault: strokes the segments of
+    // a polyline that a fault stopped before its end, which the raster has
+    // drawn by then (after a fault, the picture is then the raster's), and
+    // has the writer write what it has held back.
+    void Finish()
+    {
+        StrokeRun();
+        Flush();
+    }
 
 protected:
     struct TPathPoint {
@@ -57,6 +62,8 @@ protected:
     virtual void StrokePath(const TPathPoint* Points, std::size_t Count, TColour Colour, double Width,
                             const double* Dashes) = 0;
     virtual void FillPath(const TPathPoint* Points, int Count, TColour Colour) = 0;
+    // What the writer has held back, written in the order it came.
+    virtual void Flush() {}
 
 private:
     struct TPlace { // a point's pixel and its unrounded place

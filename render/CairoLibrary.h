@@ -29,7 +29,16 @@
     F(cairo_surface_flush)                                                                         \
     F(cairo_translate)                                                                             \
     F(cairo_surface_destroy)                                                                       \
-    F(cairo_surface_status)
+    F(cairo_surface_status)                                                                        \
+    F(cairo_surface_get_type)                                                                      \
+    F(cairo_surface_mark_dirty)                                                                    \
+    F(cairo_get_target)                                                                            \
+    F(cairo_get_matrix)                                                                            \
+    F(cairo_image_surface_get_data)                                                                \
+    F(cairo_image_surface_get_format)                                                              \
+    F(cairo_image_surface_get_width)                                                               \
+    F(cairo_image_surface_get_height)                                                              \
+    F(cairo_image_surface_get_stride)
 
 // The functions, each a pointer of the type its declaration in cairo's
 // headers gives it.

@@ -1,5 +1,10 @@
 // kivotel-render as a user runs it: its files, exit statuses and messages.
 #include "CoreSupport.h"
+#include "core/Figure.h"
+#include "core/FloatMath.h"
+#include "render/CairoLibrary.h"
+#include "render/RasterFigure.h"
+#include "render/VectorTarget.h"
 #include "render/RasterFile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +19,7 @@
 #include <iterator>
 #include <string>
 #include <set>
+#include <thread>
 #include <vector>
 
 
@@ -360,6 +366,260 @@ TEST_F(RenderTest, WriterKeepsEveryPixelInEveryFormat)
         const std::string Png = FileBytes(File("w.png"));
         ASSERT_GT(Png.size(), 25u);
         EXPECT_EQ(int(Png[25]), Case.Indexed ? 3 : 2) << Case.Name;
+    }
+}
+
+// ---- Smooth pictures ----
+
+// The standard patch with every z zero: a flat patch, every triangle of its
+// surface lit alike.
+TPatch FlatPatch()
+{
+    TPatch Flat = StandardPatch;
+    for (const int u : {0, 1})
+        for (const int v : {0, 1})
+            for (const TRole Role : {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist})
+                Flat({u, v}, Role).z = 0;
+    return Flat;
+}
+
+// A patch that curls up and over itself: its tangents along u point
+// backwards, steeply up at u = 0 and down at u = 1.
+TPatch FoldedPatch()
+{
+    TPatch Folded{};
+    for (const int u : {0, 1})
+        for (const int v : {0, 1}) {
+            Folded({u, v}, TRole::Point) = {u ? 150.0 : -150.0, v ? 150.0 : -150.0, 0};
+            Folded({u, v}, TRole::TangentU) = {-800, 0, u ? -1200.0 : 1200.0};
+            Folded({u, v}, TRole::TangentV) = {0, 300, 0};
+        }
+    return Folded;
+}
+
+TFigure SmoothFigure(const TPatch& Patch, TViewSettings View, TLook Look, const char* Palette = "default",
+                     std::int32_t Width = Startup::Width, std::int32_t Height = Startup::Height)
+{
+    Look.Smooth = true;
+    return {View, {Patch, ""}, Palette, Look, Width, Height};
+}
+
+std::string Rgb(TColour Colour)
+{
+    return std::to_string(Colour.Red) + "," + std::to_string(Colour.Green) + "," + std::to_string(Colour.Blue);
+}
+
+// Only the lines and the outline of the surface are smoothed: every pixel of
+// a smooth picture that the sharp picture has in one colour with all its
+// neighbours three pixels around (the page, up to the picture's edges, and
+// the inside of the surface) is that colour. Neighbouring triangles of a
+// flat patch, all of one colour, leave no seam between them.
+TEST(SmoothPicture, IsTheSharpPictureAwayFromLinesAndOutlines)
+{
+    const TLook Shaded{THiddenLines::Show, TSurfaceFill::Shaded, false};
+    const struct {
+        const char* Name;
+        TFigure Figure;
+    } Cases[] = {
+        {"a flat patch from above", SmoothFigure(FlatPatch(), {20, 70, -300, 300, -300}, Shaded, "default", 1000, 1010)},
+        {"the standard patch rolling over, hidden lines dim",
+         SmoothFigure(StandardPatch, {300, 35, -300, 300, -300}, {THiddenLines::Dim, TSurfaceFill::Shaded, false},
+                      "default", 1000, 1010)},
+        {"a patch folding over itself",
+         SmoothFigure(FoldedPatch(), {250, 15, -300, 300, -300}, Shaded, "default", 1000, 1010)},
+        {"hidden lines removed, 333 x 211, the safe palette",
+         SmoothFigure(StandardPatch, {20, 30, -200, 200, -300}, {THiddenLines::Remove, TSurfaceFill::Shaded, false},
+                      "safe", 333, 211)},
+        {"lines alone", SmoothFigure(StandardPatch, Startup::View, {})},
+    };
+    constexpr int Around = 3;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TFigure Sharp = Case.Figure;
+        Sharp.Look.Smooth = false;
+        TPicture Expected, Smooth;
+        DrawRasterFigure(Expected, Sharp);
+        DrawRasterFigure(Smooth, Case.Figure);
+        const TRaster& Was = Expected.Raster;
+        ASSERT_EQ(Smooth.Raster.Width(), Was.Width());
+        ASSERT_EQ(Smooth.Raster.Height(), Was.Height());
+        const TColour Page = PaletteNamed(Case.Figure.Palette)->Background;
+        int Inside = 0, Edges = 0, Wrong = 0;
+        for (int Y = 0; Y < Was.Height(); ++Y)
+            for (int X = 0; X < Was.Width(); ++X) {
+                const TColour Colour = Was.Pixel(X, Y);
+                bool Uniform = true;
+                for (int Dy = -Around; Dy <= Around && Uniform; ++Dy)
+                    for (int Dx = -Around; Dx <= Around && Uniform; ++Dx) {
+                        const int Nx = X + Dx, Ny = Y + Dy;
+                        Uniform = Nx < 0 || Ny < 0 || Nx >= Was.Width() || Ny >= Was.Height()
+                                  || Was.Pixel(Nx, Ny) == Colour;
+                    }
+                if (!Uniform)
+                    continue;
+                Inside += Colour != Page;
+                Edges += Colour == Page && (X == 0 || Y == 0 || X + 1 == Was.Width() || Y + 1 == Was.Height());
+                const TColour Seen = Smooth.Raster.Pixel(X, Y);
+                if (Seen != Colour && Wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << X << ", " << Y << " is " << Rgb(Seen) << ", not " << Rgb(Colour);
+            }
+        EXPECT_EQ(Wrong, 0);
+        EXPECT_GT(Edges, Was.Width()) << "the page reaches the picture's edges";
+        if (Case.Figure.Look.Surface == TSurfaceFill::Shaded) {
+            EXPECT_GT(Inside, 500) << "the surface is compared";
+        }
+    }
+}
+
+// The outline of the surface is smoothed too, where no line covers it:
+// where a patch that curls over itself folds away from the viewer, and
+// where a line along its edge is left out as hidden, the page's pixels next
+// to the surface blend in the surface's colour.
+TEST(SmoothPicture, SmoothsTheSurfacesOutline)
+{
+    const TPalette& Palette = DefaultPalette;
+    const TColour Page = Palette.Background;
+    const TColour Lines[] = {Palette.Net, Palette.TangentU, Palette.TangentV};
+    // Each channel of C within those of the page and of Fill.
+    const auto Between = [&](TColour C, TColour Fill) {
+        const auto Within = [](int V, int A, int B) { return std::min(A, B) <= V && V <= std::max(A, B); };
+        return C != Page && Within(C.Red, Page.Red, Fill.Red) && Within(C.Green, Page.Green, Fill.Green)
+               && Within(C.Blue, Page.Blue, Fill.Blue);
+    };
+    int Blended = 0, Hard = 0;
+    for (const TViewSettings View : {TViewSettings{250, 15, -300, 300, -300}, TViewSettings{300, 35, -300, 300, -300},
+                                     TViewSettings{90, 10, -300, 300, -300}}) {
+        TFigure Figure = SmoothFigure(FoldedPatch(), View, {THiddenLines::Remove, TSurfaceFill::Shaded, false});
+        TPicture Smooth, Sharp;
+        DrawRasterFigure(Smooth, Figure);
+        Figure.Look.Smooth = false;
+        DrawRasterFigure(Sharp, Figure);
+        const TRaster& Was = Sharp.Raster;
+        const auto Inside = [&](int X, int Y) { return X >= 0 && Y >= 0 && X < Was.Width() && Y < Was.Height(); };
+        const auto NearLine = [&](int X, int Y) {
+            for (int Dy = -3; Dy <= 3; ++Dy)
+                for (int Dx = -3; Dx <= 3; ++Dx)
+                    for (const TColour Line : Lines)
+                        if (Inside(X + Dx, Y + Dy) && Was.Pixel(X + Dx, Y + Dy) == Line)
+                            return true;
+            return false;
+        };
+        // The page's pixels, in the sharp picture, next to the surface and
+        // three pixels from any line.
+        for (int Y = 0; Y < Was.Height(); ++Y)
+            for (int X = 0; X < Was.Width(); ++X) {
+                if (Was.Pixel(X, Y) != Page || NearLine(X, Y))
+                    continue;
+                for (const auto& [Dx, Dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (Inside(X + Dx, Y + Dy) && Was.Pixel(X + Dx, Y + Dy) != Page) {
+                        (Between(Smooth.Raster.Pixel(X, Y), Was.Pixel(X + Dx, Y + Dy)) ? Blended : Hard) += 1;
+                        break;
+                    }
+            }
+    }
+    EXPECT_GT(Blended, 30);
+    EXPECT_LE(Hard, Blended / 10);
+}
+
+// What the next page paints again and the copy into the raster go by: the
+// target knows the columns of each row it drew on. Every pixel of its image
+// that is not the page's colour lies within them, for strokes whole, cut by
+// the page's edges and dashed, fills and the fringes of their outline.
+TEST(SmoothPicture, TheTargetKnowsEveryPixelItDrew)
+{
+    const TLook Removed{THiddenLines::Remove, TSurfaceFill::Shaded, false};
+    const TLook Dim{THiddenLines::Dim, TSurfaceFill::Shaded, false};
+    const TFigure Cases[] = {
+        SmoothFigure(FoldedPatch(), {250, 15, -300, 300, -300}, Removed),
+        SmoothFigure(FoldedPatch(), {90, 10, -300, 300, -300}, Dim, "safe", 640, 480),
+        SmoothFigure(StandardPatch, {300, 35, -300, 300, -300}, Dim),
+        SmoothFigure(StandardPatch, {20, 30, -60, 60, -60}, Dim),
+        SmoothFigure(FlatPatch(), {20, 70, -300, 300, -300}, {}),
+    };
+    const TCairoLibrary& Cairo = CairoLibrary();
+    for (const TFigure& Figure : Cases) {
+        SCOPED_TRACE(std::to_string(Figure.View.Alfa) + ", " + std::to_string(Figure.View.Beta));
+        const int Stride = Cairo.cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, Figure.Width);
+        std::vector<std::uint32_t> Pixels(std::size_t(Stride / 4) * std::size_t(Figure.Height));
+        cairo_surface_t* const Image = Cairo.cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(Pixels.data()), CAIRO_FORMAT_RGB24, Figure.Width, Figure.Height, Stride);
+        cairo_t* const Context = Cairo.cairo_create(Image);
+        Cairo.cairo_translate(Context, 0.5, 0.5);
+        {
+            TVectorTarget Target(Context, Figure.Width, Figure.Height);
+            DrawFigure(Target, Figure);
+            Target.Finish();
+            Cairo.cairo_surface_flush(Image);
+            const TColour Page = PaletteNamed(Figure.Palette)->Background;
+            const std::uint32_t Blank = std::uint32_t(Page.Red) << 16 | std::uint32_t(Page.Green) << 8 | Page.Blue;
+            int Drawn = 0, Unknown = 0;
+            for (int Y = 0; Y < Figure.Height; ++Y)
+                for (int X = 0; X < Figure.Width; ++X) {
+                    if ((Pixels[std::size_t(Y) * std::size_t(Stride / 4) + std::size_t(X)] & 0xFFFFFFu) == Blank)
+                        continue;
+                    ++Drawn;
+                    std::int32_t Left = 0, Right = -1;
+                    if (!(Target.TouchedRow(Y, Left, Right) && Left <= X && X <= Right) && Unknown++ < 5)
+                        ADD_FAILURE() << "pixel " << X << ", " << Y << " drawn outside the row's " << Left << " to "
+                                      << Right;
+                }
+            EXPECT_EQ(Unknown, 0);
+            EXPECT_GT(Drawn, 1000);
+        }
+        Cairo.cairo_destroy(Context);
+        Cairo.cairo_surface_destroy(Image);
+    }
+}
+
+// A smooth picture is the same whatever was drawn before it, however that
+// ended: cairo's image and the scene are kept from one picture to the next
+// of the same size, painted again only where they were drawn on, and the
+// raster it goes into may hold anything.
+TEST(SmoothPicture, IsTheSameWhateverWasDrawnBefore)
+{
+    const TLook Removed{THiddenLines::Remove, TSurfaceFill::Shaded, false};
+    const TLook Dim{THiddenLines::Dim, TSurfaceFill::Shaded, false};
+    TPatch FarTwist = StandardPatch;
+    FarTwist({1, 0}, TRole::Twist) = {0, 1e12, 0};
+    const TViewSettings Small{20, 30, -60, 60, -60}; // lines leave the page on every side
+    const struct {
+        const char* Name;
+        TFigure Before, Then;
+    } Cases[] = {
+        {"the shaded surface, then lines alone", SmoothFigure(StandardPatch, Startup::View, Removed),
+         SmoothFigure(StandardPatch, Startup::View, {})},
+        {"a surface folding over itself, then lines alone",
+         SmoothFigure(FoldedPatch(), {250, 15, -300, 300, -300}, Removed), SmoothFigure(StandardPatch, Startup::View, {})},
+        {"turned a degree", SmoothFigure(StandardPatch, {21, 30, -300, 300, -300}, Dim),
+         SmoothFigure(StandardPatch, Startup::View, Dim)},
+        {"lines off the page on every side, then the start-up view", SmoothFigure(StandardPatch, Small, Dim),
+         SmoothFigure(StandardPatch, Startup::View, Removed)},
+        {"the start-up view, then lines off the page", SmoothFigure(StandardPatch, Startup::View, Removed),
+         SmoothFigure(StandardPatch, Small, Dim)},
+        {"the other palette", SmoothFigure(StandardPatch, Startup::View, Removed, "safe"),
+         SmoothFigure(StandardPatch, Startup::View, Removed)},
+        {"a fault halfway through the net", SmoothFigure(FarTwist, Startup::View, {}, "safe"),
+         SmoothFigure(StandardPatch, {300, 35, -300, 300, -300}, Dim)},
+        {"another size", SmoothFigure(StandardPatch, Startup::View, Removed, "default", 320, 240),
+         SmoothFigure(StandardPatch, Startup::View, Removed)},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        // Drawn first on a thread of its own, with nothing before it.
+        TPicture Alone;
+        std::thread([&] { DrawRasterFigure(Alone, Case.Then); }).join();
+        TPicture Picture;
+        const std::string Fault = FaultOf([&] { DrawRasterFigure(Picture, Case.Before); });
+        EXPECT_EQ(Fault, std::string(Case.Name) == "a fault halfway through the net" ? FloatFault::InvalidOp : "no fault");
+        DrawRasterFigure(Picture, Case.Then);
+        EXPECT_TRUE(Picture.Raster == Alone.Raster);
+        // Into a raster that holds another picture.
+        TPicture Other;
+        Other.Draw({120, 60, -300, 300, -300});
+        if (Other.Raster.Width() == Case.Then.Width && Other.Raster.Height() == Case.Then.Height) {
+            DrawRasterFigure(Other, Case.Then);
+            EXPECT_TRUE(Other.Raster == Alone.Raster);
+        }
     }
 }
 
