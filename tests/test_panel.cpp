@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <vector>
 
 namespace {
@@ -394,6 +395,15 @@ TEST_F(ErrorBoxTest, TextIsPlainAndLongTextsAreCutInTheMiddle)
     EXPECT_TRUE(Text.contains(QChar(0x2026)));
     EXPECT_LT(Text.size(), 100);
     EXPECT_TRUE(Seen[1].Screen.contains(Seen[1].Frame));
+}
+
+// A command that runs out of memory says so in words, in the box, and the
+// program goes on.
+TEST_F(ErrorBoxTest, NoMemoryIsSaidInWords)
+{
+    Application.Call([] { throw std::bad_alloc(); });
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].Text, "not enough memory to finish the command.");
 }
 
 // A click on Start that leaves a field with a bad number: the box opens on the

@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QWindow>
+#include <new>
+#include <stdexcept>
 #include <cstdlib>
 
 TApplication Application;
@@ -56,6 +58,9 @@ void TApplication::Call(const std::function<void()>& Command) noexcept
 {
     try {
         Command();
+    } catch (const std::bad_alloc&) {
+        // Said in the program's words, not the library's ("std::bad_alloc").
+        ShowException(std::runtime_error("not enough memory to finish the command"));
     } catch (const std::exception& Error) {
         ShowException(Error);
     }
