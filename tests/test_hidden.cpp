@@ -642,6 +642,106 @@ TEST(ReadablePictures, HugePatchesDrawOrFault)
     }
 }
 
+// Patches collapsed to a point or to a line, or nearly: they cover nothing,
+// so nothing of them is hidden, whatever the view and the scale, whether
+// the numbers are ordinary, tiny or huge, and whether the line runs across
+// the view or along it (where its points, rounded, scatter around one place
+// of the picture). Drawn with hidden lines dimmed or removed, such a patch
+// gives the classic picture, or the fault the classic one gives.
+TPatch CollapsedPatch(TPoint3D At, TPoint3D Way)
+{
+    // Everything on the line At + s Way: the corners at s = 0, 1, 2 and 3,
+    // the tangents and the twists multiples of Way, folding the patch onto
+    // the line again and again.
+    TPatch Patch{};
+    const double Along[4][4] = {{0.3, 1.5, -2, 0.7}, {-1, 0, 2, 4}, {2.5, 1, 3, -1.5}, {-0.2, -3, 0.5, 0.1}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const bool Point = (i == 1 || i == 2) && (j == 1 || j == 2);
+            Patch.Table[i][j] = {(Point ? At.x : 0) + Along[i][j] * Way.x, (Point ? At.y : 0) + Along[i][j] * Way.y,
+                                 (Point ? At.z : 0) + Along[i][j] * Way.z};
+        }
+    return Patch;
+}
+
+TEST(ReadablePictures, CollapsedPatchesHideNothing)
+{
+    const std::pair<double, double> Views[] = {{20, 30}, {134, 7}, {78, 61}, {1, 89}, {359, 1}};
+    const double Tiny = 4.9406564584124654e-324;
+    const struct {
+        std::string Name;
+        TPoint3D At, Way;
+        bool AlongTheView; // Way is turned into the view's direction, its length kept
+    } Cases[] = {
+        {"a point", {40, -25, 60}, {0, 0, 0}, false},
+        {"the origin", {0, 0, 0}, {0, 0, 0}, false},
+        {"a point far out", {1e29, -3e28, 7e29}, {0, 0, 0}, false},
+        {"a point beyond every picture", {1e200, -1e200, 1e200}, {0, 0, 0}, false},
+        {"a point of tiny numbers", {Tiny, -Tiny, 3 * Tiny}, {0, 0, 0}, false},
+        {"nearly a point", {-150, 150, 0}, {1e-9, -2e-9, 3e-9}, false},
+        {"a line", {-150, -150, 0}, {100, 40, 30}, false},
+        {"a line along x", {-150, 20, 10}, {100, 0, 0}, false},
+        {"a line far out", {1e28, 2e28, -1e28}, {3e27, -1e27, 2e27}, false},
+        {"a line along the view", {10, -20, 30}, {0, 0, 0}, true},
+        {"a long line along the view", {1e6, 3e5, -2e6}, {0, 0, 0}, true},
+    };
+    for (const auto& Case : Cases)
+        for (const auto& [Alfa, Beta] : Views) {
+            TAxonometry Axes;
+            Axes.SetAxonometry(Alfa, Beta);
+            TPoint3D Way = Case.Way;
+            if (Case.AlongTheView) {
+                TOcclusion Standard;
+                Standard.SetPatch(StandardPatch);
+                Standard.SetView(Axes, PixelsPerUnit);
+                const TPoint3D K = Standard.TowardsViewer();
+                const double Length = std::max(100.0, std::fabs(Case.At.x));
+                Way = {K.x * Length, K.y * Length, K.z * Length};
+            }
+            const TPatch Patch = CollapsedPatch(Case.At, Way);
+            const std::string Where = Case.Name + " at " + std::to_string(Alfa) + "/" + std::to_string(Beta);
+            for (const double Pixels : {PixelsPerUnit, 1e6}) {
+                TOcclusion Occlusion;
+                Occlusion.SetPatch(Patch);
+                Occlusion.SetView(Axes, Pixels);
+                std::vector<TSpan> Spans;
+                int Hidden = 0;
+                for (int Family = 0; Family < 2; ++Family)
+                    for (int Line = 0; Line <= 20; ++Line) {
+                        for (int Step = 0; Step < 20; ++Step) {
+                            Occlusion.NetSpans(Family == 0, Line, Step, Spans);
+                            for (const TSpan& Span : Spans)
+                                Hidden += Span.Hidden;
+                        }
+                        for (int k = 0; k <= 160; ++k)
+                            Hidden += Occlusion.NetPointHidden(Family == 0, Line, k / 8.0);
+                    }
+                for (const TCorner Corner : {TCorner{0, 0}, TCorner{0, 1}, TCorner{1, 0}, TCorner{1, 1}})
+                    for (const TRole Role : {TRole::TangentU, TRole::TangentV}) {
+                        const TPoint3D End = Patch(Corner, TRole::Point), Vector = Patch(Corner, Role);
+                        const TPoint3D Start{End.x - Vector.x, End.y - Vector.y, End.z - Vector.z};
+                        Occlusion.TangentSpans(Corner, Start, End, Spans);
+                        for (const TSpan& Span : Spans)
+                            Hidden += Span.Hidden;
+                    }
+                EXPECT_EQ(Hidden, 0) << Where << " at " << Pixels << " pixels a unit";
+            }
+            // The picture: the classic one, or the classic one's fault.
+            std::unique_ptr<TPicture> Classic;
+            const std::string ClassicFault = FaultOf([&] { Classic = Drawn(FigureOf(Patch, {}, Alfa, Beta)); });
+            for (const THiddenLines Lines : {THiddenLines::Dim, THiddenLines::Remove})
+                for (const TSurfaceFill Surface : {TSurfaceFill::None, TSurfaceFill::Shaded}) {
+                    std::unique_ptr<TPicture> Looked;
+                    const std::string Fault
+                        = FaultOf([&] { Looked = Drawn(FigureOf(Patch, {Lines, Surface, false}, Alfa, Beta)); });
+                    EXPECT_EQ(Fault, ClassicFault) << Where;
+                    if (Fault == "no fault" && ClassicFault == "no fault" && Surface == TSurfaceFill::None) {
+                        EXPECT_TRUE(Looked->Raster == Classic->Raster) << Where << ": " << HiddenLinesName(Lines);
+                    }
+                }
+        }
+}
+
 // ---- The figure description ----
 
 // A classic figure's description has none of the new keys; any other look
