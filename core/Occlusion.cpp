@@ -28,6 +28,13 @@ bool Finite(const TPoint3D& P)
 // picture, and small enough that they and their sums fit in a float.
 constexpr double Huge = 1e30;
 
+// int(X) held to Lo to Hi, the real held before it is converted, so that
+// any real, however far out, gives a bound; NaN gives Lo.
+int Held(double X, int Lo, int Hi)
+{
+    return X >= Hi ? Hi : X > Lo ? int(X) : Lo;
+}
+
 } // namespace
 
 // Twice the signed area of the triangle ABC in the plane: positive where it
@@ -188,6 +195,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
     KeyMargin = 2 * Margin;
     const std::size_t Count = std::size_t(Cells) * Cells;
     Boxes.resize(Count);
+    Covers.resize(Count);
     Ranges.resize(Count);
     FrontKeys.resize(Count);
     VertexColumn.resize(Vertices.size());
@@ -213,12 +221,19 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
             const double Front = std::max(std::max(P00.Depth, P10.Depth), std::max(P11.Depth, P01.Depth));
             // Which way the cell's two triangles turn in the plane: both
             // alike and clearly so, or 2; and whether it lies on the
-            // patch's edge, across which the layers change.
+            // patch's edge, across which the layers change. A triangle
+            // whose turn is not clear is seen edge-on as nearly as rounding
+            // can tell, and covers nothing (all of a patch collapsed to a
+            // point or a line is such): a cell neither of whose triangles
+            // covers anything is in no bucket, though its turn of 2 still
+            // marks the buckets it reaches as layered.
             const double Area1 = Turn(P00, P10, P11), Area2 = Turn(P00, P11, P01);
             const double Clear = Scale * (X1 - X0 + Y1 - Y0) * 1e-12;
             const std::int32_t Way = Area1 > Clear && Area2 > Clear ? 1 : Area1 < -Clear && Area2 < -Clear ? -1 : 2;
             const std::int32_t Edge = a == 0 || b == 0 || a == Cells - 1 || b == Cells - 1;
             const std::size_t n = std::size_t(a) * Cells + b;
+            const std::uint8_t Covering = (std::fabs(Area1) > Clear ? 1 : 0) | (std::fabs(Area2) > Clear ? 2 : 0);
+            Covers[n] = Covering;
             const TRange R{std::min(std::min(NearColumn[b], FarColumn[b]), std::min(FarColumn[b + 1], NearColumn[b + 1])),
                            std::max(std::max(NearColumn[b], FarColumn[b]), std::max(FarColumn[b + 1], NearColumn[b + 1])),
                            std::min(std::min(NearRow[b], FarRow[b]), std::min(FarRow[b + 1], NearRow[b + 1])),
@@ -228,7 +243,7 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
             FrontKeys[n] = FrontKey(Front);
             for (int r = R.R0; r <= R.R1; ++r)
                 for (int c = R.C0; c <= R.C1; ++c) {
-                    ++Counts[r * Grid + c];
+                    Counts[r * Grid + c] += Covering != 0;
                     std::int32_t& Was = Turns[r * Grid + c];
                     Was = Was == 0 || Was == Way ? Way : 2;
                     OnEdge[r * Grid + c] |= Edge;
@@ -243,6 +258,8 @@ void TOcclusion::SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hid
     std::int32_t* const Next = Cursor.data();
     std::int16_t* const Listed = BucketCells.data();
     for (const std::int16_t n : ByFront) {
+        if (!Covers[std::size_t(n)])
+            continue;
         const TRange& R = Ranges[std::size_t(n)];
         for (int r = R.R0; r <= R.R1; ++r)
             for (int c = R.C0; c <= R.C1; ++c)
@@ -370,12 +387,12 @@ bool TOcclusion::SingleLayerAt(double X, double Y, int Bucket, int OwnEdge) cons
 
 int TOcclusion::BucketColumn(double X) const
 {
-    return std::clamp(int((X - MinX) * BucketsPerX), 0, Grid - 1);
+    return Held((X - MinX) * BucketsPerX, 0, Grid - 1);
 }
 
 int TOcclusion::BucketRow(double Y) const
 {
-    return std::clamp(int((Y - MinY) * BucketsPerY), 0, Grid - 1);
+    return Held((Y - MinY) * BucketsPerY, 0, Grid - 1);
 }
 
 // Where the patch lies in one layer. The triangles form a mesh whose
@@ -396,8 +413,8 @@ void TOcclusion::ClassifyBuckets()
     for (int k = 0; k < 4 * Cells; ++k) {
         const TVertex &P = Vertices[Outline(k)], &Q = Vertices[Outline(k + 1)];
         const double Lo = std::min(P.Y, Q.Y), Hi = std::max(P.Y, Q.Y);
-        const int First = std::max(int(std::floor((Lo - MinY) * BucketsPerY - 0.5)), 0);
-        const int Last = std::min(int(std::ceil((Hi - MinY) * BucketsPerY - 0.5)), Grid - 1);
+        const int First = Held(std::floor((Lo - MinY) * BucketsPerY - 0.5), 0, Grid - 1);
+        const int Last = Held(std::ceil((Hi - MinY) * BucketsPerY - 0.5), 0, Grid - 1);
         for (int r = First; r <= Last; ++r) {
             const double Y = MinY + (r + 0.5) / BucketsPerY;
             if ((P.Y <= Y) == (Q.Y <= Y))
@@ -510,10 +527,14 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
         const TVertex& P10 = Vertices[std::size_t(a + 1) * Side + b];
         const TVertex& P11 = Vertices[std::size_t(a + 1) * Side + b + 1];
         const TVertex& P01 = Vertices[std::size_t(a) * Side + b + 1];
-        // Two triangles a cell, both turning as u and v do.
+        // Two triangles a cell, both turning as u and v do; those seen
+        // edge-on cover nothing.
         const TVertex* const Halves[2][3] = {{&P00, &P10, &P11}, {&P00, &P11, &P01}};
-        for (const auto& T : Halves) {
-            const TVertex &A = *T[0], &B = *T[1], &C = *T[2];
+        const std::uint8_t Covering = Covers[std::size_t(*It)];
+        for (int Half = 0; Half < 2; ++Half) {
+            if (!(Covering >> Half & 1))
+                continue;
+            const TVertex &A = *Halves[Half][0], &B = *Halves[Half][1], &C = *Halves[Half][2];
             if (std::max({A.Depth, B.Depth, C.Depth}) <= Depth + Eps)
                 continue;
             // The weights of C, A and B: the doubled areas the point makes

@@ -1,7 +1,9 @@
 // What of a picture the patch itself hides. The patch is tessellated finely
 // (Cells x Cells squares of the parameter square, two triangles each) and
 // seen along the viewing direction: a point is hidden where a triangle lies
-// in front of it, nearer the viewer. A point of the net is taken on the
+// in front of it, nearer the viewer; a triangle seen edge-on, as nearly as
+// rounding can tell, covers nothing, so that a patch collapsed to a point
+// or a line hides nothing. A point of the net is taken on the
 // tessellation, where it lies on the triangles of its cell, which never hide
 // it: a net line is hidden only by another part of the patch, as where the
 // patch folds over itself. A tangent touches the
@@ -147,6 +149,7 @@ private:
         float Left, Right, Bottom, Top, Front;
     };
     std::vector<TCellBox> Boxes;           // Cells x Cells, u major
+    std::vector<std::uint8_t> Covers;      // which of a cell's triangles cover anything: 1 the first, 2 the second
     std::vector<std::int32_t> BucketStart; // Grid x Grid + 1
     std::vector<std::int16_t> BucketCells; // the cells' indices, a * Cells + b
     // How the cells in a bucket turn: 0 no cells, 1 or -1 all as u and v do

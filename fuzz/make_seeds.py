@@ -3,6 +3,7 @@
 case the tests name. Run it again after changing an input format; the files
 it writes are kept in the repository."""
 import json
+import math
 import os
 import shutil
 import struct
@@ -37,15 +38,41 @@ angles = [(0, "20"), (0, "  -30"), (0, "+7"), (0, "007"), (0, "2147483647"),
           (0, "\u0663\u00a0"), (3, "-\U0001d7d9")]
 write("fuzz_spin_edit", [bytes([locale]) + text.encode("utf-16-le") for locale, text in angles])
 
-# Choices (1: whole-number angles, 2: right edge = left edge), then the
-# angles and the left, right and bottom edges as 64-bit reals; whole-number
-# angles sit in the first four bytes of their eight.
-def redraw(choices, alfa, beta, x1, x2, y1):
+# Choices (1: whole-number angles, 2: right edge = left edge, 4 and 8: the
+# hidden lines, 0 shown, 1 dimmed, 2 removed, 16: the shaded surface), then
+# the angles and the left, right and bottom edges as 64-bit reals;
+# whole-number angles sit in the first four bytes of their eight. A patch's
+# 48 coordinates may follow, in the table's order. (A patch whose picture
+# may be more than 2000 pixels across is drawn in the classic look: the
+# windows below keep each seed's look.)
+DIM, REMOVE, SHADED = 4, 8, 16
+
+
+def redraw(choices, alfa, beta, x1, x2, y1, patch=b""):
     if choices & 1:
         angles = struct.pack("<i4xi4x", alfa, beta)
     else:
         angles = struct.pack("<dd", alfa, beta)
-    return bytes([choices]) + angles + struct.pack("<ddd", x1, x2, y1)
+    return bytes([choices]) + angles + struct.pack("<ddd", x1, x2, y1) + patch
+
+
+# A patch collapsed onto the line at + s way: its corners at s = 0, 1, 2 and
+# 3, its tangents and twists multiples of way (with way 0, to one point).
+def collapsed(at, way=(0, 0, 0)):
+    along = [[0.3, 1.5, -2, 0.7], [-1, 0, 2, 4], [2.5, 1, 3, -1.5], [-0.2, -3, 0.5, 0.1]]
+    table = []
+    for i in range(4):
+        for j in range(4):
+            point = i in (1, 2) and j in (1, 2)
+            table += [(at[k] if point else 0) + along[i][j] * way[k] for k in range(3)]
+    return struct.pack("<48d", *table)
+
+
+# The way towards the viewer at the angles alfa and beta, roughly: a line
+# along it collapses to about one point of the picture.
+def towards(alfa, beta, length):
+    a, b = math.radians(alfa), math.radians(beta)
+    return (length * math.cos(a) * math.cos(b), length * math.sin(a) * math.cos(b), length * math.sin(b))
 
 write("fuzz_redraw", [
     redraw(0, 20, 30, -300, 300, -300),
@@ -65,6 +92,19 @@ write("fuzz_redraw", [
     redraw(0, 20, 30, -300, 300, 1e15),
     redraw(0, 20, 30, -1e15, 1e15, 0),  # everything on the row just below the raster
     redraw(0, 45.5, 89.999, -3, 3, -3),
+    # The looks, and patches collapsed to a point or a line.
+    redraw(1 | REMOVE, 134, 7, -300, 300, -300),
+    redraw(1 | DIM | SHADED, 78, 61, -300, 300, -300),
+    redraw(1 | REMOVE, 20, 30, -300, 300, -300, collapsed((40, -25, 60))),
+    redraw(1 | DIM | SHADED, 134, 7, -300, 300, -300, collapsed((0, 0, 0))),
+    redraw(1 | DIM, 78, 61, -300, 300, -300, collapsed((1.4e29, -3e28, 7e29))),
+    redraw(1 | REMOVE | SHADED, 20, 30, -300, 300, -300, collapsed((1e200, -1e200, 1e200))),
+    redraw(1 | REMOVE, 359, 1, -300, 300, -300, collapsed((TINY, -TINY, 3 * TINY))),
+    redraw(1 | DIM, 20, 30, -300, 300, -300, collapsed((-150, 150, 0), (1e-9, -2e-9, 3e-9))),
+    redraw(1 | REMOVE | SHADED, 134, 7, -300, 300, -300, collapsed((-150, -150, 0), (100, 40, 30))),
+    redraw(1 | DIM, 1, 89, -1e29, 1e29, -1e29, collapsed((1e28, 2e28, -1e28), (3e27, -1e27, 2e27))),
+    redraw(1 | REMOVE, 20, 30, -300, 300, -300, collapsed((10, -20, 30), towards(20, 30, 100))),
+    redraw(0 | DIM, 20, 30, -5e6, 5e6, -5e6, collapsed((1e6, 3e5, -2e6), towards(20, 30, 1e6))),
 ])
 
 # Figure descriptions: the start-up figure as the writer lays it out and on

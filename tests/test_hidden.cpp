@@ -262,13 +262,23 @@ std::vector<TViewCase> ViewCases()
     return Cases;
 }
 
+// The cases above and the views of the golden pictures
+// (ChosenViewsDrawTheirGoldenPictures) that they leave out.
+std::vector<TViewCase> ViewCasesAndGoldenViews()
+{
+    std::vector<TViewCase> Cases = ViewCases();
+    for (const auto& [Alfa, Beta] : std::vector<std::pair<double, double>>{{134, 7}, {78, 61}})
+        Cases.push_back({"standard " + std::to_string(Alfa) + "/" + std::to_string(Beta), StandardPatch, Alfa, Beta});
+    return Cases;
+}
+
 constexpr double PixelsPerUnit = 500.0 / 600.0; // the start-up window's
 
 // Every sample along the net that the occlusion and the oracle disagree on
 // lies within a pixel of a change of the oracle's visibility.
 TEST(HiddenLines, NetAgreesWithTheOracle)
 {
-    for (const TViewCase& Case : ViewCases()) {
+    for (const TViewCase& Case : ViewCasesAndGoldenViews()) {
         TAxonometry Axes;
         Axes.SetAxonometry(Case.Alfa, Case.Beta);
         TOcclusion Occlusion;
@@ -451,6 +461,195 @@ TEST(HiddenLines, ShortcutsGiveTheSameSpans)
     EXPECT_GT(Hidden, Segments / 20);
 }
 
+// ---- Exact answers ----
+//
+// Patches built in a view's own frame, so that every answer is known: what
+// lies behind a sheet of the patch, where the sheet covers it, is hidden,
+// and nothing else. The points asked about lie on the tessellation's cell
+// edges and corners and on the buckets' edges, the first row and column
+// included; no disagreement is forgiven.
+
+// E1 and E2 project onto the drawing plane's unit x and y; K, towards the
+// viewer, projects to nothing.
+struct TFrame {
+    TVec E1, E2, K;
+};
+
+TFrame FrameOf(const TAxonometry& Axes)
+{
+    const TVec R{Axes.AxisX.x, Axes.AxisY.x, Axes.AxisZ.x}, U{Axes.AxisX.y, Axes.AxisY.y, Axes.AxisZ.y};
+    // The projection's pseudo-inverse, and the cross product of its rows.
+    const Real a = Dot(R, R), b = Dot(R, U), d = Dot(U, U), Det = a * d - b * b;
+    const TVec N{R.y * U.z - R.z * U.y, R.z * U.x - R.x * U.z, R.x * U.y - R.y * U.x};
+    return {(d / Det) * R - (b / Det) * U, (a / Det) * U - (b / Det) * R, (1 / std::sqrt(Dot(N, N))) * N};
+}
+
+// A cubic by its Hermite data in the table's index order: the derivative at
+// 0, the value at 0, the value at 1, the derivative at 1.
+using THermite = std::array<Real, 4>;
+constexpr THermite One{0, 1, 1, 0}; // 1
+THermite Rising(Real Length) { return {Length, 0, Length, Length}; } // Length t
+
+// The patch that is the sum of the terms f(u) g(v) W.
+struct TTerm {
+    THermite F, G;
+    TVec W;
+};
+TPatch PatchOf(const std::vector<TTerm>& Terms)
+{
+    TPatch Patch{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            TVec Sum{0, 0, 0};
+            for (const TTerm& Term : Terms)
+                Sum = Sum + (Term.F[i] * Term.G[j]) * Term.W;
+            Patch.Table[i][j] = {double(Sum.x), double(Sum.y), double(Sum.z)};
+        }
+    return Patch;
+}
+
+const std::pair<double, double> ExactViews[] = {{20, 30}, {134, 7}, {78, 61}, {300, 45}};
+
+// A patch folded over itself across one parameter, s, at its crest s0: the
+// picture is 1600 (s - s0)^2 across and 300 t up (t the other parameter), so
+// that the points at s and 2 s0 - s meet in the picture, and the depth rises
+// with s, or falls, 2.5 units a cell. A point on the far side of the crest
+// is hidden where the other side reaches over it; the rest is seen. The
+// crest lies on the middle net curve, or three quarters of a cell beside it
+// either way, where the cells that hide that curve are the ones just beside
+// its own. The tessellation folds at the vertex nearest the crest and is
+// monotone on either side of it, so the answers hold for it as for the
+// patch. The net points asked about are at every eighth of a step (the
+// cells' corners and the middles of their sides), all but those on the
+// outline, at the fold's vertex, and those whose partner 2 s0 - s lies within
+// two cells of the outline.
+TEST(ExactHiding, NetBehindAFoldIsHiddenAndNothingElse)
+{
+    for (const auto& [Alfa, Beta] : ExactViews)
+        for (const int Crest320 : {160, 163, 157}) // s0 in 320ths: 40, 40.75 or 39.25 cells
+            for (const bool FoldInU : {true, false})
+                for (const int Rise : {1, -1}) {
+                    const int FoldVertex = 2 * ((Crest320 + 2) / 4); // the vertex nearest the crest, in 160ths
+                    const Real s0 = Crest320 / 320.0L;
+                    TAxonometry Axes;
+                    Axes.SetAxonometry(Alfa, Beta);
+                    const TFrame Frame = FrameOf(Axes);
+                    const THermite Fold{-3200 * s0, 1600 * s0 * s0, 1600 * (1 - s0) * (1 - s0), 3200 * (1 - s0)};
+                    const THermite Depth{200, -100, 100, 200};
+                    const TPatch Patch = FoldInU ? PatchOf({{Fold, One, Frame.E1}, {One, Rising(300), Frame.E2},
+                                                            {Depth, One, Real(Rise) * Frame.K}})
+                                                 : PatchOf({{One, Fold, Frame.E1}, {Rising(300), One, Frame.E2},
+                                                            {One, Depth, Real(Rise) * Frame.K}});
+                    const std::string Name = std::to_string(Alfa) + "/" + std::to_string(Beta) + ", "
+                                             + (FoldInU ? "u" : "v") + " folded at " + std::to_string(Crest320)
+                                             + "/320, depth " + (Rise > 0 ? "rising" : "falling");
+                    // Whether the net point at Line and Position (in eighths) of a
+                    // family is hidden: +1 hidden, -1 seen, 0 not asked.
+                    const auto Known = [&](bool ConstantU, int Line, int Eighths) {
+                        const int s = ConstantU == FoldInU ? Line * 8 : Eighths, t = ConstantU == FoldInU ? Eighths : Line * 8;
+                        if (s <= 0 || s >= 160 || t <= 0 || t >= 160 || s == FoldVertex)
+                            return 0;
+                        const bool Back = Rise > 0 ? 2 * s < Crest320 : 2 * s > Crest320;
+                        if (!Back)
+                            return -1;
+                        const int Partner2 = 2 * Crest320 - 2 * s; // 2 s0 - s in 320ths
+                        if (Partner2 < -8 || Partner2 > 328)
+                            return -1;
+                        return Partner2 <= 8 || Partner2 >= 312 ? 0 : 1;
+                    };
+                    for (const bool Shortcuts : {true, false}) {
+                        TOcclusion Occlusion;
+                        Occlusion.SetShortcuts(Shortcuts);
+                        Occlusion.SetPatch(Patch);
+                        Occlusion.SetView(Axes, PixelsPerUnit);
+                        ASSERT_TRUE(Occlusion.Ready()) << Name;
+                        int Wrong = 0, Asked = 0, Hidden = 0;
+                        std::vector<TSpan> Spans;
+                        for (const bool ConstantU : {true, false})
+                            for (int Line = 0; Line <= 20; ++Line) {
+                                for (int Eighths = 0; Eighths <= 160; ++Eighths) {
+                                    const int Answer = Known(ConstantU, Line, Eighths);
+                                    if (Answer == 0)
+                                        continue;
+                                    const bool Mine = Occlusion.NetPointHidden(ConstantU, Line, Eighths / 8.0);
+                                    ++Asked;
+                                    Hidden += Mine;
+                                    if (Mine != (Answer > 0) && ++Wrong <= 5)
+                                        ADD_FAILURE() << Name << (Shortcuts ? "" : ", every cell tried")
+                                                      << ": the curve of constant " << (ConstantU ? "u " : "v ") << Line
+                                                      << " at " << Eighths / 8.0 << " drawn as " << (Mine ? "hidden" : "seen");
+                                }
+                                // A segment all of whose points have one answer
+                                // (its ends and middle alike) is one span.
+                                for (int Step = 0; Step < 20; ++Step) {
+                                    const int Answer = Known(ConstantU, Line, Step * 8 + 4);
+                                    if (Answer == 0 || Known(ConstantU, Line, Step * 8) != Answer
+                                        || Known(ConstantU, Line, Step * 8 + 8) != Answer)
+                                        continue;
+                                    Occlusion.NetSpans(ConstantU, Line, Step, Spans);
+                                    const std::string Where = Name + ": " + (ConstantU ? "u " : "v ") + std::to_string(Line)
+                                                              + " step " + std::to_string(Step);
+                                    ASSERT_EQ(Spans.size(), 1u) << Where;
+                                    EXPECT_EQ(Spans[0].Hidden, Answer > 0) << Where;
+                                }
+                            }
+                        EXPECT_EQ(Wrong, 0) << Name;
+                        EXPECT_GT(Hidden, Asked / 3) << Name;
+                    }
+                }
+}
+
+// A flat square patch seen from the front: a point behind it where it
+// covers it is hidden, one before it is seen. The points lie on the cell
+// corners and on the middles of the cells' sides and diagonals, on the
+// buckets' edges, and in the first bucket row and column, each a unit
+// behind the patch or before it. A tangent's point counts as one.
+TEST(ExactHiding, BehindAFlatPatchIsHiddenOnCellAndBucketEdges)
+{
+    std::vector<Real> Places; // of the parameter square's inside, each way
+    for (int k = 1; k < 160; ++k)
+        Places.push_back(k / 160.0L);  // cell corners and the cells' middles
+    for (int r = 1; r < 48; ++r)
+        Places.push_back(r / 48.0L);   // bucket edges
+    for (const Real Near : {1 / 96.0L, 1 / 200.0L, 1e-6L})
+        Places.push_back(Near);        // the first bucket row and column
+    for (const auto& [Alfa, Beta] : ExactViews) {
+        TAxonometry Axes;
+        Axes.SetAxonometry(Alfa, Beta);
+        const TFrame Frame = FrameOf(Axes);
+        const TVec Origin = Real(-150) * Frame.E1 + Real(-150) * Frame.E2;
+        const TPatch Patch
+            = PatchOf({{One, One, Origin}, {Rising(300), One, Frame.E1}, {One, Rising(300), Frame.E2}});
+        const std::string Name = std::to_string(Alfa) + "/" + std::to_string(Beta);
+        TOcclusion Occlusion;
+        Occlusion.SetPatch(Patch);
+        Occlusion.SetView(Axes, PixelsPerUnit);
+        ASSERT_TRUE(Occlusion.Ready()) << Name;
+        int Wrong = 0;
+        for (const Real u : Places)
+            for (const Real v : Places) {
+                // Away from the far corner, where the tangent touches the patch.
+                if (u > 0.9L && v > 0.9L)
+                    continue;
+                // The point on the patch, then a diagonal's middle beside it.
+                for (const Real Across : {0.0L, 1 / 160.0L}) {
+                    const Real uu = u + Across, vv = v + Across;
+                    if (uu >= 1 || vv >= 1)
+                        continue;
+                    for (const Real Off : {-1.0L, 1.0L}) {
+                        const TVec P = Origin + (300 * uu) * Frame.E1 + (300 * vv) * Frame.E2 + Off * Frame.K;
+                        const bool Mine = Occlusion.TangentPointHidden({1, 1}, {double(P.x), double(P.y), double(P.z)});
+                        if (Mine != (Off < 0) && ++Wrong <= 5)
+                            ADD_FAILURE() << Name << ": the point at " << double(uu) << ", " << double(vv) << ", "
+                                          << (Off < 0 ? "behind" : "before") << " the patch, drawn as "
+                                          << (Mine ? "hidden" : "seen");
+                    }
+                }
+            }
+        EXPECT_EQ(Wrong, 0) << Name;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -513,6 +712,40 @@ TEST(ReadablePictures, TheClassicLookIsTheClassicPicture)
             EXPECT_TRUE(Drawn(FigureOf(Patch, {THiddenLines::Show, TSurfaceFill::None, Smooth}, Case.Alfa, Case.Beta))->Raster
                         == Classic.Raster)
                 << Case.Patch;
+    }
+}
+
+// Chosen views with hidden lines, drawn to the pixel as in their golden
+// pictures (tests/data/hidden_*.png). In the nearly edge-on and the steep
+// view of the standard patch, lines are hidden just beside the cells around
+// a net point and in the buckets' first row, where the oracle forgives a
+// pixel. Each picture was checked against the oracle (NetAgreesWithTheOracle
+// has the same views) before it was kept. A picture that differs is written
+// beside the test, as drawn_ and its name, to be looked at.
+TEST(ReadablePictures, ChosenViewsDrawTheirGoldenPictures)
+{
+    const struct {
+        const char* File;
+        const char* Patch;
+        double Alfa, Beta;
+        TLook Look;
+    } Cases[] = {
+        {"hidden_standard_134_7_remove.png", "standard", 134, 7, {THiddenLines::Remove, TSurfaceFill::None, false}},
+        {"hidden_standard_78_61_remove.png", "standard", 78, 61, {THiddenLines::Remove, TSurfaceFill::None, false}},
+        {"hidden_folded_20_30_dim.png", "folded", 20, 30, {THiddenLines::Dim, TSurfaceFill::None, false}},
+        {"hidden_twisted_250_15_dim_shaded.png", "twisted", 250, 15, {THiddenLines::Dim, TSurfaceFill::Shaded, false}},
+    };
+    for (const auto& Case : Cases) {
+        const TRaster Golden = ReadPng(TestData(Case.File));
+        const auto Picture = Drawn(FigureOf(ShippedPatch(Case.Patch), Case.Look, Case.Alfa, Case.Beta));
+        int Differing = Golden.Width() == Startup::Width && Golden.Height() == Startup::Height ? 0 : -1;
+        for (int Y = 0; Y < Golden.Height() && Differing >= 0; ++Y)
+            for (int X = 0; X < Golden.Width(); ++X)
+                Differing += Picture->Raster.Pixel(X, Y) != Golden.Pixel(X, Y);
+        EXPECT_EQ(Differing, 0) << Case.File << ": "
+                                << (Differing < 0 ? "no golden picture of 500 x 505" : std::to_string(Differing) + " pixels differ");
+        if (Differing != 0)
+            WritePng(Picture->Raster, std::string("drawn_") + Case.File);
     }
 }
 
@@ -640,6 +873,106 @@ TEST(ReadablePictures, HugePatchesDrawOrFault)
                 << Size << ": " << Fault;
         }
     }
+}
+
+// Patches collapsed to a point or to a line, or nearly: they cover nothing,
+// so nothing of them is hidden, whatever the view and the scale, whether
+// the numbers are ordinary, tiny or huge, and whether the line runs across
+// the view or along it (where its points, rounded, scatter around one place
+// of the picture). Drawn with hidden lines dimmed or removed, such a patch
+// gives the classic picture, or the fault the classic one gives.
+TPatch CollapsedPatch(TPoint3D At, TPoint3D Way)
+{
+    // Everything on the line At + s Way: the corners at s = 0, 1, 2 and 3,
+    // the tangents and the twists multiples of Way, folding the patch onto
+    // the line again and again.
+    TPatch Patch{};
+    const double Along[4][4] = {{0.3, 1.5, -2, 0.7}, {-1, 0, 2, 4}, {2.5, 1, 3, -1.5}, {-0.2, -3, 0.5, 0.1}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const bool Point = (i == 1 || i == 2) && (j == 1 || j == 2);
+            Patch.Table[i][j] = {(Point ? At.x : 0) + Along[i][j] * Way.x, (Point ? At.y : 0) + Along[i][j] * Way.y,
+                                 (Point ? At.z : 0) + Along[i][j] * Way.z};
+        }
+    return Patch;
+}
+
+TEST(ReadablePictures, CollapsedPatchesHideNothing)
+{
+    const std::pair<double, double> Views[] = {{20, 30}, {134, 7}, {78, 61}, {1, 89}, {359, 1}};
+    const double Tiny = 4.9406564584124654e-324;
+    const struct {
+        std::string Name;
+        TPoint3D At, Way;
+        bool AlongTheView; // Way is turned into the view's direction, its length kept
+    } Cases[] = {
+        {"a point", {40, -25, 60}, {0, 0, 0}, false},
+        {"the origin", {0, 0, 0}, {0, 0, 0}, false},
+        {"a point far out", {1e29, -3e28, 7e29}, {0, 0, 0}, false},
+        {"a point beyond every picture", {1e200, -1e200, 1e200}, {0, 0, 0}, false},
+        {"a point of tiny numbers", {Tiny, -Tiny, 3 * Tiny}, {0, 0, 0}, false},
+        {"nearly a point", {-150, 150, 0}, {1e-9, -2e-9, 3e-9}, false},
+        {"a line", {-150, -150, 0}, {100, 40, 30}, false},
+        {"a line along x", {-150, 20, 10}, {100, 0, 0}, false},
+        {"a line far out", {1e28, 2e28, -1e28}, {3e27, -1e27, 2e27}, false},
+        {"a line along the view", {10, -20, 30}, {0, 0, 0}, true},
+        {"a long line along the view", {1e6, 3e5, -2e6}, {0, 0, 0}, true},
+    };
+    for (const auto& Case : Cases)
+        for (const auto& [Alfa, Beta] : Views) {
+            TAxonometry Axes;
+            Axes.SetAxonometry(Alfa, Beta);
+            TPoint3D Way = Case.Way;
+            if (Case.AlongTheView) {
+                TOcclusion Standard;
+                Standard.SetPatch(StandardPatch);
+                Standard.SetView(Axes, PixelsPerUnit);
+                const TPoint3D K = Standard.TowardsViewer();
+                const double Length = std::max(100.0, std::fabs(Case.At.x));
+                Way = {K.x * Length, K.y * Length, K.z * Length};
+            }
+            const TPatch Patch = CollapsedPatch(Case.At, Way);
+            const std::string Where = Case.Name + " at " + std::to_string(Alfa) + "/" + std::to_string(Beta);
+            for (const double Pixels : {PixelsPerUnit, 1e6}) {
+                TOcclusion Occlusion;
+                Occlusion.SetPatch(Patch);
+                Occlusion.SetView(Axes, Pixels);
+                std::vector<TSpan> Spans;
+                int Hidden = 0;
+                for (int Family = 0; Family < 2; ++Family)
+                    for (int Line = 0; Line <= 20; ++Line) {
+                        for (int Step = 0; Step < 20; ++Step) {
+                            Occlusion.NetSpans(Family == 0, Line, Step, Spans);
+                            for (const TSpan& Span : Spans)
+                                Hidden += Span.Hidden;
+                        }
+                        for (int k = 0; k <= 160; ++k)
+                            Hidden += Occlusion.NetPointHidden(Family == 0, Line, k / 8.0);
+                    }
+                for (const TCorner Corner : {TCorner{0, 0}, TCorner{0, 1}, TCorner{1, 0}, TCorner{1, 1}})
+                    for (const TRole Role : {TRole::TangentU, TRole::TangentV}) {
+                        const TPoint3D End = Patch(Corner, TRole::Point), Vector = Patch(Corner, Role);
+                        const TPoint3D Start{End.x - Vector.x, End.y - Vector.y, End.z - Vector.z};
+                        Occlusion.TangentSpans(Corner, Start, End, Spans);
+                        for (const TSpan& Span : Spans)
+                            Hidden += Span.Hidden;
+                    }
+                EXPECT_EQ(Hidden, 0) << Where << " at " << Pixels << " pixels a unit";
+            }
+            // The picture: the classic one, or the classic one's fault.
+            std::unique_ptr<TPicture> Classic;
+            const std::string ClassicFault = FaultOf([&] { Classic = Drawn(FigureOf(Patch, {}, Alfa, Beta)); });
+            for (const THiddenLines Lines : {THiddenLines::Dim, THiddenLines::Remove})
+                for (const TSurfaceFill Surface : {TSurfaceFill::None, TSurfaceFill::Shaded}) {
+                    std::unique_ptr<TPicture> Looked;
+                    const std::string Fault
+                        = FaultOf([&] { Looked = Drawn(FigureOf(Patch, {Lines, Surface, false}, Alfa, Beta)); });
+                    EXPECT_EQ(Fault, ClassicFault) << Where;
+                    if (Fault == "no fault" && ClassicFault == "no fault" && Surface == TSurfaceFill::None) {
+                        EXPECT_TRUE(Looked->Raster == Classic->Raster) << Where << ": " << HiddenLinesName(Lines);
+                    }
+                }
+        }
 }
 
 // ---- The figure description ----
