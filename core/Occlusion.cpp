@@ -554,7 +554,20 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
     return false;
 }
 
-bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
+void TOcclusion::SetShown(double X0, double X1, double Y0, double Y1)
+{
+    ShownX0 = std::min(X0, X1), ShownX1 = std::max(X0, X1);
+    ShownY0 = std::min(Y0, Y1), ShownY1 = std::max(Y0, Y1);
+}
+
+bool TOcclusion::Shown(double X, double Y) const
+{
+    // Beyond the widest pen and the narrowing of a change by far.
+    const double Margin = 16 / Pixels;
+    return X >= ShownX0 - Margin && X <= ShownX1 + Margin && Y >= ShownY0 - Margin && Y <= ShownY1 + Margin;
+}
+
+bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position, bool OnlyShown) const
 {
     if (!Prepared)
         return false;
@@ -568,6 +581,8 @@ bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
     };
     const TVertex &A = Vertices[Index(Low)], &B = Vertices[Index(Low + 1)];
     const double X = A.X + (B.X - A.X) * f, Y = A.Y + (B.Y - A.Y) * f, D = A.Depth + (B.Depth - A.Depth) * f;
+    if (OnlyShown && !Shown(X, Y))
+        return false;
     // The cells the point lies on: it is on the mesh there.
     const int Lo = f == 0 ? Low - 1 : Low, Hi = Low;
     const TSkip Near{ConstantU ? Fixed - 1 : Lo, ConstantU ? Fixed : Hi, ConstantU ? Lo : Fixed - 1,
@@ -588,7 +603,7 @@ bool TOcclusion::NetPointHidden(bool ConstantU, int Line, double Position) const
     return HiddenAt(X, Y, D, Near, true, OwnEdge);
 }
 
-bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
+bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P, bool OnlyShown) const
 {
     if (!Prepared || !Finite(P))
         return false;
@@ -597,11 +612,13 @@ bool TOcclusion::TangentPointHidden(TCorner Corner, const TPoint3D& P) const
     const bool Near = std::hypot(P.x - C.x, P.y - C.y, P.z - C.z) <= CornerReach[Corner.u != 0][Corner.v != 0];
     const TSkip Skip = Near ? TSkip{a - 2, a + 1, b - 2, b + 1} : TSkip{1, 0, 1, 0};
     const TVertex V = Projected(P);
+    if (OnlyShown && !Shown(V.X, V.Y))
+        return false;
     return HiddenAt(V.X, V.Y, V.Depth, Skip, false, NoEdge);
 }
 
-template <class THidden>
-void TOcclusion::Split(THidden Hidden, double Length, std::vector<TSpan>& Spans) const
+template <class TProbe>
+void TOcclusion::Split(TProbe Probe, double Length, std::vector<TSpan>& Spans) const
 {
     Spans.clear();
     if (!Prepared) {
@@ -610,6 +627,9 @@ void TOcclusion::Split(THidden Hidden, double Length, std::vector<TSpan>& Spans)
     }
     const double Probes = Length * Pixels / 2;
     const int n = Probes >= 1 ? int(std::ceil(std::min(Probes, 4096.0))) : 1; // NaN too gives 1
+    // A segment whose probes are capped is looked at only where it is shown.
+    const bool OnlyShown = Probes > 4096;
+    const auto Hidden = [&Probe, OnlyShown](double t) { return Probe(t, OnlyShown); };
     bool Was = Hidden(0.0);
     double From = 0;
     for (int k = 1; k <= n; ++k) {
@@ -657,7 +677,8 @@ void TOcclusion::NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>
         Length = std::hypot(Vertices[Index(k + Per)].X - Vertices[Index(k)].X,
                             Vertices[Index(k + Per)].Y - Vertices[Index(k)].Y);
     }
-    Split([&](double t) { return NetPointHidden(ConstantU, Line, Step + t); }, Length, Spans);
+    Split([&](double t, bool OnlyShown) { return NetPointHidden(ConstantU, Line, Step + t, OnlyShown); }, Length,
+          Spans);
 }
 
 void TOcclusion::TangentSpans(TCorner Corner, TPoint3D From, TPoint3D To, std::vector<TSpan>& Spans) const
@@ -668,10 +689,10 @@ void TOcclusion::TangentSpans(TCorner Corner, TPoint3D From, TPoint3D To, std::v
         Length = std::hypot(B.X - A.X, B.Y - A.Y);
     }
     Split(
-        [&](double t) {
+        [&](double t, bool OnlyShown) {
             const TPoint3D P{From.x + (To.x - From.x) * t, From.y + (To.y - From.y) * t,
                              From.z + (To.z - From.z) * t};
-            return TangentPointHidden(Corner, P);
+            return TangentPointHidden(Corner, P, OnlyShown);
         },
         Length, Spans);
 }

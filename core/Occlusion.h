@@ -29,6 +29,7 @@
 #include "Geometry.h"
 #include "Patch.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,13 @@ public:
     // empty: nothing hidden, nothing to fill.
     void SetView(const TAxonometry& Axes, double PixelsPerUnit, bool Hiding = true, bool Filling = true);
     bool Ready() const { return Prepared; }
+    // The part of the drawing plane the picture shows (X0 to X1, Y0 to Y1;
+    // all of it until set). A segment so long that its probes are capped is
+    // probed only where its points lie in it or near it: what lies outside
+    // is not drawn, and a segment millions of pixels long, of a patch far
+    // larger than the picture or zoomed far in, then costs no more than one
+    // inside it. Shorter segments are probed whole, as before.
+    void SetShown(double X0, double X1, double Y0, double Y1);
     // Whether a point is found seen without looking at the cells where the
     // patch lies in one layer, and a look at a bucket's cells stops at the
     // first behind the point (the default). The answers are the same
@@ -72,9 +80,11 @@ public:
     // Whether the patch hides the net's point: on the curve Line (0 to 20) of
     // constant u (ConstantU) or of constant v, at Position steps along it
     // (0 to 20).
-    bool NetPointHidden(bool ConstantU, int Line, double Position) const;
+    // OnlyShown: a point outside the part shown (SetShown) counts as seen
+    // without a look at the cells.
+    bool NetPointHidden(bool ConstantU, int Line, double Position, bool OnlyShown = false) const;
     // Whether the patch hides the point P of the tangent drawn at Corner.
-    bool TangentPointHidden(TCorner Corner, const TPoint3D& P) const;
+    bool TangentPointHidden(TCorner Corner, const TPoint3D& P, bool OnlyShown = false) const;
 
     // The segment of that net curve from Position Step to Step + 1 (or of the
     // tangent from From to To) in spans of one visibility: probed at most
@@ -125,8 +135,10 @@ private:
     std::uint16_t FrontKey(double Depth) const;
     void OrderFacets();
     TVertex Projected(const TPoint3D& P) const;
-    template <class THidden>
-    void Split(THidden Hidden, double Pixels, std::vector<TSpan>& Spans) const;
+    // A segment Length units of the plane long in spans, Probe(t, OnlyShown)
+    // telling whether its point t (0 to 1) is hidden.
+    template <class TProbe>
+    void Split(TProbe Probe, double Length, std::vector<TSpan>& Spans) const;
 
     static constexpr int Side = Cells + 1;
     bool HaveTable = false;
@@ -139,6 +151,10 @@ private:
     bool Shortcuts = true;
     long double Rx = 0, Ry = 0, Rz = 0, Ux = 0, Uy = 0, Uz = 0, Kx = 0, Ky = 0, Kz = 0;
     double Pixels = 1;                // pixels per unit of the plane
+    // The part of the plane shown; whether (X, Y) lies in it or within a
+    // few pixels of it.
+    double ShownX0 = -HUGE_VAL, ShownX1 = HUGE_VAL, ShownY0 = -HUGE_VAL, ShownY1 = HUGE_VAL;
+    bool Shown(double X, double Y) const;
     double Eps = 0;                   // depths closer than this are the same
     std::vector<TVertex> Vertices;    // Side x Side
     // The cells by the buckets of a Grid x Grid division of their bounds,

@@ -120,6 +120,7 @@ void TScene::DrawLooked()
     Hiding.SetPatch(Table);
     Hiding.SetView(View.Axonometry, View.Window.ScaleX, Look.Hidden != THiddenLines::Show,
                    Look.Surface == TSurfaceFill::Shaded);
+    Hiding.SetShown(View.X1, View.X2, View.Y1, View.Y2);
     if (Look.Surface == TSurfaceFill::Shaded)
         for (const TFacet& Facet : Hiding.Facets())
             View.Target.FillPolygon(Facet.Corner, 3,

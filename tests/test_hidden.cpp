@@ -510,6 +510,53 @@ TPatch PatchOf(const std::vector<TTerm>& Terms)
 
 const std::pair<double, double> ExactViews[] = {{20, 30}, {134, 7}, {78, 61}, {300, 45}};
 
+// A segment so long that its probes are capped (zoomed far in) is probed
+// only where the picture shows it: with the whole of the patch shown, its
+// spans are those of an occlusion that knows nothing of the picture; with a
+// part of the plane far from the patch shown, every such segment is one
+// seen span, found without a look at the cells.
+TEST(HiddenLines, LongSegmentsAreProbedWhereTheyAreShown)
+{
+    const TPatch Patch = ShippedPatch("folded");
+    TAxonometry Axes;
+    Axes.SetAxonometry(20, 30);
+    const double Pixels = 2000; // every net segment more than 4 units long is capped
+    TOcclusion Whole, AllShown, NoneShown;
+    for (TOcclusion* Occlusion : {&Whole, &AllShown, &NoneShown}) {
+        Occlusion->SetPatch(Patch);
+        Occlusion->SetView(Axes, Pixels);
+    }
+    AllShown.SetShown(-1e4, 1e4, -1e4, 1e4);
+    NoneShown.SetShown(5e3, 6e3, 5e3, 6e3);
+    std::vector<TSpan> A, B, C;
+    int Cleared = 0, HiddenSpans = 0;
+    for (int Family = 0; Family < 2; ++Family)
+        for (int Line = 0; Line <= 20; ++Line)
+            for (int Step = 0; Step < 20; ++Step) {
+                Whole.NetSpans(Family == 0, Line, Step, A);
+                AllShown.NetSpans(Family == 0, Line, Step, B);
+                NoneShown.NetSpans(Family == 0, Line, Step, C);
+                const std::string Where = "family " + std::to_string(Family) + " line " + std::to_string(Line)
+                                          + " step " + std::to_string(Step);
+                ASSERT_EQ(A.size(), B.size()) << Where;
+                for (std::size_t k = 0; k < A.size(); ++k) {
+                    EXPECT_EQ(A[k].From, B[k].From) << Where;
+                    EXPECT_EQ(A[k].To, B[k].To) << Where;
+                    EXPECT_EQ(A[k].Hidden, B[k].Hidden) << Where;
+                    HiddenSpans += A[k].Hidden;
+                }
+                const bool SomeHidden = std::any_of(A.begin(), A.end(), [](const TSpan& Span) { return Span.Hidden; });
+                if (SomeHidden && C.size() == 1 && !C[0].Hidden) {
+                    ++Cleared;
+                } else if (SomeHidden) {
+                    ADD_FAILURE() << Where << ": a part hidden far from what is shown was looked at";
+                }
+            }
+    EXPECT_GT(HiddenSpans, 20) << "the fold hides nothing at this view";
+    EXPECT_GT(Cleared, 10);
+}
+
+
 // A patch folded over itself across one parameter, s, at its crest s0: the
 // picture is 1600 (s - s0)^2 across and 300 t up (t the other parameter), so
 // that the points at s and 2 s0 - s meet in the picture, and the depth rises
