@@ -275,10 +275,10 @@ TEST_F(EditorTest, UndoByKeysInEveryWindow)
     EXPECT_EQ(Commands[7], "&Redo twist z at (1, 1)");
     Commands[7] = "&Redo";
     EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
-                                     "S&tandard Patch", "E&xport Picture...", "E&xit", "&Undo", "&Redo",
-                                     "&Copy Picture", "&Edit Patch...", "&Control Panel", "&Hidden Lines",
-                                     "&Surface", "S&mooth Lines", "&Palette", "&Fit Picture to Window",
-                                     "F&ull Screen", "&Keys", "&About"}));
+                                     "S&tandard Patch", "&Export Picture...", "E&xit", "&Undo", "&Redo",
+                                     "&Copy Picture", "E&dit Patch...", "Co&ntrol Panel", "&Hidden Lines",
+                                     "Sur&face", "S&mooth Lines", "&Palette", "Fit Picture to &Window",
+                                     "Fu&ll Screen", "&Keys", "A&bout"}));
 }
 
 // Undo and Redo reach the patch's history from the fields of every window,
@@ -438,7 +438,7 @@ TEST_F(EditorTest, AClosedControlPanelComesBack)
     EXPECT_FALSE(Panel->isVisible());
     QAction* Show = nullptr;
     for (QAction* Action : View->actions())
-        if (Action->text() == "&Control Panel")
+        if (Action->text() == "Co&ntrol Panel")
             Show = Action;
     ASSERT_TRUE(Show);
     Show->trigger();
@@ -448,7 +448,7 @@ TEST_F(EditorTest, AClosedControlPanelComesBack)
         if (Menu->text() == "&View")
             for (QAction* Action : Menu->menu()->actions())
                 InMenuBar << Action->text();
-    EXPECT_TRUE(InMenuBar.contains("&Control Panel"));
+    EXPECT_TRUE(InMenuBar.contains("Co&ntrol Panel"));
 }
 
 // Help > Keys names every key and mouse action of every window, and says

@@ -1,6 +1,6 @@
 // The view window: what it paints is the raster, pixel for pixel; each angle
-// step redraws into the one raster and shows it; and the viewer does not grow
-// with the steps.
+// step redraws into the one raster and shows it; the viewer does not grow
+// with the steps; and every menu's access letters choose one item each.
 #include "Headless.h"
 #include "ProgramFixture.h"
 
@@ -11,8 +11,13 @@
 #include <QBackingStore>
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -222,6 +227,88 @@ TEST_F(StepTest, ResidentMemoryDoesNotGrowWithTheSteps)
     EXPECT_LE(StatusKiB("VmHWM"), PeakAfterFirst + MarginKiB);
     EXPECT_LE(StatusKiB("VmRSS"), NowAfterFirst + MarginKiB);
     EXPECT_TRUE(Errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The access letter of a menu's item: the character after a single '&'
+// ("&&" is an ampersand shown), in lower case; none is '\0'.
+QChar AccessLetter(const QString& Text)
+{
+    for (int K = 0; K + 1 < Text.size(); ++K) {
+        if (Text[K] != '&')
+            continue;
+        if (Text[K + 1] != '&')
+            return Text[K + 1].toLower();
+        ++K;
+    }
+    return QChar();
+}
+
+// The items of one menu (or menu bar, or context menu), separators left
+// out: each has an access letter, and no two the same, so that a letter
+// always chooses its item at once. Where: the menu's name, for failures.
+void ExpectUniqueLetters(const QList<QAction*>& Items, const QString& Where)
+{
+    std::map<QChar, QString> Taken;
+    for (const QAction* Item : Items) {
+        if (Item->isSeparator())
+            continue;
+        const QChar Letter = AccessLetter(Item->text());
+        EXPECT_FALSE(Letter.isNull()) << Where.toStdString() << ": " << Item->text().toStdString();
+        const auto [At, New] = Taken.emplace(Letter, Item->text());
+        EXPECT_TRUE(New) << Where.toStdString() << ": " << Item->text().toStdString() << " and "
+                         << At->second.toStdString() << " both use " << QString(Letter).toStdString();
+    }
+}
+
+// The table's own check, on menus made for it: a clash and a missing letter
+// are found, "&&" is no letter.
+TEST(MenuLetterCheck, FindsClashesAndMissingLetters)
+{
+    QAction Export("E&xport Picture..."), Exit("E&xit"), Plain("Copy"), Amp("Save && &Close"), Sep;
+    Sep.setSeparator(true);
+    EXPECT_EQ(AccessLetter("Save && &Close"), QChar('c'));
+    EXPECT_TRUE(AccessLetter("Tom && Jerry").isNull());
+    ::testing::TestPartResultArray Results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter Reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &Results);
+        ExpectUniqueLetters({&Export, &Exit, &Sep, &Plain, &Amp}, "File");
+    }
+    ASSERT_EQ(Results.size(), 2);
+    EXPECT_NE(std::string(Results.GetTestPartResult(0).message()).find("both use x"), std::string::npos);
+    EXPECT_NE(std::string(Results.GetTestPartResult(1).message()).find("File: Copy"), std::string::npos);
+}
+
+class MenuLetters : public ::testing::Test, protected TProgram {};
+
+// Every menu of the panel's menu bar, each of their submenus, the menu bar's
+// titles and the view window's context menu, which holds every command:
+// each item's letter chooses it alone.
+TEST_F(MenuLetters, EachMenusLettersAreUnique)
+{
+    auto* const Bar = Panel->findChild<QMenuBar*>();
+    ASSERT_TRUE(Bar);
+    ExpectUniqueLetters(Bar->actions(), "the menu bar");
+    int Menus = 0;
+    std::function<void(QMenu*)> Check = [&](QMenu* Menu) {
+        ++Menus;
+        ExpectUniqueLetters(Menu->actions(), Menu->title());
+        for (QAction* Item : Menu->actions())
+            if (Item->menu())
+                Check(Item->menu());
+    };
+    for (QAction* Title : Bar->actions())
+        Check(Title->menu());
+    EXPECT_EQ(Menus, 7); // File, Edit, View, Hidden Lines, Surface, Palette, Help
+    ASSERT_EQ(View->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ExpectUniqueLetters(View->actions(), "the context menu");
+    // Undo and Redo name their step, and keep their letters.
+    Viewer->Model().Session().SetCoordinate({{1, 1}, TRole::Twist, 2}, 5);
+    ExpectUniqueLetters(View->actions(), "the context menu with a step to undo");
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
             Make("Save Patch &As...", QKeySequence("Ctrl+Shift+S"), &TCommands::SavePatchAs),
             Make("S&tandard Patch", QKeySequence(), &TCommands::UseStandardPatch),
             nullptr,
-            Make("E&xport Picture...", QKeySequence("Ctrl+Shift+E"), &TCommands::ExportPicture),
+            Make("&Export Picture...", QKeySequence("Ctrl+Shift+E"), &TCommands::ExportPicture),
             nullptr,
             Make("E&xit", QKeySequence("Ctrl+Q"), &TCommands::Exit)};
 
@@ -43,7 +43,7 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
     Redo = Make("&Redo", QKeySequence(), [this] { Model.Call([this] { Model.Session().Redo(); }); });
     Redo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     Edit = {Undo, Redo, nullptr, Make("&Copy Picture", QKeySequence::Copy, &TCommands::CopyPicture),
-            Make("&Edit Patch...", QKeySequence("Ctrl+E"), &TCommands::EditPatch)};
+            Make("E&dit Patch...", QKeySequence("Ctrl+E"), &TCommands::EditPatch)};
 
     Palettes = new QActionGroup(this);
     for (const auto& [Text, Palette] : {std::pair{"&Default Colours", &DefaultPalette},
@@ -53,7 +53,7 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Palettes->addAction(Choice);
     }
 
-    View = {Make("&Control Panel", QKeySequence(), &TCommands::ShowControlPanel)};
+    View = {Make("Co&ntrol Panel", QKeySequence(), &TCommands::ShowControlPanel)};
 
     // The picture's look, as the renderer's --hidden, --surface and --smooth
     // draw it.
@@ -84,14 +84,14 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Model.Call([this, On] { Model.Session().SetSmooth(On); });
         ShowLook();
     });
-    Fit = Toggle("&Fit Picture to Window", QKeySequence(), [this](bool On) {
+    Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
         ShowLook();
     });
-    Full = Toggle("F&ull Screen", QKeySequence(Qt::Key_F11), [this](bool On) { emit FullScreen(On); });
+    Full = Toggle("Fu&ll Screen", QKeySequence(Qt::Key_F11), [this](bool On) { emit FullScreen(On); });
 
     Help = {Make("&Keys", QKeySequence::HelpContents, &TCommands::ShowKeys),
-            Make("&About", QKeySequence(), &TCommands::ShowAbout)};
+            Make("A&bout", QKeySequence(), &TCommands::ShowAbout)};
 
     AskFileName = [](QWidget* Owner, const QString& Title, const QString& Folder, const QString& Filters,
                      QString& Filter, bool Save) {
@@ -129,7 +129,7 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Menus[2] = Fill(Bar->addMenu("&View"), View);
     Menus[2]->addSeparator();
     Fill(Menus[2]->addMenu("&Hidden Lines"), HiddenLines->actions());
-    Fill(Menus[2]->addMenu("&Surface"), Surfaces->actions());
+    Fill(Menus[2]->addMenu("Sur&face"), Surfaces->actions());
     Menus[2]->addAction(Smooth);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
     Menus[2]->addSeparator();
