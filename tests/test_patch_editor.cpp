@@ -472,6 +472,29 @@ TEST(Keys, EveryKeyAndMouseActionIsNamed)
     }
 }
 
+// Help > Keys says what the looks show: dim hidden lines dashed and lighter,
+// the shaded surface's warm and cool sides with the palette's tints, smooth
+// lines and a picture fitted to the window.
+TEST(Keys, TheLooksAreExplained)
+{
+    for (const TPalette* Colours : {&DefaultPalette, &SafePalette}) {
+        const bool Safe = Colours == &SafePalette;
+        const QString Text = TCommands::KeysText(*Colours);
+        for (const char* Part : {"Dim draws the parts of the net and of the tangents",
+                                 "that the patch itself hides dashed and lighter", "Remove leaves them out",
+                                 "Shaded fills the patch",
+                                 "(warm) where the side from which u turns to v counter-clockwise faces you",
+                                 "(cool) where the other side does", "Smooth Lines draws the lines anti-aliased",
+                                 "Fit Picture to Window gives the picture the window's size"})
+            EXPECT_TRUE(Text.contains(Part)) << Part;
+        const auto Swatch = [](TColour C, const char* Name) {
+            return QString("background-color:%1\">&nbsp;%2&nbsp;").arg(QColor(C.Red, C.Green, C.Blue).name(), Name);
+        };
+        EXPECT_TRUE(Text.contains(Swatch(Colours->FrontSide, Safe ? "yellow" : "sand"))) << Text.toStdString();
+        EXPECT_TRUE(Text.contains(Swatch(Colours->BackSide, Safe ? "sky blue" : "grey"))) << Text.toStdString();
+    }
+}
+
 // Before the first Start nothing is drawn: the patch in use changes, and
 // Start then draws it.
 TEST(PatchBeforeStart, StartDrawsThePatchInUse)

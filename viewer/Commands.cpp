@@ -408,13 +408,29 @@ QString TCommands::KeysText(const TPalette& Colours)
                 "undo; Undo and Redo work in every field.")
             .arg(Colour(Colours.Net, "blue"), Colour(Colours.TangentU, Safe ? "bluish green" : "dark green"),
                  Colour(Colours.TangentV, Safe ? "vermillion" : "dark red"));
+    // The sides' tints are light: shown as swatches behind their names.
+    const auto Tint = [](TColour C, const char* Name) {
+        return QString("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>")
+            .arg(QColor(C.Red, C.Green, C.Blue).name(), Name);
+    };
+    const QString Looks =
+        QString("<b>The looks</b> (View menu). Hidden Lines: Dim draws the parts of the net and of the "
+                "tangents<br>that the patch itself hides dashed and lighter; Remove leaves them out.<br>"
+                "Surface: Shaded fills the patch, lit from the viewer, each side in its own tint:<br>"
+                "%1 (warm) where the side from which u turns to v counter-clockwise faces you,<br>"
+                "%2 (cool) where the other side does, so that a fold shows which side is in front.<br>"
+                "Smooth Lines draws the lines anti-aliased, with soft edges.<br>"
+                "Fit Picture to Window gives the picture the window's size, drawn again at each resize,<br>"
+                "always showing the whole of the world window chosen.")
+            .arg(Tint(Colours.FrontSide, Safe ? "yellow" : "sand"),
+                 Tint(Colours.BackSide, Safe ? "sky blue" : "grey"));
     return QString("<table><tr><td valign=\"top\" style=\"padding-right:16px\">%1</td>"
-                   "<td valign=\"top\">%2</td></tr></table><p>%3</p>")
-        .arg(Left, Right, Picture);
+                   "<td valign=\"top\">%2</td></tr></table><p>%3</p><p>%4</p>")
+        .arg(Left, Right, Picture, Looks);
 }
 
-// Every key and mouse action of every window, and how to read the picture's
-// tangents.
+// Every key and mouse action of every window, how to read the picture's
+// tangents, and what the looks show.
 void TCommands::ShowKeys()
 {
     QDialog Box(Owner());

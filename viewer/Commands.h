@@ -32,7 +32,8 @@ public:
     void FillMenuBar(QMenuBar* Menus);
     QList<QAction*> ContextActions() const;
     // Help > Keys: every key and mouse action of every window, as tables,
-    // and the colours and directions of the picture's tangents.
+    // the colours and directions of the picture's tangents, and what the
+    // looks show: dim hidden lines, the shaded sides, smooth lines, fitting.
     static QString KeysText(const TPalette& Colours);
 
     // Asks for a file to open (Save false) or to save to: its name, or an
