@@ -6,13 +6,18 @@
 
 #include "core/Picture.h"
 #include "toolkit/SpinEdit.h"
+#include "viewer/Commands.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -309,6 +314,86 @@ TEST_F(MenuLetters, EachMenusLettersAreUnique)
     // Undo and Redo name their step, and keep their letters.
     Viewer->Model().Session().SetCoordinate({{1, 1}, TRole::Twist, 2}, 5);
     ExpectUniqueLetters(View->actions(), "the context menu with a step to undo");
+}
+
+} // namespace
+
+namespace {
+
+// Every dialog that opens while it lives, seen from inside the dialog's own
+// event loop: its title, owner and frame, and the screen's room; then it is
+// closed as Escape closes it.
+class TDialogWatcher {
+public:
+    struct TSeen {
+        QString Title;
+        QWidget* Owner;
+        QRect Frame;
+        QRect Screen;
+    };
+    std::vector<TSeen> Seen;
+
+    TDialogWatcher()
+    {
+        QObject::connect(&Watcher, &QTimer::timeout, [this] {
+            auto* const Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!Dialog || !Dialog->isVisible())
+                return;
+            Seen.push_back({Dialog->windowTitle(), Dialog->parentWidget(), Dialog->frameGeometry(),
+                            Dialog->screen()->availableGeometry()});
+            Dialog->reject();
+        });
+        Watcher.start(5);
+    }
+
+private:
+    QTimer Watcher;
+};
+
+class PanelDialogs : public ::testing::Test, protected TProgram {};
+
+// The panel's commands open their dialogs over the view window, which they
+// belong to, centred on it as far as the screen allows: the panel is smaller
+// than they are, and a dialog centred on it would be pushed into the
+// screen's corner.
+TEST_F(PanelDialogs, OpenCentredOnTheViewWindow)
+{
+    Viewer->Model().Session().SetCoordinate({{1, 1}, TRole::Twist, 2}, 5); // for the question
+    TDialogWatcher Dialogs;
+    TCommands& Commands = Viewer->Commands();
+    const std::pair<const char*, std::function<void()>> Cases[] = {
+        {"Open Patch", [&] { Commands.OpenPatch(); }},
+        {"Save Patch As", [&] { Commands.SavePatchAs(); }},
+        {"Export Picture", [&] { Commands.ExportPicture(); }},
+        {"Kivotel - Keys", [&] { Commands.ShowKeys(); }},
+        {"About Kivotel", [&] { Commands.ShowAbout(); }},
+        {"Kivotel", [&] { Commands.UseStandardPatch(); }}, // unsaved changes: the question
+    };
+    for (const auto& [Title, Command] : Cases) {
+        SCOPED_TRACE(Title);
+        Panel->activateWindow();
+        QApplication::setActiveWindow(Panel);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Panel));
+        Dialogs.Seen.clear();
+        Command();
+        ASSERT_EQ(Dialogs.Seen.size(), 1u);
+        const TDialogWatcher::TSeen& Seen = Dialogs.Seen[0];
+        EXPECT_EQ(Seen.Title, Title);
+        EXPECT_EQ(Seen.Owner, View);
+        // Centred on the view window's client area, then moved in where it
+        // would leave the screen; within the few pixels by which the window
+        // system's frame shifts it.
+        QRect Want(QPoint(), Seen.Frame.size());
+        Want.moveCenter(View->geometry().center());
+        Want.moveLeft(std::max(std::min(Want.left(), Seen.Screen.right() + 1 - Want.width()), Seen.Screen.left()));
+        Want.moveTop(std::max(std::min(Want.top(), Seen.Screen.bottom() + 1 - Want.height()), Seen.Screen.top()));
+        EXPECT_LE((Seen.Frame.topLeft() - Want.topLeft()).manhattanLength(), 4)
+            << "at " << Seen.Frame.x() << ", " << Seen.Frame.y() << " (" << Seen.Frame.width() << " x "
+            << Seen.Frame.height() << "), not " << Want.x() << ", " << Want.y() << "; the view window at "
+            << View->geometry().x() << ", " << View->geometry().y();
+    }
+    EXPECT_TRUE(Patch().IsModified()); // the question was cancelled
+    EXPECT_TRUE(Errors.empty());
 }
 
 } // namespace

@@ -152,12 +152,14 @@ QList<QAction*> TCommands::ContextActions() const
     return Actions;
 }
 
-// The window the command came from: the active one, else the view window.
+// The window the command came from: the active one, but for the panel,
+// whose dialogs are larger than it is (centred on it, they would be pushed
+// into the screen's corner): those belong to the view window, over which
+// they make sense. With no window active, the view window.
 QWidget* TCommands::Owner() const
 {
-    if (QWidget* const Active = QApplication::activeWindow())
-        return Active;
-    return Panel && Panel->isVisible() ? Panel : ViewWindow;
+    QWidget* const Active = QApplication::activeWindow();
+    return Active && Active != Panel ? Active : ViewWindow;
 }
 
 // Undo and Redo name the step they would take: "Undo point x at (0, 0)".
