@@ -236,8 +236,8 @@ void TCommands::OpenPatch()
         OpenPatchFile(FileName);
 }
 
-// The file is read whole before the patch in use is set aside, so a file
-// that cannot be read costs nothing.
+// The file is read whole, and its patch tried, before the patch in use is
+// set aside, so a file that cannot be read or drawn costs nothing.
 void TCommands::OpenPatchFile(const QString& FileName)
 {
     const TFigureFormat Format = FigureFormat(FileName.toStdString());
@@ -246,18 +246,25 @@ void TCommands::OpenPatchFile(const QString& FileName)
         return;
     }
     TPatchDocument Document;
-    if (!Model.Call([&] { Document = ReadPatchFile(FileName.toStdString()); }) || !MaySetAside())
+    if (!Model.Call([&] {
+            Document = ReadPatchFile(FileName.toStdString());
+            Model.Session().CheckPatch(Document.Patch, FileName.toStdString());
+        }) || !MaySetAside())
         return;
     Model.Call([&] { Model.Session().OpenPatch(Document, FileName.toStdString()); });
 }
 
-// The figure is read whole first; then its patch becomes the patch in use
+// The figure is read whole, and its patch tried at the view it would be
+// shown at, first; then its patch becomes the patch in use
 // (one with no file of its own), its view goes into the panel's fields, and
 // Start draws it.
 void TCommands::OpenFigureFile(const QString& FileName)
 {
     TFigure Figure;
-    if (!Model.Call([&] { Figure = ReadFigureFile(FileName.toStdString()); }) || !MaySetAside())
+    if (!Model.Call([&] {
+            Figure = ReadFigureFile(FileName.toStdString());
+            Model.Session().CheckFigure(Figure, FileName.toStdString());
+        }) || !MaySetAside())
         return;
     Model.Call([&] { Model.Session().OpenFigure(Figure, FileName.toStdString()); });
 }
