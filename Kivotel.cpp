@@ -8,7 +8,8 @@
 
 int main(int argc, char* argv[])
 {
-    // Help and the version even where no display can be reached.
+    // Help, the version and a refusal of the command line even where no
+    // display can be reached.
     QStringList Given;
     for (int k = 1; k < argc; ++k)
         Given.append(QString::fromLocal8Bit(argv[k]));

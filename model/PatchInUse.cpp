@@ -6,12 +6,6 @@
 
 namespace {
 
-double& Coordinate(TPatch& Patch, TCoordinate At)
-{
-    TPoint3D& Vector = Patch(At.Corner, At.Role);
-    return At.Axis == 0 ? Vector.x : At.Axis == 1 ? Vector.y : Vector.z;
-}
-
 std::string Where(TCorner Corner)
 {
     return "(" + std::to_string(Corner.u) + ", " + std::to_string(Corner.v) + ")";
@@ -23,6 +17,17 @@ bool SameBits(const TPoint3D& A, const TPoint3D& B)
 }
 
 } // namespace
+
+double& CoordinateIn(TPatch& Patch, TCoordinate At)
+{
+    TPoint3D& Vector = Patch(At.Corner, At.Role);
+    return At.Axis == 0 ? Vector.x : At.Axis == 1 ? Vector.y : Vector.z;
+}
+
+double CoordinateIn(const TPatch& Patch, TCoordinate At)
+{
+    return CoordinateIn(const_cast<TPatch&>(Patch), At);
+}
 
 const char* RoleName(TRole Role)
 {
@@ -37,7 +42,7 @@ double SteppedCoordinate(double From, int Steps)
 
 double TPatchInUse::Value(TCoordinate At) const
 {
-    return Coordinate(const_cast<TPatch&>(Document.Patch), At);
+    return CoordinateIn(Document.Patch, At);
 }
 
 std::string BaseName(const std::string& Path)
@@ -78,7 +83,7 @@ void TPatchInUse::Set(TCoordinate At, double NewValue, bool Continuing)
     Step.JoinKey = Step.Text;
     Step.Before = Document.Patch;
     Step.After = Document.Patch;
-    Coordinate(Step.After, At) = NewValue;
+    CoordinateIn(Step.After, At) = NewValue;
     History.Push(Step, Continuing);
     Take(Step.After);
     Tell(StateChanged);

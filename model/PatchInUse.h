@@ -16,6 +16,10 @@ struct TCoordinate {
     int Axis; // 0 x, 1 y, 2 z
 };
 
+// One coordinate of a patch.
+double& CoordinateIn(TPatch& Patch, TCoordinate At);
+double CoordinateIn(const TPatch& Patch, TCoordinate At);
+
 // What one step of Up or Down, or a notch of the wheel, adds to a
 // coordinate typed in or takes from it.
 constexpr double CoordinateStep = 10;

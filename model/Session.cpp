@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "core/ErrorText.h"
 #include "core/FixedText.h"
 #include "core/FloatMath.h"
 #include "core/TextToFloat.h"
@@ -14,6 +15,13 @@ namespace {
 // The horizontal angle goes round the full turn, as turning by hand does;
 // the vertical one stays within a quarter.
 const TWholeNumberRules AngleBoxes[2] = {{1, 359, 5}, {1, 89, 5}};
+
+// An angle of a figure (the renderer draws any) as an angle box holds it:
+// the nearest whole degree.
+std::u16string WholeDegrees(double Value)
+{
+    return TWholeNumberRules::TextOf(int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0))));
+}
 
 } // namespace
 
@@ -329,7 +337,7 @@ void TSession::RestoreStartupView()
 
 // ---- The patch in use ----
 
-void TSession::TryPatch(const TPatch& Patch)
+TViewSettings TSession::PanelView() const
 {
     TViewSettings View{double(AngleShown(TAngle::Alfa)), double(AngleShown(TAngle::Beta)), 0, 0, 0};
     if (!WorldWindowShown(View.X1, View.X2, View.Y1)) {
@@ -337,6 +345,22 @@ void TSession::TryPatch(const TPatch& Patch)
         View.X2 = Picture.Scene.View.X2;
         View.Y1 = Picture.Scene.View.Y1;
     }
+    return View;
+}
+
+bool TSession::Draws(const TViewSettings& View, const TPatch& Patch)
+{
+    try {
+        DrawView(Trial, View, Patch);
+        return true;
+    } catch (const EFloatError&) {
+        return false;
+    }
+}
+
+void TSession::TryPatch(const TPatch& Patch)
+{
+    const TViewSettings View = PanelView();
     std::exception_ptr Fault;
     try {
         DrawView(Trial, View, Patch);
@@ -345,14 +369,24 @@ void TSession::TryPatch(const TPatch& Patch)
         Fault = std::current_exception();
     }
     // A view that cannot be drawn whatever the patch is not the patch's
-    // fault: the change is taken, and Start reports the view's fault as it
-    // always has.
-    try {
-        DrawView(Trial, View, InUse.Patch());
-    } catch (const EFloatError&) {
+    // fault: the change is taken, and Start reports the view's fault.
+    if (!Draws(View, InUse.Patch()))
         return;
-    }
     std::rethrow_exception(Fault);
+}
+
+std::string TSession::WhyUndrawable(const TViewSettings& View, const TPatch& Base, const TPatch& Patch)
+{
+    for (const TCorner Corner : {TCorner{0, 0}, TCorner{1, 0}, TCorner{0, 1}, TCorner{1, 1}})
+        for (const TRole Role : {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist})
+            for (int Axis = 0; Axis < 3; ++Axis) {
+                const TCoordinate At{Corner, Role, Axis};
+                TPatch One = Base;
+                CoordinateIn(One, At) = CoordinateIn(Patch, At);
+                if (!Draws(View, One))
+                    return UndrawableValueText(At, CoordinateIn(Patch, At));
+            }
+    return "its values are too large to draw together";
 }
 
 void TSession::SetCoordinate(TCoordinate At, double Value, bool Continuing)
@@ -361,9 +395,12 @@ void TSession::SetCoordinate(TCoordinate At, double Value, bool Continuing)
     if (std::memcmp(&Old, &Value, sizeof Old) == 0)
         return;
     TPatch Tried = InUse.Patch();
-    TPoint3D& Vector = Tried(At.Corner, At.Role);
-    (At.Axis == 0 ? Vector.x : At.Axis == 1 ? Vector.y : Vector.z) = Value;
-    TryPatch(Tried);
+    CoordinateIn(Tried, At) = Value;
+    try {
+        TryPatch(Tried);
+    } catch (const EFloatError&) {
+        throw ERefusedValue(RefusedValueText(At, Value, Old));
+    }
     InUse.Set(At, Value, Continuing);
     PatchEdited();
 }
@@ -397,8 +434,18 @@ void TSession::Redo()
     PatchEdited();
 }
 
+void TSession::CheckPatch(const TPatch& Patch, const std::string& FileName)
+{
+    const TViewSettings View = PanelView();
+    if (Draws(View, Patch) || !Draws(View, InUse.Patch()))
+        return;
+    throw EPatchFileError(PlainText(FileName) + ": " + WhyUndrawable(View, InUse.Patch(), Patch));
+}
+
 void TSession::OpenPatch(const TPatchDocument& Document, const std::string& FromFile)
 {
+    if (!FromFile.empty())
+        CheckPatch(Document.Patch, FromFile);
     InUse.Open(Document, FromFile);
     PatchEdited();
 }
@@ -419,8 +466,26 @@ void TSession::OpenFigure(const TFigure& Figure)
     OpenFigure(Figure, std::string());
 }
 
+void TSession::CheckFigure(const TFigure& Figure, const std::string& FileName)
+{
+    // The view as OpenFigure shows it: the angles in whole degrees, the
+    // window at the raster's size.
+    const TViewSettings& Own = Figure.View;
+    const TWindowChoice Chosen{Own.X1, Own.X2, Own.Y1, Figure.Width, Figure.Height};
+    TWindowChoice Shown = Chosen;
+    FitWindow(Chosen, Picture.Raster.Width(), Picture.Raster.Height(), Shown);
+    const TViewSettings View{double(AngleRules(TAngle::Alfa).ValueOf(WholeDegrees(Own.Alfa))),
+                             double(AngleRules(TAngle::Beta).ValueOf(WholeDegrees(Own.Beta))), Shown.X1, Shown.X2,
+                             Shown.Y1};
+    if (Draws(View, Figure.Patch.Patch) || !Draws(View, StandardPatch))
+        return;
+    const std::string Why = WhyUndrawable(View, StandardPatch, Figure.Patch.Patch);
+    throw EFigureError(FileName.empty() ? "the figure's patch: " + Why : PlainText(FileName) + ": " + Why);
+}
+
 void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
 {
+    CheckFigure(Figure, FromFile);
     InUse.Open(Figure.Patch, std::string(), FromFile.empty() ? Figure.Patch.Title : BaseName(FromFile));
     Tell(&TSessionObserver::PatchChanged);
     Tell(&TSessionObserver::PatchStateChanged);
@@ -435,11 +500,8 @@ void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
     FitWindow(Chosen, Picture.Raster.Width(), Picture.Raster.Height(), Shown);
     // The angle boxes hold whole degrees: a figure drawn at other angles by
     // the renderer comes back at the nearest ones.
-    const auto Whole = [](double Value) {
-        return TWholeNumberRules::TextOf(int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0))));
-    };
-    Angles[int(TAngle::Alfa)] = Whole(View.Alfa);
-    Angles[int(TAngle::Beta)] = Whole(View.Beta);
+    Angles[int(TAngle::Alfa)] = WholeDegrees(View.Alfa);
+    Angles[int(TAngle::Beta)] = WholeDegrees(View.Beta);
     Tell(&TSessionObserver::AnglesChanged);
     // Its look, at the size the window gives the picture.
     if (Figure.Look != Picture.Scene.Look) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "PatchInUse.h"
+#include "PatchRefusal.h"
 #include "WholeNumberBox.h"
 #include "core/Figure.h"
 #include "core/MapTarget.h"
@@ -133,14 +134,23 @@ public:
     const TPatchInUse& Patch() const { return InUse; }
     // Each change of the patch draws it at once once Start has drawn. A value
     // with which the patch cannot be drawn (at the angles and the world
-    // window the panel shows) is refused: the fault is raised, and nothing
-    // changes, nothing goes into the history.
+    // window the panel shows) is refused: ERefusedValue names the field, the
+    // value and the one kept (PatchRefusal.h), and nothing changes, nothing
+    // goes into the history.
     void SetCoordinate(TCoordinate At, double Value, bool Continuing = false);
     void PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector);
     void SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To);
     void Undo();
     void Redo();
+    // A patch read from the file FromFile (none for the standard patch) is
+    // checked first, as CheckPatch checks it.
     void OpenPatch(const TPatchDocument& Document, const std::string& FromFile);
+    // A patch read from the file FileName, refused as the editor refuses a
+    // value when it cannot be drawn at the angles and the world window the
+    // panel shows: EPatchFileError names the file and the first value that
+    // cannot be drawn (in the patch in use, in the editor's order), or says
+    // that its values cannot be drawn together. Nothing changes.
+    void CheckPatch(const TPatch& Patch, const std::string& FileName);
     void UseStandardPatch();
     // Throws EPatchFileError when the file cannot be written.
     void SavePatchAs(const std::string& FileName);
@@ -148,8 +158,16 @@ public:
     // view in the boxes and fields, and the figure drawn as Start draws it.
     // The patch is shown under the figure file's name (FromFile, when
     // given), else under its own title.
+    // A figure whose patch cannot be drawn at the view it is opened at is
+    // refused, as CheckFigure refuses it.
     void OpenFigure(const TFigure& Figure);
     void OpenFigure(const TFigure& Figure, const std::string& FromFile);
+    // A figure read from the file FileName (none: a link's), refused when
+    // its patch cannot be drawn at the view OpenFigure would show: as
+    // CheckPatch does, but at that view and with the standard patch as the
+    // one values are tried in, EFigureError names the file and the value.
+    // Nothing changes.
+    void CheckFigure(const TFigure& Figure, const std::string& FileName);
 
     // ---- The palette ----
     const TPalette& Palette() const { return Picture.Scene.Palette; }
@@ -213,10 +231,19 @@ private:
     // The patch and its file state changed: told to observers, then drawn.
     void PatchEdited();
     void SetAngleTexts(int Alfa, int Beta);
+    // The view as the panel shows it: its angles, and its world window as
+    // the fields hold it (as last stored where a field holds no number).
+    TViewSettings PanelView() const;
+    // Whether Patch can be drawn at View, on the trial target.
+    bool Draws(const TViewSettings& View, const TPatch& Patch);
     // Draws Patch on the trial target with the view as the panel shows it;
     // raises the fault it would raise on the picture, unless the view
     // cannot be drawn with the patch in use either.
     void TryPatch(const TPatch& Patch);
+    // Why Patch cannot be drawn at View, where Base can: the first of its
+    // values that cannot be drawn in Base alone, in the editor's order
+    // (UndrawableValueText), or that its values cannot be together.
+    std::string WhyUndrawable(const TViewSettings& View, const TPatch& Base, const TPatch& Patch);
     void Tell(void (TSessionObserver::*Event)());
     // The scene's picture drawn again onto the raster, smoothed when asked.
     void DrawPicture();

@@ -48,33 +48,48 @@ TEST(CommandLine, ReadsEachForm)
     }
 }
 
-// Before Qt has taken out its options, which it takes with one dash or two,
-// some with a value: help and the version are answered, all else waits.
-TEST(CommandLine, AnswersHelpBeforeQtHasItsOptions)
+// Before Qt has taken out its options, which it takes wherever they stand,
+// with one dash or two, some with a value: everything is answered, Qt's
+// options passed over, so that no refusal waits for a display.
+TEST(CommandLine, ReadsTheArgumentsBeforeQtHasItsOptions)
 {
     using A = TCommandLine::TAction;
     const struct {
         QStringList Arguments;
         A Action;
+        QString File;
+        const char* Text; // a part of the text printed
     } Cases[] = {
-        {{"-platform", "offscreen", "--help"}, A::PrintHelp},
-        {{"--style", "fusion", "--version"}, A::PrintVersion},
-        {{"--platform", "offscreen", "a.json"}, A::Run},
-        {{"-style", "fusion", "a.json", "b.json"}, A::Run}, // counted once Qt has its options
-        {{"--no-such-option"}, A::Run},
-        {{"--", "--help"}, A::Run},
+        {{"-platform", "offscreen", "--help"}, A::PrintHelp, "", "usage: kivotel"},
+        {{"--style", "fusion", "--version"}, A::PrintVersion, "", "kivotel "},
+        {{"--platform", "offscreen", "a.json"}, A::Run, "a.json", ""},
+        {{"a.json", "-qwindowtitle", "b.json", "-reverse"}, A::Run, "a.json", ""}, // a title, not a file
+        {{"-style=fusion", "--stylesheet", "s.qss", "-display", ":0", "a.json"}, A::Run, "a.json", ""},
+        {{"-qmljsdebugger=port:1", "--nograb", "-name", "n", "-visual", "33", "a.json"}, A::Run, "a.json", ""},
+        {{"--", "-reverse"}, A::Run, "", ""},                   // Qt's, even after --
+        {{"-style", "--help"}, A::Run, "", ""},                 // a style's name
+        {{"--", "--help"}, A::Run, "--help", ""},
+        {{"-style", "fusion", "a.json", "b.json"}, A::Refuse, "", "kivotel: one patch file at most, not 2\nusage:"},
+        {{"--no-such-option"}, A::Refuse, "", "kivotel: unknown option '--no-such-option'\nusage:"},
+        {{"-platform", "offscreen", "-sync"}, A::Refuse, "", "unknown option '-sync'"},
+        {{"---style", "fusion"}, A::Refuse, "", "unknown option '---style'"},
+        {{"a.json", "-platform"}, A::Refuse, "", "kivotel: option '-platform' needs a value\nusage:"},
+        {{"--help", "-platform"}, A::PrintHelp, "", "usage: kivotel"},
+        {{"-x", "--help"}, A::Refuse, "", "unknown option '-x'"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Arguments.join(' ').toStdString());
         const TCommandLine Line = ReadCommandLine(Case.Arguments, true);
         EXPECT_EQ(Line.Action, Case.Action);
         EXPECT_FALSE(Line.ResetSettings);
-        EXPECT_TRUE(Line.PatchFile.isEmpty());
+        EXPECT_EQ(Line.PatchFile, Case.File);
+        EXPECT_TRUE(Line.Text.contains(Case.Text)) << Line.Text.toStdString();
     }
 }
 
 // The program itself: each answer on its stream with its status, and the
-// other stream empty (Qt may warn on standard error before a refusal).
+// other stream empty; where no display can be reached, as every answer and
+// refusal comes before one is needed.
 TEST(CommandLine, TheProgramAnswersAndEnds)
 {
     const struct {
@@ -86,14 +101,18 @@ TEST(CommandLine, TheProgramAnswersAndEnds)
         {{"--help"}, 0, "usage: kivotel [Qt options] [--reset-settings] [--] [PATCH-FILE]\n", ""},
         {{"-platform", "offscreen", "--version"}, 0, "kivotel " KIVOTEL_VERSION "\n", ""},
         {{"--no-such-option"}, 2, "", "kivotel: unknown option '--no-such-option'\nusage: kivotel"},
+        {{"--bogus", "-platform", "xcb"}, 2, "", "kivotel: unknown option '--bogus'\nusage: kivotel"},
         {{"--platform", "offscreen", "a.json", "b.json"}, 2, "", "kivotel: one patch file at most, not 2\n"},
+        {{"a.json", "-style", "fusion", "b.json"}, 2, "", "kivotel: one patch file at most, not 2\n"},
+        {{"a.json", "-display"}, 2, "", "kivotel: option '-display' needs a value\n"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Arguments.join(' ').toStdString());
         QProcess Program;
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert("QT_QPA_PLATFORM", Case.Status == 0 ? "xcb" : "offscreen");
-        Environment.insert("DISPLAY", ":9999"); // help and the version need none
+        Environment.insert("QT_QPA_PLATFORM", "xcb");
+        Environment.insert("DISPLAY", ":9999"); // none is needed
+        Environment.remove("WAYLAND_DISPLAY");
         Program.setProcessEnvironment(Environment);
         Program.start(KIVOTEL_VIEWER, Case.Arguments);
         ASSERT_TRUE(Program.waitForFinished(30000));

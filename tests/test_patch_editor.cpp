@@ -277,10 +277,10 @@ TEST_F(EditorTest, UndoByKeysInEveryWindow)
     EXPECT_EQ(Commands[7], "&Redo twist z at (1, 1)");
     Commands[7] = "&Redo";
     EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
-                                     "S&tandard Patch", "E&xport Picture...", "E&xit", "&Undo", "&Redo",
-                                     "&Copy Picture", "&Edit Patch...", "&Control Panel", "&Hidden Lines",
-                                     "&Surface", "S&mooth Lines", "&Palette", "&Fit Picture to Window",
-                                     "F&ull Screen", "&Keys", "&About"}));
+                                     "S&tandard Patch", "&Export Picture...", "E&xit", "&Undo", "&Redo",
+                                     "&Copy Picture", "E&dit Patch...", "Co&ntrol Panel", "&Hidden Lines",
+                                     "Sur&face", "S&mooth Lines", "&Palette", "Fit Picture to &Window",
+                                     "Fu&ll Screen", "&Keys", "A&bout"}));
 }
 
 // Undo and Redo reach the patch's history from the fields of every window,
@@ -432,20 +432,33 @@ TEST_F(EditorTest, AHeldKeyIsOneStepThroughABoxThatTookTheFocus)
     EXPECT_TRUE(Errors.empty());
 }
 
-// A value with which the patch cannot be drawn is refused: the fault's
-// message, the field back to its last value, nothing in the history, and
-// Start still draws.
+// A value with which the patch cannot be drawn is refused, naming the field,
+// the value and the value kept; the field back to its last value, nothing in
+// the history, and Start still draws.
 TEST_F(EditorTest, AValueThatCannotBeDrawnIsRefused)
 {
-    const TCoordinate X00{{0, 0}, TRole::Point, 0};
     Type(TwistZ, "5");
-    for (const char* Bad : {"1e300", "-1e300"}) {
+    const struct {
+        TCoordinate At;
+        const char* Typed;
+        const char* Kept;
+        const char* Error;
+    } Cases[] = {
+        {{{0, 0}, TRole::Point, 0}, "1e300", "-150", "P(0, 0) point x: 1e+300 is too large to draw; kept -150."},
+        {{{0, 0}, TRole::Point, 0}, "-1e300", "-150", "P(0, 0) point x: -1e+300 is too large to draw; kept -150."},
+        {{{0, 1}, TRole::Point, 2}, "2.5e10", "0", "P(0, 1) point z: 2.5e+10 is too large to draw; kept 0."},
+        {{{1, 0}, TRole::TangentU, 1}, "1e300", "-100",
+         "P(1, 0) tangent along u y: 1e+300 is too large to draw; kept -100."},
+        {{{0, 1}, TRole::TangentV, 0}, "-1e200", "-100",
+         "P(0, 1) tangent along v x: -1e+200 is too large to draw; kept -100."},
+        {TwistZ, "1e300", "5", "P(1, 1) twist z: 1e+300 is too large to draw; kept 5."},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Typed);
         Errors.clear();
-        Type(X00, Bad);
-        ASSERT_EQ(Errors.size(), 1u) << Bad;
-        EXPECT_TRUE(Errors[0] == "Invalid floating point operation." || Errors[0] == "Floating point overflow.")
-            << Errors[0].toStdString();
-        EXPECT_EQ(Field(X00)->text(), "-150");
+        Type(Case.At, Case.Typed);
+        EXPECT_EQ(Errors, std::vector<QString>{Case.Error});
+        EXPECT_EQ(Field(Case.At)->text(), Case.Kept);
     }
     EXPECT_EQ(Patch().Steps().Count(), 1u);
     EXPECT_EQ(Patch().Steps().UndoText(), "twist z at (1, 1)");
@@ -453,6 +466,84 @@ TEST_F(EditorTest, AValueThatCannotBeDrawnIsRefused)
     Control<QPushButton>("Start_Button")->click();
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 5)));
+}
+
+// The panel's own error boxes keep their texts: a view that cannot be
+// drawn is the fault's, whatever the editor says of its values.
+TEST_F(EditorTest, ThePanelsErrorBoxesKeepTheirTexts)
+{
+    Control<QLineEdit>("EditX1")->setText("300"); // equal edges
+    Control<QPushButton>("Start_Button")->click();
+    EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
+    Errors.clear();
+    Control<QLineEdit>("EditX1")->setText("-300");
+    Control<TSpinEdit>("SpinEditAlfa")->setText("0"); // a horizontal angle of 0
+    EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
+}
+
+// A patch file with which the patch cannot be drawn is refused when it is
+// opened, as the editor refuses such a value: the file named with the first
+// value that cannot be drawn, or with its values that cannot be together;
+// the patch in use stays, unsaved changes and all, and nothing is asked.
+TEST_F(EditorTest, APatchFileThatCannotBeDrawnIsRefused)
+{
+    Type(TwistZ, "7");
+    TBoxWatcher Boxes;
+    Boxes.Answer = QMessageBox::Cancel;
+    const auto Bent = [](TCorner Corner, TRole Role, TPoint3D Vector) {
+        TPatch Patch = StandardPatch;
+        Patch(Corner, Role) = Vector;
+        return Patch;
+    };
+    const struct {
+        const char* Name;
+        TPatch Patch;
+        const char* Error;
+    } Cases[] = {
+        {"far.json", With({{0, 0}, TRole::Point, 0}, 1e308), "P(0, 0) point x: 1e+308 is too large to draw."},
+        {"bent.json", Bent({1, 0}, TRole::Twist, {3, -1e300, 1e300}), "P(1, 0) twist y: -1e+300 is too large to draw."},
+        // Each value alone can be drawn, not the three of them.
+        {"together.json", Bent({0, 0}, TRole::Point, {-1.8e9, -1.8e9, 1.8e9}),
+         "its values are too large to draw together."},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString Name = PatchFile(Case.Name, Case.Patch);
+        Errors.clear();
+        Viewer->Commands().OpenPatchFile(Name);
+        EXPECT_EQ(Errors, std::vector<QString>{Name + ": " + Case.Error});
+        EXPECT_TRUE(Patch().Patch() == With(TwistZ, 7));
+        EXPECT_TRUE(Patch().IsModified());
+        EXPECT_EQ(Field(TwistZ)->text(), "7");
+    }
+    EXPECT_TRUE(Boxes.Seen.empty());
+    EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 7)));
+}
+
+// kivotel FILE with a patch that cannot be drawn: refused at once, before
+// Start, with the standard patch in use; Start then draws the start-up
+// picture.
+TEST(PatchBeforeStart, AFileThatCannotBeDrawnLeavesTheStandardPatch)
+{
+    struct TFresh : TProgram {
+        using TProgram::Control;
+        using TProgram::Errors;
+        using TProgram::Raster;
+        using TProgram::Viewer;
+    } Program;
+    QTemporaryDir Folder;
+    const std::string Name = Folder.filePath("p.json").toStdString();
+    WritePatchFile(Name, {With({{0, 0}, TRole::Point, 0}, 1e308), "far"});
+    Program.Viewer->Commands().OpenPatchFile(QString::fromStdString(Name));
+    EXPECT_EQ(Program.Errors, std::vector<QString>{QString::fromStdString(Name) +
+                                                   ": P(0, 0) point x: 1e+308 is too large to draw."});
+    const TPatchInUse& InUse = Program.Viewer->Model().Session().Patch();
+    EXPECT_TRUE(InUse.Patch() == StandardPatch);
+    EXPECT_EQ(InUse.DisplayName(), "Standard Patch");
+    Program.Errors.clear();
+    Program.Control<QPushButton>("Start_Button")->click();
+    EXPECT_TRUE(Program.Errors.empty());
+    EXPECT_TRUE(Program.Raster() == ReadPng(TestData("startup.png")));
 }
 
 // Long values show their start, with the whole value in the tool tip.
@@ -512,7 +603,7 @@ TEST_F(EditorTest, AClosedControlPanelComesBack)
     EXPECT_FALSE(Panel->isVisible());
     QAction* Show = nullptr;
     for (QAction* Action : View->actions())
-        if (Action->text() == "&Control Panel")
+        if (Action->text() == "Co&ntrol Panel")
             Show = Action;
     ASSERT_TRUE(Show);
     Show->trigger();
@@ -522,7 +613,7 @@ TEST_F(EditorTest, AClosedControlPanelComesBack)
         if (Menu->text() == "&View")
             for (QAction* Action : Menu->menu()->actions())
                 InMenuBar << Action->text();
-    EXPECT_TRUE(InMenuBar.contains("&Control Panel"));
+    EXPECT_TRUE(InMenuBar.contains("Co&ntrol Panel"));
 }
 
 // Help > Keys names every key and mouse action of every window, and says
@@ -543,6 +634,29 @@ TEST(Keys, EveryKeyAndMouseActionIsNamed)
                                   (Colours == &SafePalette ? "bluish green" : "dark green")));
         EXPECT_TRUE(Text.contains(Hex(Colours->TangentV) + "\"><b>" +
                                   (Colours == &SafePalette ? "vermillion" : "dark red")));
+    }
+}
+
+// Help > Keys says what the looks show: dim hidden lines dashed and lighter,
+// the shaded surface's warm and cool sides with the palette's tints, smooth
+// lines and a picture fitted to the window.
+TEST(Keys, TheLooksAreExplained)
+{
+    for (const TPalette* Colours : {&DefaultPalette, &SafePalette}) {
+        const bool Safe = Colours == &SafePalette;
+        const QString Text = TCommands::KeysText(*Colours);
+        for (const char* Part : {"Dim draws the parts of the net and of the tangents",
+                                 "that the patch itself hides dashed and lighter", "Remove leaves them out",
+                                 "Shaded fills the patch",
+                                 "(warm) where the side from which u turns to v counter-clockwise faces you",
+                                 "(cool) where the other side does", "Smooth Lines draws the lines anti-aliased",
+                                 "Fit Picture to Window gives the picture the window's size"})
+            EXPECT_TRUE(Text.contains(Part)) << Part;
+        const auto Swatch = [](TColour C, const char* Name) {
+            return QString("background-color:%1\">&nbsp;%2&nbsp;").arg(QColor(C.Red, C.Green, C.Blue).name(), Name);
+        };
+        EXPECT_TRUE(Text.contains(Swatch(Colours->FrontSide, Safe ? "yellow" : "sand"))) << Text.toStdString();
+        EXPECT_TRUE(Text.contains(Swatch(Colours->BackSide, Safe ? "sky blue" : "grey"))) << Text.toStdString();
     }
 }
 
@@ -637,6 +751,39 @@ TEST_F(FigureTest, APipeIsNotOpened)
         EXPECT_EQ(Errors[0].toStdString(), Pipe + ": cannot read: not a regular file.") << Name;
         EXPECT_TRUE(Patch().Patch() == StandardPatch) << Name;
     }
+}
+
+// A figure whose patch cannot be drawn at its view is refused as a patch
+// file is: the file and the value named, and nothing changes, neither the
+// patch in use nor the view, the palette or the picture.
+TEST_F(FigureTest, AFigureThatCannotBeDrawnIsRefused)
+{
+    Type(TwistZ, "7");
+    const TRaster Before = Raster();
+    TFigure Figure;
+    Figure.View = {35, 55, -250, 350, -280};
+    Figure.Patch = {StandardPatch, "far"};
+    Figure.Palette = "safe";
+    const QString Drawable = Folder.filePath("drawable.svg");
+    std::string Problem;
+    ASSERT_TRUE(WriteFigure(Drawable.toStdString(), Figure, Problem)) << Problem;
+    std::string Text = FileText(Drawable);
+    const std::string Point = "\"point\": [150, 150, 0]"; // P(1, 1)
+    ASSERT_NE(Text.find(Point), std::string::npos);
+    Text.replace(Text.find(Point), Point.size(), "\"point\": [150, 150, -1e307]");
+    const QString Far = Folder.filePath("far.svg");
+    std::ofstream(Far.toStdString()) << Text;
+
+    TBoxWatcher Boxes; // no question about the unsaved change
+    Boxes.Answer = QMessageBox::Cancel;
+    Viewer->Commands().OpenPatchFile(Far);
+    EXPECT_EQ(Errors, std::vector<QString>{Far + ": P(1, 1) point z: -1e+307 is too large to draw."});
+    EXPECT_TRUE(Boxes.Seen.empty());
+    EXPECT_TRUE(Patch().Patch() == With(TwistZ, 7));
+    EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-300");
+    EXPECT_EQ(Control<QLineEdit>("SpinEditBeta")->text(), "30");
+    EXPECT_EQ(PaletteName(Viewer->Model().Session().Palette()), "default");
+    EXPECT_TRUE(Raster() == Before);
 }
 
 TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)

@@ -1,19 +1,29 @@
 // The view window: what it paints is the raster, pixel for pixel; each angle
-// step redraws into the one raster and shows it; and the viewer does not grow
-// with the steps.
+// step redraws into the one raster and shows it; the viewer does not grow
+// with the steps; and every menu's access letters choose one item each.
 #include "Headless.h"
 #include "ProgramFixture.h"
 
 #include "core/Picture.h"
 #include "toolkit/Placement.h"
 #include "toolkit/SpinEdit.h"
+#include "viewer/Commands.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
+#include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -252,6 +262,168 @@ TEST_F(StepTest, ResidentMemoryDoesNotGrowWithTheSteps)
     Steps(1000);
     EXPECT_LE(StatusKiB("VmHWM"), PeakAfterFirst + MarginKiB);
     EXPECT_LE(StatusKiB("VmRSS"), NowAfterFirst + MarginKiB);
+    EXPECT_TRUE(Errors.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The access letter of a menu's item: the character after a single '&'
+// ("&&" is an ampersand shown), in lower case; none is '\0'.
+QChar AccessLetter(const QString& Text)
+{
+    for (int K = 0; K + 1 < Text.size(); ++K) {
+        if (Text[K] != '&')
+            continue;
+        if (Text[K + 1] != '&')
+            return Text[K + 1].toLower();
+        ++K;
+    }
+    return QChar();
+}
+
+// The items of one menu (or menu bar, or context menu), separators left
+// out: each has an access letter, and no two the same, so that a letter
+// always chooses its item at once. Where: the menu's name, for failures.
+void ExpectUniqueLetters(const QList<QAction*>& Items, const QString& Where)
+{
+    std::map<QChar, QString> Taken;
+    for (const QAction* Item : Items) {
+        if (Item->isSeparator())
+            continue;
+        const QChar Letter = AccessLetter(Item->text());
+        EXPECT_FALSE(Letter.isNull()) << Where.toStdString() << ": " << Item->text().toStdString();
+        const auto [At, New] = Taken.emplace(Letter, Item->text());
+        EXPECT_TRUE(New) << Where.toStdString() << ": " << Item->text().toStdString() << " and "
+                         << At->second.toStdString() << " both use " << QString(Letter).toStdString();
+    }
+}
+
+// The table's own check, on menus made for it: a clash and a missing letter
+// are found, "&&" is no letter.
+TEST(MenuLetterCheck, FindsClashesAndMissingLetters)
+{
+    QAction Export("E&xport Picture..."), Exit("E&xit"), Plain("Copy"), Amp("Save && &Close"), Sep;
+    Sep.setSeparator(true);
+    EXPECT_EQ(AccessLetter("Save && &Close"), QChar('c'));
+    EXPECT_TRUE(AccessLetter("Tom && Jerry").isNull());
+    ::testing::TestPartResultArray Results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter Reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &Results);
+        ExpectUniqueLetters({&Export, &Exit, &Sep, &Plain, &Amp}, "File");
+    }
+    ASSERT_EQ(Results.size(), 2);
+    EXPECT_NE(std::string(Results.GetTestPartResult(0).message()).find("both use x"), std::string::npos);
+    EXPECT_NE(std::string(Results.GetTestPartResult(1).message()).find("File: Copy"), std::string::npos);
+}
+
+class MenuLetters : public ::testing::Test, protected TProgram {};
+
+// Every menu of the panel's menu bar, each of their submenus, the menu bar's
+// titles and the view window's context menu, which holds every command:
+// each item's letter chooses it alone.
+TEST_F(MenuLetters, EachMenusLettersAreUnique)
+{
+    auto* const Bar = Panel->findChild<QMenuBar*>();
+    ASSERT_TRUE(Bar);
+    ExpectUniqueLetters(Bar->actions(), "the menu bar");
+    int Menus = 0;
+    std::function<void(QMenu*)> Check = [&](QMenu* Menu) {
+        ++Menus;
+        ExpectUniqueLetters(Menu->actions(), Menu->title());
+        for (QAction* Item : Menu->actions())
+            if (Item->menu())
+                Check(Item->menu());
+    };
+    for (QAction* Title : Bar->actions())
+        Check(Title->menu());
+    EXPECT_EQ(Menus, 7); // File, Edit, View, Hidden Lines, Surface, Palette, Help
+    ASSERT_EQ(View->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ExpectUniqueLetters(View->actions(), "the context menu");
+    // Undo and Redo name their step, and keep their letters.
+    Viewer->Model().Session().SetCoordinate({{1, 1}, TRole::Twist, 2}, 5);
+    ExpectUniqueLetters(View->actions(), "the context menu with a step to undo");
+}
+
+} // namespace
+
+namespace {
+
+// Every dialog that opens while it lives, seen from inside the dialog's own
+// event loop: its title, owner and frame, and the screen's room; then it is
+// closed as Escape closes it.
+class TDialogWatcher {
+public:
+    struct TSeen {
+        QString Title;
+        QWidget* Owner;
+        QRect Frame;
+        QRect Screen;
+    };
+    std::vector<TSeen> Seen;
+
+    TDialogWatcher()
+    {
+        QObject::connect(&Watcher, &QTimer::timeout, [this] {
+            auto* const Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!Dialog || !Dialog->isVisible())
+                return;
+            Seen.push_back({Dialog->windowTitle(), Dialog->parentWidget(), Dialog->frameGeometry(),
+                            Dialog->screen()->availableGeometry()});
+            Dialog->reject();
+        });
+        Watcher.start(5);
+    }
+
+private:
+    QTimer Watcher;
+};
+
+class PanelDialogs : public ::testing::Test, protected TProgram {};
+
+// The panel's commands open their dialogs over the view window, which they
+// belong to, centred on it as far as the screen allows: the panel is smaller
+// than they are, and a dialog centred on it would be pushed into the
+// screen's corner.
+TEST_F(PanelDialogs, OpenCentredOnTheViewWindow)
+{
+    Viewer->Model().Session().SetCoordinate({{1, 1}, TRole::Twist, 2}, 5); // for the question
+    TDialogWatcher Dialogs;
+    TCommands& Commands = Viewer->Commands();
+    const std::pair<const char*, std::function<void()>> Cases[] = {
+        {"Open Patch", [&] { Commands.OpenPatch(); }},
+        {"Save Patch As", [&] { Commands.SavePatchAs(); }},
+        {"Export Picture", [&] { Commands.ExportPicture(); }},
+        {"Kivotel - Keys", [&] { Commands.ShowKeys(); }},
+        {"About Kivotel", [&] { Commands.ShowAbout(); }},
+        {"Kivotel", [&] { Commands.UseStandardPatch(); }}, // unsaved changes: the question
+    };
+    for (const auto& [Title, Command] : Cases) {
+        SCOPED_TRACE(Title);
+        Panel->activateWindow();
+        QApplication::setActiveWindow(Panel);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Panel));
+        Dialogs.Seen.clear();
+        Command();
+        ASSERT_EQ(Dialogs.Seen.size(), 1u);
+        const TDialogWatcher::TSeen& Seen = Dialogs.Seen[0];
+        EXPECT_EQ(Seen.Title, Title);
+        EXPECT_EQ(Seen.Owner, View);
+        // Centred on the view window's client area, then moved in where it
+        // would leave the screen; within the few pixels by which the window
+        // system's frame shifts it.
+        QRect Want(QPoint(), Seen.Frame.size());
+        Want.moveCenter(View->geometry().center());
+        Want.moveLeft(std::max(std::min(Want.left(), Seen.Screen.right() + 1 - Want.width()), Seen.Screen.left()));
+        Want.moveTop(std::max(std::min(Want.top(), Seen.Screen.bottom() + 1 - Want.height()), Seen.Screen.top()));
+        EXPECT_LE((Seen.Frame.topLeft() - Want.topLeft()).manhattanLength(), 4)
+            << "at " << Seen.Frame.x() << ", " << Seen.Frame.y() << " (" << Seen.Frame.width() << " x "
+            << Seen.Frame.height() << "), not " << Want.x() << ", " << Want.y() << "; the view window at "
+            << View->geometry().x() << ", " << View->geometry().y();
+    }
+    EXPECT_TRUE(Patch().IsModified()); // the question was cancelled
     EXPECT_TRUE(Errors.empty());
 }
 

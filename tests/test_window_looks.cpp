@@ -95,7 +95,7 @@ TEST_F(LooksTest, EachHiddenLinesAndSurfaceItemDrawsAsTheRenderer)
     const TRaster Classic = ReadPng(TestData("startup.png"));
     ASSERT_TRUE(Raster() == Classic);
     EXPECT_TRUE(Item("&Hidden Lines", "&Show")->isChecked());
-    EXPECT_TRUE(Item("&Surface", "&None")->isChecked());
+    EXPECT_TRUE(Item("Sur&face", "&None")->isChecked());
     const struct { const char* Hidden; const char* Surface; TLook Look; } Cases[] = {
         {"&Dim", "&None", {THiddenLines::Dim, TSurfaceFill::None}},
         {"&Remove", "&None", {THiddenLines::Remove, TSurfaceFill::None}},
@@ -108,12 +108,12 @@ TEST_F(LooksTest, EachHiddenLinesAndSurfaceItemDrawsAsTheRenderer)
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::string(Case.Hidden) + " " + Case.Surface);
         QAction* const Hidden = Item("&Hidden Lines", Case.Hidden);
-        QAction* const Surface = Item("&Surface", Case.Surface);
+        QAction* const Surface = Item("Sur&face", Case.Surface);
         ASSERT_EQ(ContextItem("&Hidden Lines", Case.Hidden), Hidden);
-        ASSERT_EQ(ContextItem("&Surface", Case.Surface), Surface);
+        ASSERT_EQ(ContextItem("Sur&face", Case.Surface), Surface);
         FromContext = !FromContext;
         (FromContext ? ContextItem("&Hidden Lines", Case.Hidden) : Hidden)->trigger();
-        (FromContext ? ContextItem("&Surface", Case.Surface) : Surface)->trigger();
+        (FromContext ? ContextItem("Sur&face", Case.Surface) : Surface)->trigger();
         EXPECT_TRUE(Look() == Case.Look);
         EXPECT_TRUE(Hidden->isChecked());
         EXPECT_TRUE(Surface->isChecked());
@@ -140,7 +140,7 @@ TEST_F(LooksTest, SmoothLinesDrawAsTheRenderersSmoothPicture)
     EXPECT_FALSE(Raster() == ReadPng(TestData("startup.png")));
     EXPECT_TRUE(ShowsTheRaster());
     Item("&Hidden Lines", "&Dim")->trigger();
-    Item("&Surface", "&Shaded")->trigger();
+    Item("Sur&face", "&Shaded")->trigger();
     EXPECT_TRUE(Raster() == Rendered({THiddenLines::Dim, TSurfaceFill::Shaded, true}));
     EXPECT_TRUE(ShowsTheRaster());
     // Turned by a step of the angle box, still smooth.
@@ -158,7 +158,7 @@ TEST_F(LooksTest, SmoothLinesDrawAsTheRenderersSmoothPicture)
     EXPECT_TRUE(Viewer->Model().Session().Figure().Look == Turned.Look);
     Control<TSpinEdit>("SpinEditAlfa")->DownClick();
     Item("&Hidden Lines", "&Show")->trigger();
-    Item("&Surface", "&None")->trigger();
+    Item("Sur&face", "&None")->trigger();
     Smooth->trigger();
     EXPECT_FALSE(Look().Smooth);
     EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
@@ -170,8 +170,8 @@ TEST_F(LooksTest, SmoothLinesDrawAsTheRenderersSmoothPicture)
 // panel with it; off, the start-up picture in its fixed place.
 TEST_F(LooksTest, FitResizesThePictureWithTheWindow)
 {
-    QAction* const Fit = Item("", "&Fit Picture to Window");
-    ASSERT_EQ(ContextItem("", "&Fit Picture to Window"), Fit);
+    QAction* const Fit = Item("", "Fit Picture to &Window");
+    ASSERT_EQ(ContextItem("", "Fit Picture to &Window"), Fit);
     View->resize(640, 420);
     QCoreApplication::processEvents();
     EXPECT_EQ(Raster().Width(), Startup::Width);
@@ -262,10 +262,10 @@ TEST_F(LooksTest, AnEdgeTypedAloneIsKeptWhenTheFittedPictureIsResized)
 // back as it was.
 TEST_F(LooksTest, F11TogglesFullScreen)
 {
-    QAction* const Full = Item("", "F&ull Screen");
-    ASSERT_EQ(ContextItem("", "F&ull Screen"), Full);
+    QAction* const Full = Item("", "Fu&ll Screen");
+    ASSERT_EQ(ContextItem("", "Fu&ll Screen"), Full);
     EXPECT_EQ(Full->shortcut(), QKeySequence(Qt::Key_F11));
-    Item("", "&Fit Picture to Window")->trigger();
+    Item("", "Fit Picture to &Window")->trigger();
     const QSize Before = View->size();
     View->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(View));

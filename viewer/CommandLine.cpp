@@ -2,7 +2,9 @@
 
 #include "core/ErrorText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -24,10 +26,54 @@ TCommandLine Refused(const QString& Problem)
     return Line;
 }
 
+// Qt's own options, which QApplication takes out of the arguments wherever
+// they stand (before or after "--"), with one dash or two: those of Qt's
+// core, GUI and widgets and of its X11 platform. Those of Valued take the
+// argument after them as their value; those of Prefixed carry it after '='.
+const char* const Valued[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                              "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session", "style",
+                              "stylesheet", "qmljsdebugger", "display", "name", "visual"};
+const char* const Flags[] = {"reverse", "testability", "widgetcount", "qdevel", "qdebug", "nograb", "dograb"};
+const char* const Prefixed[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// The arguments as they are once Qt has taken its options out. A valued
+// option with nothing after it goes into Dangling.
+QStringList WithoutQtOptions(const QStringList& Arguments, QString& Dangling)
+{
+    QStringList Left;
+    for (int K = 0; K < Arguments.size(); ++K) {
+        const QString& Argument = Arguments[K];
+        // "--name" as "-name"; "--" itself is no option of Qt's.
+        const QString Name = Argument.startsWith("--") ? Argument.mid(2)
+                             : Argument.startsWith('-') ? Argument.mid(1)
+                                                        : QString();
+        const auto Is = [&Name](const char* Option) { return Name == QLatin1String(Option); };
+        const auto Starts = [&Name](const char* Option) { return Name.startsWith(QLatin1String(Option)); };
+        if (Name.isEmpty() || Name.startsWith('-')) {
+            Left.append(Argument);
+        } else if (std::any_of(std::begin(Valued), std::end(Valued), Is)) {
+            if (K + 1 == Arguments.size())
+                Dangling = Argument;
+            ++K;
+        } else if (std::none_of(std::begin(Flags), std::end(Flags), Is)
+                   && std::none_of(std::begin(Prefixed), std::end(Prefixed), Starts)) {
+            Left.append(Argument);
+        }
+    }
+    return Left;
+}
+
 } // namespace
 
 TCommandLine ReadCommandLine(const QStringList& Arguments, bool QtOptionsLeft)
 {
+    if (QtOptionsLeft) {
+        QString Dangling;
+        const TCommandLine Line = ReadCommandLine(WithoutQtOptions(Arguments, Dangling));
+        if (Line.Action == TCommandLine::Run && !Dangling.isEmpty())
+            return Refused("option '" + QString::fromStdString(PlainText(Dangling.toStdString())) + "' needs a value");
+        return Line;
+    }
     TCommandLine Line;
     QStringList Files;
     bool Options = true;
@@ -44,16 +90,12 @@ TCommandLine ReadCommandLine(const QStringList& Arguments, bool QtOptionsLeft)
             return Line;
         } else if (Options && Argument == "--reset-settings") {
             Line.ResetSettings = true;
-        } else if (QtOptionsLeft) {
-            continue;
         } else if (Options && Argument.size() > 1 && Argument.startsWith('-')) {
             return Refused("unknown option '" + QString::fromStdString(PlainText(Argument.toStdString())) + "'");
         } else {
             Files.append(Argument);
         }
     }
-    if (QtOptionsLeft)
-        return {};
     if (Files.size() > 1)
         return Refused(QString("one patch file at most, not %1").arg(Files.size()));
     if (!Files.isEmpty() && Files.first().isEmpty())

@@ -22,9 +22,10 @@ struct TCommandLine {
 // --help, --version, and at most one patch file; "--" makes what follows
 // the file's name even where it begins with a dash. With QtOptionsLeft, the
 // arguments as the program got them, before Qt has taken out its options
-// (which it also takes with two dashes, and some with a value): only help
-// and the version are answered, which need no display; all else is Run, to
-// be read again once Qt has its options.
+// (-platform NAME, -style=NAME, --reverse and the rest, which it takes
+// wherever they stand): those are passed over as Qt takes them, and all else
+// is read, so that help, the version and a refusal need no display; a
+// valued option of Qt's with nothing after it is refused too.
 TCommandLine ReadCommandLine(const QStringList& Arguments, bool QtOptionsLeft = false);
 
 // Prints help or the version on standard output, a refusal on standard

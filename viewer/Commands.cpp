@@ -35,7 +35,7 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
             Make("Save Patch &As...", QKeySequence("Ctrl+Shift+S"), &TCommands::SavePatchAs),
             Make("S&tandard Patch", QKeySequence(), &TCommands::UseStandardPatch),
             nullptr,
-            Make("E&xport Picture...", QKeySequence("Ctrl+Shift+E"), &TCommands::ExportPicture),
+            Make("&Export Picture...", QKeySequence("Ctrl+Shift+E"), &TCommands::ExportPicture),
             nullptr,
             Make("E&xit", QKeySequence("Ctrl+Q"), &TCommands::Exit)};
 
@@ -43,7 +43,7 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
     Redo = Make("&Redo", QKeySequence(), [this] { Model.Call([this] { Model.Session().Redo(); }); });
     Redo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     Edit = {Undo, Redo, nullptr, Make("&Copy Picture", QKeySequence::Copy, &TCommands::CopyPicture),
-            Make("&Edit Patch...", QKeySequence("Ctrl+E"), &TCommands::EditPatch)};
+            Make("E&dit Patch...", QKeySequence("Ctrl+E"), &TCommands::EditPatch)};
 
     Palettes = new QActionGroup(this);
     for (const auto& [Text, Palette] : {std::pair{"&Default Colours", &DefaultPalette},
@@ -53,7 +53,7 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Palettes->addAction(Choice);
     }
 
-    View = {Make("&Control Panel", QKeySequence(), &TCommands::ShowControlPanel)};
+    View = {Make("Co&ntrol Panel", QKeySequence(), &TCommands::ShowControlPanel)};
 
     // The picture's look, as the renderer's --hidden, --surface and --smooth
     // draw it.
@@ -84,14 +84,14 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Model.Call([this, On] { Model.Session().SetSmooth(On); });
         ShowLook();
     });
-    Fit = Toggle("&Fit Picture to Window", QKeySequence(), [this](bool On) {
+    Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
         ShowLook();
     });
-    Full = Toggle("F&ull Screen", QKeySequence(Qt::Key_F11), [this](bool On) { emit FullScreen(On); });
+    Full = Toggle("Fu&ll Screen", QKeySequence(Qt::Key_F11), [this](bool On) { emit FullScreen(On); });
 
     Help = {Make("&Keys", QKeySequence::HelpContents, &TCommands::ShowKeys),
-            Make("&About", QKeySequence(), &TCommands::ShowAbout)};
+            Make("A&bout", QKeySequence(), &TCommands::ShowAbout)};
 
     AskFileName = [](QWidget* Owner, const QString& Title, const QString& Folder, const QString& Filters,
                      QString& Filter, bool Save) {
@@ -129,7 +129,7 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Menus[2] = Fill(Bar->addMenu("&View"), View);
     Menus[2]->addSeparator();
     Fill(Menus[2]->addMenu("&Hidden Lines"), HiddenLines->actions());
-    Fill(Menus[2]->addMenu("&Surface"), Surfaces->actions());
+    Fill(Menus[2]->addMenu("Sur&face"), Surfaces->actions());
     Menus[2]->addAction(Smooth);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
     Menus[2]->addSeparator();
@@ -152,12 +152,14 @@ QList<QAction*> TCommands::ContextActions() const
     return Actions;
 }
 
-// The window the command came from: the active one, else the view window.
+// The window the command came from: the active one, but for the panel,
+// whose dialogs are larger than it is (centred on it, they would be pushed
+// into the screen's corner): those belong to the view window, over which
+// they make sense. With no window active, the view window.
 QWidget* TCommands::Owner() const
 {
-    if (QWidget* const Active = QApplication::activeWindow())
-        return Active;
-    return Panel && Panel->isVisible() ? Panel : ViewWindow;
+    QWidget* const Active = QApplication::activeWindow();
+    return Active && Active != Panel ? Active : ViewWindow;
 }
 
 // Undo and Redo name the step they would take: "Undo point x at (0, 0)".
@@ -234,8 +236,8 @@ void TCommands::OpenPatch()
         OpenPatchFile(FileName);
 }
 
-// The file is read whole before the patch in use is set aside, so a file
-// that cannot be read costs nothing.
+// The file is read whole, and its patch tried, before the patch in use is
+// set aside, so a file that cannot be read or drawn costs nothing.
 void TCommands::OpenPatchFile(const QString& FileName)
 {
     const TFigureFormat Format = FigureFormat(FileName.toStdString());
@@ -244,18 +246,25 @@ void TCommands::OpenPatchFile(const QString& FileName)
         return;
     }
     TPatchDocument Document;
-    if (!Model.Call([&] { Document = ReadPatchFile(FileName.toStdString()); }) || !MaySetAside())
+    if (!Model.Call([&] {
+            Document = ReadPatchFile(FileName.toStdString());
+            Model.Session().CheckPatch(Document.Patch, FileName.toStdString());
+        }) || !MaySetAside())
         return;
     Model.Call([&] { Model.Session().OpenPatch(Document, FileName.toStdString()); });
 }
 
-// The figure is read whole first; then its patch becomes the patch in use
+// The figure is read whole, and its patch tried at the view it would be
+// shown at, first; then its patch becomes the patch in use
 // (one with no file of its own), its view goes into the panel's fields, and
 // Start draws it.
 void TCommands::OpenFigureFile(const QString& FileName)
 {
     TFigure Figure;
-    if (!Model.Call([&] { Figure = ReadFigureFile(FileName.toStdString()); }) || !MaySetAside())
+    if (!Model.Call([&] {
+            Figure = ReadFigureFile(FileName.toStdString());
+            Model.Session().CheckFigure(Figure, FileName.toStdString());
+        }) || !MaySetAside())
         return;
     Model.Call([&] { Model.Session().OpenFigure(Figure, FileName.toStdString()); });
 }
@@ -408,13 +417,29 @@ QString TCommands::KeysText(const TPalette& Colours)
                 "undo; Undo and Redo work in every field.")
             .arg(Colour(Colours.Net, "blue"), Colour(Colours.TangentU, Safe ? "bluish green" : "dark green"),
                  Colour(Colours.TangentV, Safe ? "vermillion" : "dark red"));
+    // The sides' tints are light: shown as swatches behind their names.
+    const auto Tint = [](TColour C, const char* Name) {
+        return QString("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>")
+            .arg(QColor(C.Red, C.Green, C.Blue).name(), Name);
+    };
+    const QString Looks =
+        QString("<b>The looks</b> (View menu). Hidden Lines: Dim draws the parts of the net and of the "
+                "tangents<br>that the patch itself hides dashed and lighter; Remove leaves them out.<br>"
+                "Surface: Shaded fills the patch, lit from the viewer, each side in its own tint:<br>"
+                "%1 (warm) where the side from which u turns to v counter-clockwise faces you,<br>"
+                "%2 (cool) where the other side does, so that a fold shows which side is in front.<br>"
+                "Smooth Lines draws the lines anti-aliased, with soft edges.<br>"
+                "Fit Picture to Window gives the picture the window's size, drawn again at each resize,<br>"
+                "always showing the whole of the world window chosen.")
+            .arg(Tint(Colours.FrontSide, Safe ? "yellow" : "sand"),
+                 Tint(Colours.BackSide, Safe ? "sky blue" : "grey"));
     return QString("<table><tr><td valign=\"top\" style=\"padding-right:16px\">%1</td>"
-                   "<td valign=\"top\">%2</td></tr></table><p>%3</p>")
-        .arg(Left, Right, Picture);
+                   "<td valign=\"top\">%2</td></tr></table><p>%3</p><p>%4</p>")
+        .arg(Left, Right, Picture, Looks);
 }
 
-// Every key and mouse action of every window, and how to read the picture's
-// tangents.
+// Every key and mouse action of every window, how to read the picture's
+// tangents, and what the looks show.
 void TCommands::ShowKeys()
 {
     QDialog Box(Owner());

@@ -2,7 +2,7 @@
 // export and copy, undo and redo, the picture's look, size and palette, the
 // view window full screen, help. The control panel's menu
 // bar, the view window's context menu and the patch editor share the same
-// actions. Dialogs open over the window given as their owner.
+// actions. Dialogs open centred on the window that owns them.
 #pragma once
 
 #include "Model.h"
@@ -23,16 +23,17 @@ public:
     explicit TCommands(TModel& Model);
 
     // The windows dialogs may belong to: a dialog belongs to the window that
-    // is active when it opens (the window its command came from), else to
-    // the panel while it is shown, else to the view window; it opens centred
-    // on that window.
+    // is active when it opens (the window its command came from), but for
+    // the panel, whose dialogs belong to the view window, as do those of a
+    // command with no window active; it opens centred on that window.
     void SetOwners(QWidget* Panel, QWidget* ViewWindow);
     // The menus, into a menu bar (once); then the same menus' actions for
     // other windows' context menus and keys.
     void FillMenuBar(QMenuBar* Menus);
     QList<QAction*> ContextActions() const;
     // Help > Keys: every key and mouse action of every window, as tables,
-    // and the colours and directions of the picture's tangents.
+    // the colours and directions of the picture's tangents, and what the
+    // looks show: dim hidden lines, the shaded sides, smooth lines, fitting.
     static QString KeysText(const TPalette& Colours);
 
     // Asks for a file to open (Save false) or to save to: its name, or an

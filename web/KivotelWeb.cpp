@@ -309,9 +309,13 @@ public:
     }
 
     // A figure opened: by the session, and drawn as it is when the session
-    // drew other angles.
-    std::string OpenFigure(const TFigure& Figure)
+    // drew other angles. A figure whose patch cannot be drawn is refused,
+    // named by the file Name it came from (none for a link), and nothing
+    // changes.
+    std::string OpenFigure(const TFigure& Figure, const std::string& Name = std::string())
     {
+        if (std::string Refused = Guarded([&] { Session.CheckFigure(Figure, Name); }); !Refused.empty())
+            return Refused;
         const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure); });
         const TScene& Drawn = Session.Scene();
         if (Drawn.Alfa == Figure.View.Alfa && Drawn.Beta == Figure.View.Beta)
@@ -386,7 +390,7 @@ public:
             Opening);
         if (!Error.empty() || !Inflate.empty())
             return Error;
-        return OpenFigure(Figure);
+        return OpenFigure(Figure, Name);
     }
     // A PNG's compressed description, which the page inflates and hands to
     // OpenFigureText (empty when the last OpenFile needs none).
@@ -407,7 +411,7 @@ public:
                 Figure = ParseFigure(Text, Name + ": figure description");
             },
             "open '" + PlainText(Name) + "'");
-        return Error.empty() ? OpenFigure(Figure) : Error;
+        return Error.empty() ? OpenFigure(Figure, Name) : Error;
     }
 
     // The figure shown, drawn anew into a PNG file that carries its

@@ -1,7 +1,8 @@
 """By hand in the browser: a drag turns the view, the wheel zooms about the
 pointer, a handle drag moves a point and is one step to undo, Escape during
-a drag puts the view back; a bad patch file gives its message and changes
-nothing, a good one draws; Copy Link makes a link that opens to the same
+a drag puts the view back; a value or a file that cannot be drawn is refused
+by name; a bad patch file gives its message and changes nothing, a good one
+draws; Copy Link makes a link that opens to the same
 picture. Each picture is checked against kivotel-render's at the angles,
 window and patch that the panel then shows."""
 
@@ -217,6 +218,58 @@ class Hand(harness.PageTest):
         harness.WebDriverWait(self.driver, 10).until(
             lambda d: d.find_element(By.ID, "patch-name").text == "twisted.json")
         self.assert_renderers(["--patch", os.path.join(PATCHES, "twisted.json")], "the twisted patch")
+
+    def message(self):
+        return self.driver.execute_script("return window.kivotel.message")
+
+    def test_a_value_that_cannot_be_drawn_is_refused_by_name(self):
+        """The editor's refusal names the field, the value and the value kept,
+        in the words of the desktop's editor."""
+        cases = [("v00-0-x", "1e300", "-150", "P(0, 0) point x: 1e+300 is too large to draw; kept -150."),
+                 ("v10-1-y", "-1e300", "-100",
+                  "P(1, 0) tangent along u y: -1e+300 is too large to draw; kept -100."),
+                 ("v11-3-z", "1e300", "0", "P(1, 1) twist z: 1e+300 is too large to draw; kept 0.")]
+        for key, typed, kept, error in cases:
+            with self.subTest(key=key):
+                field = self.driver.find_element(By.ID, key)
+                field.click()
+                field.send_keys(Keys.CONTROL, "a")
+                field.send_keys(typed, Keys.ENTER)
+                self.assertEqual(self.message(), error)
+                self.assertEqual(self.driver.find_element(By.ID, "message").get_attribute("textContent"), error)
+                self.assertEqual(field.get_attribute("value"), kept)
+        self.assertFalse(self.driver.find_element(By.ID, "undo").is_enabled())
+        self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
+
+    def test_a_file_that_cannot_be_drawn_is_refused_by_name(self):
+        """A patch file or a figure whose patch cannot be drawn: the file and
+        the value named, nothing changed."""
+        import json
+        with open(os.path.join(PATCHES, "standard.json")) as file:
+            patch = json.load(file)
+        patch["corners"]["u0v0"]["point"][0] = 1e308
+        far = os.path.join(self.folder, "far.json")
+        with open(far, "w") as file:
+            json.dump(patch, file)
+        drawable = os.path.join(self.folder, "drawable.svg")
+        subprocess.run([harness.RENDER, "-o", drawable], check=True)
+        with open(drawable) as file:
+            svg = file.read()
+        self.assertIn('"point": [150, 150, 0]', svg)
+        figure = os.path.join(self.folder, "far.svg")
+        with open(figure, "w") as file:
+            file.write(svg.replace('"point": [150, 150, 0]', '"point": [150, 150, -1e307]'))
+        chooser = self.driver.find_element(By.ID, "open-file")
+        for path, error in [(far, "far.json: P(0, 0) point x: 1e+308 is too large to draw."),
+                            (figure, "far.svg: P(1, 1) point z: -1e+307 is too large to draw.")]:
+            with self.subTest(path=path):
+                self.driver.execute_script("window.kivotel.message = ''")
+                chooser.send_keys(path)
+                harness.WebDriverWait(self.driver, 10).until(lambda d: self.message())
+                self.assertEqual(self.message(), error)
+                self.assertEqual(self.driver.find_element(By.ID, "patch-name").text, "Standard Patch")
+                self.assertEqual(self.value("v00-0-x"), "-150")
+                self.assertEqual(harness.canvas_rgb(self.driver), self.startup)
 
     def test_copy_link_opens_to_the_same_picture(self):
         self.drag((40, 470), (70, 430))
