@@ -209,7 +209,7 @@ TEST_F(LooksTest, FitResizesThePictureWithTheWindow)
 // would be -300 + 400 = 100.
 TEST_F(LooksTest, FitOffShowsTheStartUpPicturesTopEdge)
 {
-    QAction* const Fit = Item("", "&Fit Picture to Window");
+    QAction* const Fit = Item("", "Fit Picture to &Window");
     Fit->trigger();
     View->resize(600, 400);
     QCoreApplication::processEvents();
@@ -236,7 +236,7 @@ TEST_F(LooksTest, FitOffShowsTheStartUpPicturesTopEdge)
 // 500 x 505 is a unit a pixel; at 1000 x 505 it is 1000 units about -50.
 TEST_F(LooksTest, AnEdgeTypedAloneIsKeptWhenTheFittedPictureIsResized)
 {
-    Item("", "&Fit Picture to Window")->trigger();
+    Item("", "Fit Picture to &Window")->trigger();
     ASSERT_EQ(Raster().Width(), Startup::Width);
     EditX2->setFocus();
     EditX2->selectAll();
