@@ -10,6 +10,7 @@
 #include "viewer/PatchEditor.h"
 #include "viewer/Settings.h"
 
+#include <QFile>
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -807,6 +808,16 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     Again.Scene.Palette = SafePalette;
     Again.Draw(Figure.View, Figure.Patch.Patch);
     EXPECT_TRUE(Raster() == Again.Raster);
+
+    // A figure is told by what its file starts with, whatever its name.
+    for (const char* Name : {"lecture.json", "lecture"}) {
+        const QString Renamed = Folder.filePath(Name);
+        ASSERT_TRUE(QFile::copy(File, Renamed));
+        Viewer->Commands().UseStandardPatch();
+        Viewer->Commands().OpenPatchFile(Renamed);
+        EXPECT_TRUE(Errors.empty()) << Name << ": " << (Errors.empty() ? "" : Errors[0].toStdString());
+        EXPECT_TRUE(Patch().Patch() == With(TwistZ, -120)) << Name;
+    }
 
     // A picture without a description changes nothing.
     Viewer->Commands().ExportPictureFile(Folder.filePath("plain.bmp"));

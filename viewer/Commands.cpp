@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 #include "core/ErrorText.h"
+#include "core/FileBytes.h"
 #include "core/FloatMath.h"
 #include "core/PatchFile.h"
 #include "render/FigureFile.h"
@@ -240,8 +241,15 @@ void TCommands::OpenPatch()
 // set aside, so a file that cannot be read or drawn costs nothing.
 void TCommands::OpenPatchFile(const QString& FileName)
 {
-    const TFigureFormat Format = FigureFormat(FileName.toStdString());
-    if (Format == TFigureFormat::Png || Format == TFigureFormat::Svg || Format == TFigureFormat::Pdf) {
+    // A figure by what the file starts with, as the figure reader tells its
+    // format, or by its name; anything else is taken for a patch file, whose
+    // reader says what is wrong with it.
+    const auto IsFigure = [](TFigureFormat Format) {
+        return Format == TFigureFormat::Png || Format == TFigureFormat::Svg || Format == TFigureFormat::Pdf;
+    };
+    const TFileBytes File = ReadFileBytes(FileName.toStdString(), FigureFileLimit);
+    if (IsFigure(FigureFormat(FileName.toStdString()))
+        || (File.Problem == TFileProblem::None && IsFigure(FigureFormatOfBytes(File.Bytes)))) {
         OpenFigureFile(FileName);
         return;
     }
