@@ -4,18 +4,18 @@
 // the file's first bytes when reading:
 //
 //   PNG  the raster, the description in a compressed iTXt chunk with the
-//        keyword "kivotel" (PngText.h);
+//        keyword "kivotel" (formats/PngText.h);
 //   SVG  the vector picture, the description (ASCII, XML-escaped) in a
 //        <metadata id="kivotel-figure"> element right after the <svg> tag
-//        (SvgMetadata.h);
+//        (formats/SvgMetadata.h);
 //   PDF  the vector picture, the description (one line of ASCII) as the
-//        Subject of the document information (PdfInfo.h);
+//        Subject of the document information (formats/PdfInfo.h);
 //   PPM, BMP  the raster alone.
 //
 // Every file is written whole through WriteFileSafely (core/FileWrite.h).
 #pragma once
 
-#include "FigureFormat.h"
+#include "formats/FigureFormat.h"
 #include "core/Figure.h"
 
 #include <string>

@@ -13,13 +13,13 @@
 #include "core/TextToFloat.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
-#include "PngFigure.h"
-#include "render/FigureFormat.h"
-#include "render/PdfFigure.h"
-#include "render/SvgFigure.h"
-#include "render/PdfInfo.h"
-#include "render/SvgMetadata.h"
-#include "render/Utf8.h"
+#include "formats/FigureFormat.h"
+#include "formats/PdfFigure.h"
+#include "formats/PdfInfo.h"
+#include "formats/PngFigure.h"
+#include "formats/SvgFigure.h"
+#include "formats/SvgMetadata.h"
+#include "formats/Utf8.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
