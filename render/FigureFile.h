@@ -46,6 +46,3 @@ TFigure ReadFigureFile(const std::string& FileName);
 // The same for the bytes of a file named FileName; running out of memory
 // raises std::bad_alloc here, for the caller to name what it was reading.
 TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName);
-
-// Picture files larger than this are refused unread.
-constexpr std::size_t FigureFileLimit = 64 << 20;

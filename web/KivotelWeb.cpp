@@ -357,7 +357,7 @@ public:
         const std::string Error = Guarded(
             [&] {
                 const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
-                if (Bytes.size() > (std::size_t(64) << 20))
+                if (Bytes.size() > FigureFileLimit)
                     Fail("larger than 64 MiB, too large for a figure");
                 std::optional<std::string> Description;
                 std::string Problem;
@@ -580,4 +580,16 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("exportSize", &TWebPage::ExportSize)
         .function("link", &TWebPage::Link)
         .function("redrawMilliseconds", &TWebPage::RedrawMilliseconds);
+    // The numbers the page needs of the model: the bits of takeChanges, and
+    // the sizes beyond which a file or a text is refused.
+    emscripten::constant("pictureChanged", int(PictureBit));
+    emscripten::constant("anglesChanged", int(AnglesBit));
+    emscripten::constant("windowChanged", int(WindowBit));
+    emscripten::constant("patchChanged", int(PatchBit));
+    emscripten::constant("patchStateChanged", int(PatchStateBit));
+    emscripten::constant("paletteChanged", int(PaletteBit));
+    emscripten::constant("lookChanged", int(LookBit));
+    emscripten::constant("figureFileLimit", double(FigureFileLimit));
+    emscripten::constant("patchFileLimit", double(PatchFileLimit));
+    emscripten::constant("figureTextLimit", double(FigureTextLimit));
 }
