@@ -1,12 +1,13 @@
 #include "FigureFile.h"
 
-#include "PdfFigure.h"
-#include "PdfInfo.h"
 #include "RasterFigure.h"
-#include "PngText.h"
 #include "RasterFile.h"
-#include "SvgFigure.h"
-#include "SvgMetadata.h"
+#include "ZlibCompression.h"
+#include "formats/PdfFigure.h"
+#include "formats/PdfInfo.h"
+#include "formats/PngText.h"
+#include "formats/SvgFigure.h"
+#include "formats/SvgMetadata.h"
 #include "core/ErrorText.h"
 #include "core/FileBytes.h"
 #include "core/FileWrite.h"
@@ -63,7 +64,7 @@ std::string VectorFigure(const TFigure& Figure, TFigureFormat Format)
 {
     if (Format != TFigureFormat::Svg && Format != TFigureFormat::Pdf)
         throw EFigureError("cannot draw the figure: not a vector format");
-    return Format == TFigureFormat::Svg ? SvgFigure::Write(Figure) : PdfFigureBytes(Figure);
+    return Format == TFigureFormat::Svg ? SvgFigure::Write(Figure) : PdfFigureBytes(Figure, ZlibDeflate);
 }
 
 // The whole file is made in memory first, so that a drawing fault or a
@@ -113,7 +114,7 @@ TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName)
     const char* const Kind = Format == TFigureFormat::Png ? "PNG" : Format == TFigureFormat::Svg ? "SVG" : "PDF";
     switch (Format) {
     case TFigureFormat::Png: {
-        TPngFigureText Found = ReadPngFigureText(Bytes, FigureTextLimit);
+        TPngFigureText Found = ReadPngFigureText(Bytes, FigureTextLimit, ZlibInflate);
         Description = std::move(Found.Text);
         Problem = std::move(Found.Problem);
         break;

@@ -4,18 +4,18 @@
 // the file's first bytes when reading:
 //
 //   PNG  the raster, the description in a compressed iTXt chunk with the
-//        keyword "kivotel" (PngText.h);
+//        keyword "kivotel" (formats/PngText.h);
 //   SVG  the vector picture, the description (ASCII, XML-escaped) in a
 //        <metadata id="kivotel-figure"> element right after the <svg> tag
-//        (SvgMetadata.h);
+//        (formats/SvgMetadata.h);
 //   PDF  the vector picture, the description (one line of ASCII) as the
-//        Subject of the document information (PdfInfo.h);
+//        Subject of the document information (formats/PdfInfo.h);
 //   PPM, BMP  the raster alone.
 //
 // Every file is written whole through WriteFileSafely (core/FileWrite.h).
 #pragma once
 
-#include "FigureFormat.h"
+#include "formats/FigureFormat.h"
 #include "core/Figure.h"
 
 #include <string>
@@ -46,6 +46,3 @@ TFigure ReadFigureFile(const std::string& FileName);
 // The same for the bytes of a file named FileName; running out of memory
 // raises std::bad_alloc here, for the caller to name what it was reading.
 TFigure ParseFigureFile(const std::string& Bytes, const std::string& FileName);
-
-// Picture files larger than this are refused unread.
-constexpr std::size_t FigureFileLimit = 64 << 20;

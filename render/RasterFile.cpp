@@ -1,5 +1,7 @@
 #include "RasterFile.h"
 
+#include "PngTextChunks.h"
+
 #include "core/FileExtension.h"
 #include "core/FileWrite.h"
 

@@ -2,7 +2,7 @@
 // 24-bit BMP, each made whole in memory and then written safely.
 #pragma once
 
-#include "PngText.h"
+#include "formats/PngText.h"
 #include "core/Raster.h"
 
 #include <string>

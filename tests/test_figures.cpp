@@ -11,7 +11,7 @@
 #include "core/FileExtension.h"
 #include "core/WindowFit.h"
 #include "render/FigureFile.h"
-#include "render/PdfFigure.h"
+#include "formats/PdfFigure.h"
 #include "render/RasterFile.h"
 #include "render/VectorTarget.h"
 

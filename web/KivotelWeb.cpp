@@ -13,13 +13,13 @@
 #include "core/TextToFloat.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
-#include "PngFigure.h"
-#include "render/FigureFormat.h"
-#include "render/PdfFigure.h"
-#include "render/SvgFigure.h"
-#include "render/PdfInfo.h"
-#include "render/SvgMetadata.h"
-#include "render/Utf8.h"
+#include "formats/FigureFormat.h"
+#include "formats/PdfFigure.h"
+#include "formats/PdfInfo.h"
+#include "formats/PngFigure.h"
+#include "formats/SvgFigure.h"
+#include "formats/SvgMetadata.h"
+#include "formats/Utf8.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -361,7 +361,7 @@ public:
         const std::string Error = Guarded(
             [&] {
                 const auto Fail = [&Name](const std::string& Why) { throw EFigureError(PlainText(Name) + ": " + Why); };
-                if (Bytes.size() > (std::size_t(64) << 20))
+                if (Bytes.size() > FigureFileLimit)
                     Fail("larger than 64 MiB, too large for a figure");
                 std::optional<std::string> Description;
                 std::string Problem;
@@ -584,4 +584,16 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("exportSize", &TWebPage::ExportSize)
         .function("link", &TWebPage::Link)
         .function("redrawMilliseconds", &TWebPage::RedrawMilliseconds);
+    // The numbers the page needs of the model: the bits of takeChanges, and
+    // the sizes beyond which a file or a text is refused.
+    emscripten::constant("pictureChanged", int(PictureBit));
+    emscripten::constant("anglesChanged", int(AnglesBit));
+    emscripten::constant("windowChanged", int(WindowBit));
+    emscripten::constant("patchChanged", int(PatchBit));
+    emscripten::constant("patchStateChanged", int(PatchStateBit));
+    emscripten::constant("paletteChanged", int(PaletteBit));
+    emscripten::constant("lookChanged", int(LookBit));
+    emscripten::constant("figureFileLimit", double(FigureFileLimit));
+    emscripten::constant("patchFileLimit", double(PatchFileLimit));
+    emscripten::constant("figureTextLimit", double(FigureTextLimit));
 }

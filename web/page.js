@@ -140,13 +140,13 @@ function showPatchState() {
 // value put back when its text was refused.
 function answer(error, putBack = false) {
   const changes = page.takeChanges();
-  if (changes & 1) showPicture();
-  if (changes & 2) showAngles();
-  if (changes & 4) showWindow();
-  if ((changes & 8) || (error && putBack)) showPatch();
-  if (changes & 16) showPatchState();
-  if (changes & 32) field('palette').value = page.paletteName();
-  if (changes & 64) showLook();
+  if (changes & module.pictureChanged) showPicture();
+  if (changes & module.anglesChanged) showAngles();
+  if (changes & module.windowChanged) showWindow();
+  if ((changes & module.patchChanged) || (error && putBack)) showPatch();
+  if (changes & module.patchStateChanged) showPatchState();
+  if (changes & module.paletteChanged) field('palette').value = page.paletteName();
+  if (changes & module.lookChanged) showLook();
   showMessage(error);
 }
 
@@ -239,8 +239,8 @@ field('open-file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (!file) return;
-  if (file.size > 64 << 20) {
-    answer(page.openPatch(file.name, ' '.repeat((1 << 20) + 1))); // refused for its size
+  if (file.size > module.figureFileLimit) {
+    answer(page.openPatch(file.name, ' '.repeat(module.patchFileLimit + 1))); // refused for its size
     return;
   }
   const bytes = new Uint8Array(await file.arrayBuffer());
@@ -271,11 +271,11 @@ field('open-file').addEventListener('change', async (event) => {
         const { done, value } = await reader.read();
         if (done) break;
         size += value.length;
-        if (size > (4 << 20) + 1) { reader.cancel(); break; }
+        if (size > module.figureTextLimit + 1) { reader.cancel(); break; }
         parts.push(value);
       }
-      if (size > (4 << 20)) {
-        text = ' '.repeat((4 << 20) + 1); // refused for its size
+      if (size > module.figureTextLimit) {
+        text = ' '.repeat(module.figureTextLimit + 1); // refused for its size
       } else {
         const all = new Uint8Array(size);
         let at = 0;

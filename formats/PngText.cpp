@@ -1,29 +1,14 @@
 #include "PngText.h"
 
+#include "PngCrc.h"
 #include "Utf8.h"
-
-#include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 const char* const PngFigureKeyword = "kivotel";
-
-void SetPngTexts(png_struct_def* Png, png_info_def* Info, const std::vector<TPngText>& Texts)
-{
-    if (Texts.empty())
-        return;
-    std::vector<png_text> Chunks(Texts.size());
-    for (std::size_t I = 0; I < Texts.size(); ++I) {
-        Chunks[I].compression = PNG_ITXT_COMPRESSION_zTXt;
-        Chunks[I].key = const_cast<char*>(Texts[I].Keyword.c_str());
-        Chunks[I].text = const_cast<char*>(Texts[I].Text.c_str());
-        Chunks[I].itxt_length = Texts[I].Text.size();
-    }
-    png_set_text(Png, Info, Chunks.data(), int(Chunks.size())); // libpng copies them
-}
 
 namespace {
 
@@ -35,40 +20,10 @@ std::uint32_t BigEndian(const std::string& Bytes, std::size_t At)
            | std::uint32_t(static_cast<unsigned char>(Bytes[At + 3]));
 }
 
-// A zlib stream inflated to at most Limit + 1 bytes; false when it is not
-// one (or ends early).
-bool Inflate(const char* Data, std::size_t Size, std::size_t Limit, std::string& Out)
-{
-    z_stream Stream{};
-    if (inflateInit(&Stream) != Z_OK)
-        return false;
-    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data));
-    Stream.avail_in = uInt(Size);
-    int Status = Z_OK;
-    char Buffer[65536];
-    // Room for the most that is kept, made once: the pages are taken as
-    // they are written, and the text is never copied to grow.
-    Out.reserve(Limit + sizeof Buffer + 1);
-    while (Status == Z_OK && Out.size() <= Limit) {
-        Stream.next_out = reinterpret_cast<Bytef*>(Buffer);
-        Stream.avail_out = sizeof Buffer;
-        Status = inflate(&Stream, Z_NO_FLUSH);
-        Out.append(Buffer, sizeof Buffer - Stream.avail_out);
-        if (Status == Z_BUF_ERROR && Stream.avail_in == 0)
-            break; // the stream ends early
-    }
-    inflateEnd(&Stream);
-    if (Out.size() > Limit) {
-        Out.resize(Limit + 1);
-        return true;
-    }
-    return Status == Z_STREAM_END;
-}
-
 // The text of a tEXt, zTXt or iTXt chunk's data after its keyword's NUL
 // (at Rest); false with Problem when it is broken.
 bool ChunkText(const std::string& Type, const char* Rest, std::size_t Size, std::size_t Limit,
-               std::string& Text, std::string& Problem)
+               const TInflate& Inflate, std::string& Text, std::string& Problem)
 {
     const auto Broken = [&Problem](const char* What) {
         Problem = What;
@@ -110,7 +65,7 @@ bool ChunkText(const std::string& Type, const char* Rest, std::size_t Size, std:
 
 } // namespace
 
-TPngFigureText ReadPngFigureText(const std::string& Bytes, std::size_t Limit)
+TPngFigureText ReadPngFigureText(const std::string& Bytes, std::size_t Limit, const TInflate& Inflate)
 {
     TPngFigureText Result;
     const auto Unreadable = [&Result](const std::string& Why) {
@@ -139,14 +94,14 @@ TPngFigureText ReadPngFigureText(const std::string& Bytes, std::size_t Limit)
         const std::size_t KeywordLength = std::strlen(PngFigureKeyword);
         if (Text && Length > KeywordLength && std::memcmp(Data, PngFigureKeyword, KeywordLength) == 0
             && Data[KeywordLength] == 0) {
-            const uLong Crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Bytes.data() + At + 4),
-                                    uInt(Length + 4));
-            if (Crc != BigEndian(Bytes, At + 8 + Length)) {
+            const std::string_view Typed = std::string_view(Bytes).substr(At + 4, std::size_t(Length) + 4);
+            if (PngCrc(Typed) != BigEndian(Bytes, At + 8 + Length)) {
                 Result.Problem = "this PNG file's Kivotel figure description is damaged (its chunk fails its CRC)";
                 return Result;
             }
             std::string Found, Problem;
-            if (!ChunkText(Type, Data + KeywordLength + 1, Length - KeywordLength - 1, Limit, Found, Problem)) {
+            if (!ChunkText(Type, Data + KeywordLength + 1, Length - KeywordLength - 1, Limit, Inflate, Found,
+                           Problem)) {
                 Result.Problem = "this PNG file's Kivotel figure description is damaged (" + Problem + ")";
                 return Result;
             }

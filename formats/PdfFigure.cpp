@@ -12,9 +12,6 @@
 #include <utility>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__ // the page has no zlib: its content goes as it is
-#include <zlib.h>
-#endif
 
 std::string PdfNumber(double Value)
 {
@@ -125,33 +122,11 @@ private:
     std::string FillColour, StrokeColour, LineWidth, Dash; // as last set
 };
 
-// The content deflated where zlib is built in, at zlib's fastest level: a
-// third larger than at its default, in under a third of the time (1.4
-// against 4.9 ms for the 800 triangles of a shaded surface); the stream
-// dictionary's entry that says so, or none.
-std::string Deflate(std::string& Content)
-{
-#ifdef __EMSCRIPTEN__
-    (void)Content;
-    return "";
-#else
-    uLongf Size = compressBound(uLong(Content.size()));
-    std::string Deflated(Size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(&Deflated[0]), &Size, reinterpret_cast<const Bytef*>(Content.data()),
-                  uLong(Content.size()), Z_BEST_SPEED)
-        != Z_OK)
-        throw std::bad_alloc(); // with room for the bound, zlib fails for want of memory alone
-    Deflated.resize(Size);
-    Content = std::move(Deflated);
-    return " /Filter /FlateDecode";
-#endif
-}
-
 } // namespace
 
 // The picture is drawn first, the description written after it: a drawing
 // fault is what a figure that cannot be drawn reports.
-std::string PdfFigureBytes(const TFigure& Figure)
+std::string PdfFigureBytes(const TFigure& Figure, const TDeflate& Deflate)
 {
     std::string Content;
     {
@@ -162,7 +137,11 @@ std::string PdfFigureBytes(const TFigure& Figure)
     if (!Figure.Patch.Title.empty())
         Information += " /Title " + PdfString(Figure.Patch.Title);
     Information += " >>";
-    const std::string Filter = Deflate(Content);
+    std::string Filter;
+    if (Deflate) {
+        Content = Deflate(Content);
+        Filter = " /Filter /FlateDecode";
+    }
 
     // The objects, numbered from 1, each at the offset the cross-reference
     // table gives; the binary comment marks the file as binary for tools

@@ -4,8 +4,13 @@
 // rule as the desktop.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+// Picture files larger than this are refused unread, on the desktop and in
+// the web page alike.
+constexpr std::size_t FigureFileLimit = 64 << 20;
 
 enum class TFigureFormat { Png, Ppm, Bmp, Svg, Pdf, Unknown };
 

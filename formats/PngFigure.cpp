@@ -1,9 +1,11 @@
 #include "PngFigure.h"
 
+#include "PngCrc.h"
+#include "PngText.h"
+
 #include "core/ErrorText.h"
 #include "core/Figure.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -11,25 +13,6 @@ namespace PngFigure {
 namespace {
 
 const char Signature[] = "\x89PNG\r\n\x1a\n";
-const char* const Keyword = "kivotel";
-
-std::uint32_t Crc(std::string_view Bytes, std::size_t From)
-{
-    static const std::array<std::uint32_t, 256> Table = [] {
-        std::array<std::uint32_t, 256> T{};
-        for (std::uint32_t N = 0; N < 256; ++N) {
-            std::uint32_t C = N;
-            for (int K = 0; K < 8; ++K)
-                C = C & 1 ? 0xEDB88320u ^ (C >> 1) : C >> 1;
-            T[N] = C;
-        }
-        return T;
-    }();
-    std::uint32_t C = 0xFFFFFFFFu;
-    for (std::size_t I = From; I < Bytes.size(); ++I)
-        C = Table[(C ^ std::uint8_t(Bytes[I])) & 0xFF] ^ (C >> 8);
-    return C ^ 0xFFFFFFFFu;
-}
 
 void PutBig(std::string& Out, std::uint32_t Value)
 {
@@ -50,7 +33,7 @@ void PutChunk(std::string& Out, const char* Type, const std::string& Data)
     PutBig(Out, std::uint32_t(Data.size()));
     std::string Typed = std::string(Type, 4) + Data;
     Out += Typed;
-    PutBig(Out, Crc(Typed, 0));
+    PutBig(Out, PngCrc(Typed));
 }
 
 } // namespace
@@ -62,7 +45,7 @@ std::string Write(const TRaster& Raster, const std::string& Description)
     PutBig(Header, std::uint32_t(Raster.Height()));
     Header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
 
-    std::string Text = std::string(Keyword) + '\0' + '\0' + '\0' + '\0' + '\0' + Description;
+    std::string Text = std::string(PngFigureKeyword) + '\0' + '\0' + '\0' + '\0' + '\0' + Description;
 
     // The rows, each behind filter type 0, with their Adler-32.
     std::string Rows;
@@ -119,14 +102,14 @@ std::string Description(std::string_view Bytes, const std::string& Name, bool& C
             Fail("the PNG file ends inside a chunk");
         const std::string_view Type = Bytes.substr(At + 4, 4);
         const std::string_view Typed = Bytes.substr(At + 4, 4 + std::size_t(Length));
-        if (Crc(Typed, 0) != BigAt(Bytes, At + 8 + Length))
+        if (PngCrc(Typed) != BigAt(Bytes, At + 8 + Length))
             Fail("a PNG chunk is damaged (its CRC does not match)");
         if (Type == "IEND")
             break;
         if (Type == "iTXt" || Type == "tEXt" || Type == "zTXt") {
             const std::string_view Data = Typed.substr(4);
             const std::size_t Nul = Data.find('\0');
-            if (Nul != std::string_view::npos && Data.substr(0, Nul) == Keyword) {
+            if (Nul != std::string_view::npos && Data.substr(0, Nul) == PngFigureKeyword) {
                 if (Type == "tEXt")
                     return std::string(Data.substr(Nul + 1));
                 if (Type == "zTXt") {

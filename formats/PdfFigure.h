@@ -4,20 +4,21 @@
 // the document information (PdfInfo.h reads it back). The few objects of a
 // one-page PDF are plain text, so they are written here rather than through
 // cairo, whose loading with its libraries would cost the renderer more than
-// the drawing. The page's content is deflated where zlib is built in (the
-// desktop's), and written as it is in the page.
+// the drawing. The page's content is deflated by the function passed in
+// (zlib's on the desktop), or written as it is (in the web page).
 #pragma once
 
+#include "Compression.h"
 #include "core/Figure.h"
 
 #include <string>
 
 // The PDF file's bytes: one page of Width x Height points; in the document
 // information the description (FigureText's one line of ASCII) as Subject,
-// Kivotel as Creator, and the patch's title, when it has one, as Title. A
-// drawing fault raises EFloatError; a figure that cannot be described raises
-// EFigureError.
-std::string PdfFigureBytes(const TFigure& Figure);
+// Kivotel as Creator, and the patch's title, when it has one, as Title; the
+// page's content deflated by Deflate, when there is one. A drawing fault
+// raises EFloatError; a figure that cannot be described raises EFigureError.
+std::string PdfFigureBytes(const TFigure& Figure, const TDeflate& Deflate = {});
 
 // A finite real as the figure's page writes it: the shortest text that reads
 // back to the same value, in plain decimal notation, as PDF has no exponents

@@ -1,7 +1,10 @@
-// The PNG text chunk that carries a figure's description: written by libpng
-// as a compressed iTXt chunk before the pixels, with the keyword "kivotel";
-// read back from a PNG file's bytes by walking its chunks.
+// The PNG text chunk that carries a figure's description: written as a
+// compressed iTXt chunk before the pixels (by libpng on the desktop,
+// render/PngTextChunks.h), with the keyword "kivotel"; read back from a PNG
+// file's bytes by walking its chunks, inflated by the function passed in.
 #pragma once
+
+#include "Compression.h"
 
 #include <optional>
 #include <string>
@@ -17,15 +20,6 @@ struct TPngText {
     std::string Text;
 };
 
-// libpng's write state and header, declared here so that the header needs
-// none of libpng's.
-struct png_struct_def;
-struct png_info_def;
-
-// Has libpng write Texts with the header (before png_write_info); libpng
-// copies them.
-void SetPngTexts(png_struct_def* Png, png_info_def* Info, const std::vector<TPngText>& Texts);
-
 // What a PNG's chunks say of the description: none, the text of the first
 // chunk with Kivotel's keyword (tEXt, zTXt or iTXt; as UTF-8, at most Limit
 // bytes and one more, which tells a text too long), or a problem.
@@ -38,6 +32,6 @@ struct TPngFigureText {
 // checked by the caller) in one pass over its chunks: each chunk's length
 // is checked against the bytes left before anything is taken from it, and
 // only the chunk with Kivotel's keyword is checked against its CRC and
-// inflated, once, to at most Limit + 1 bytes. Time is linear in the bytes;
-// memory at most the text's limit besides them.
-TPngFigureText ReadPngFigureText(const std::string& Bytes, std::size_t Limit);
+// inflated by Inflate, once, to at most Limit + 1 bytes. Time is linear in
+// the bytes; memory at most the text's limit besides them.
+TPngFigureText ReadPngFigureText(const std::string& Bytes, std::size_t Limit, const TInflate& Inflate);
