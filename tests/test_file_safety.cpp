@@ -219,8 +219,9 @@ TEST(SafeWrite, AnothersLinkInAStickyFolderIsNotFollowed)
         std::string Reason;
         EXPECT_EQ(WriteFileSafely(Link, "new", Reason), Case.Followed) << Case.LinkOwner << " " << Case.FolderMode;
         EXPECT_EQ(FileBytes(Mine), Case.Followed ? "new" : "mine");
-        if (!Case.Followed)
+        if (!Case.Followed) {
             EXPECT_EQ(Reason, "Permission denied");
+        }
         EXPECT_EQ(Listing(Shared), (std::set<std::string>{"link.png"}));
     }
 }
