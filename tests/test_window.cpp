@@ -131,11 +131,11 @@ TEST(Placement, AWindowOpensBesideItsOwnerWhereTheScreenHasRoom)
 // The viewer as it starts, errors recorded instead of shown, Start pressed.
 class StepTest : public ::testing::Test, protected TProgram {
 protected:
-    TSpinEdit* Alfa = Control<TSpinEdit>("SpinEditAlfa");
+    TSpinEdit* Alfa = Control<TSpinEdit>("HorizontalAngleBox");
 
     StepTest()
     {
-        Control<QPushButton>("Start_Button")->click();
+        Control<QPushButton>("StartButton")->click();
         QCoreApplication::processEvents();
     }
 
@@ -209,9 +209,9 @@ TEST_F(StepTest, TheWindowShowsTheRasterAfterAFailedCommand)
     EXPECT_EQ(WindowMismatches(), 0);
 
     Alfa->setText("20");
-    auto* const Left = Control<QLineEdit>("EditX1");
+    auto* const Left = Control<QLineEdit>("LeftField");
     Left->setText("300"); // equal edges: Start faults in the mapping
-    Control<QPushButton>("Start_Button")->click();
+    Control<QPushButton>("StartButton")->click();
     EXPECT_EQ(Errors.back(), "Floating point division by zero.");
     EXPECT_EQ(Drawn(Raster()).size(), 0u);
     EXPECT_EQ(WindowMismatches(), 0);
