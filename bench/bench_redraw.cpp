@@ -18,7 +18,7 @@
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
 #include "viewer/Viewer.h"
-#include "viewer/RasterView.h"
+#include "viewer/RasterArea.h"
 #include "viewer/ViewWindow.h"
 
 #include <QApplication>

@@ -30,14 +30,14 @@ namespace {
 // The raster area painted onto images of several formats, whole or in part,
 // at an offset: what it paints is the raster, pixel for pixel, and nothing
 // outside the part asked for.
-TEST(RasterView, PaintsTheRasterPixelForPixel)
+TEST(RasterArea, PaintsTheRasterPixelForPixel)
 {
     TPicture Picture;
     Picture.Raster.FillImage(10, 200, 30);
     Picture.Draw(Startup::View);
     Picture.Raster.FillImage(10, 200, 30); // keep a background that is not white
     Picture.Scene.DrawSurface(20, 30);
-    TRasterView Area(Picture.Raster, nullptr);
+    TRasterArea Area(Picture.Raster, nullptr);
     Area.resize(500, 505);
     const QImage Raster = ImageOf(Picture.Raster);
     const QRect Whole(0, 0, 500, 505);

@@ -1,9 +1,9 @@
 #include "Viewer.h"
 
 #include "ControlPanel.h"
+#include "HandInput.h"
 #include "PatchEditor.h"
-#include "RasterView.h"
-#include "ViewControl.h"
+#include "RasterArea.h"
 #include "Settings.h"
 #include "ViewWindow.h"
 #include "toolkit/Controls.h"
@@ -70,7 +70,7 @@ TViewer::TViewer()
     View = new TViewWindow(Session);
     ShowFirst(View);
     View->installEventFilter(this);
-    new TViewControl(Session, *View->Image());
+    new THandInput(Session, *View->Image());
     ControlPanel = new TControlPanel(Session, Menus);
     ShowFirst(ControlPanel, View);
     Menus.SetOwners(ControlPanel, View);
