@@ -14,11 +14,11 @@
 #include "model/Session.h"
 #include "render/RasterFigure.h"
 #include "../tests/Headless.h"
-#include "toolkit/Application.h"
+#include "toolkit/ErrorBox.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
 #include "viewer/Viewer.h"
-#include "viewer/RasterView.h"
+#include "viewer/RasterArea.h"
 #include "viewer/ViewWindow.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@
 namespace {
 
 TViewer* Viewer = nullptr;       // the viewer, as the program makes it
-TControl_Panel* Panel = nullptr; // its control panel
+TControlPanel* Panel = nullptr; // its control panel
 TSpinEdit* AngleBox = nullptr;   // its horizontal angle box
 TPicture* Hidden = nullptr;      // a picture never shown: the raster work alone
 
@@ -508,15 +508,15 @@ int main(int argc, char* argv[])
 
     // The viewer as it starts, Start pressed once; its memory first, before
     // anything else has run in this process.
-    Application.ReportError = [](const QString& Text) {
+    ErrorBoxStandIn = [](const QString& Text) {
         std::fprintf(stderr, "error box: %s\n", Text.toUtf8().constData());
     };
     Viewer = new TViewer;
     Panel = Viewer->Panel();
-    QPushButton* const Start = Panel->findChild<QPushButton*>("Start_Button");
-    AngleBox = Panel->findChild<TSpinEdit*>("SpinEditAlfa");
+    QPushButton* const Start = Panel->findChild<QPushButton*>("StartButton");
+    AngleBox = Panel->findChild<TSpinEdit*>("HorizontalAngleBox");
     if (!Start || !AngleBox) {
-        std::fprintf(stderr, "kivotel-bench: the control panel has no Start_Button or SpinEditAlfa\n");
+        std::fprintf(stderr, "kivotel-bench: the control panel has no StartButton or HorizontalAngleBox\n");
         return 1;
     }
     Start->click();

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "CoreSupport.h"
-#include "toolkit/Application.h"
+#include "toolkit/Ending.h"
+#include "toolkit/ErrorBox.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/ControlPanel.h"
 #include "viewer/Viewer.h"
-#include "viewer/RasterView.h"
+#include "viewer/RasterArea.h"
 #include "viewer/Settings.h"
 #include "viewer/ViewWindow.h"
 
@@ -28,46 +29,44 @@ protected:
     std::vector<QString> Errors;
     TViewer* Viewer = nullptr;
     std::vector<int> Endings;
-    TControl_Panel* Panel = nullptr;
+    TControlPanel* Panel = nullptr;
     TViewWindow* View = nullptr;
     // The panel's controls.
-    QPushButton* Start_Button = nullptr;
-    QPushButton* Exit_Button = nullptr;
-    QLineEdit* EditX1 = nullptr;
-    QLineEdit* EditX2 = nullptr;
-    QLineEdit* EditY1 = nullptr;
-    QLineEdit* EditY2 = nullptr;
-    TSpinEdit* SpinEditAlfa = nullptr;
-    TSpinEdit* SpinEditBeta = nullptr;
+    QPushButton* StartButton = nullptr;
+    QPushButton* ExitButton = nullptr;
+    QLineEdit* LeftField = nullptr;
+    QLineEdit* RightField = nullptr;
+    QLineEdit* BottomField = nullptr;
+    QLineEdit* TopField = nullptr;
+    TSpinEdit* HorizontalAngleBox = nullptr;
+    TSpinEdit* VerticalAngleBox = nullptr;
 
     explicit TProgram(bool KeepSettings = false)
     {
-        Application.MainForm = nullptr;
-        Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
-        Application.Ending = [this](int ExitCode) { Endings.push_back(ExitCode); };
+        ErrorBoxStandIn = [this](const QString& Text) { Errors.push_back(Text); };
+        EndingStandIn = [this](int ExitCode) { Endings.push_back(ExitCode); };
         // Each test starts as a first run does.
         if (!KeepSettings)
             Settings::Reset();
         Viewer = new TViewer;
         Panel = Viewer->Panel();
         View = Viewer->ViewWindow();
-        Start_Button = Control<QPushButton>("Start_Button");
-        Exit_Button = Control<QPushButton>("Exit_Button");
-        EditX1 = Control<QLineEdit>("EditX1");
-        EditX2 = Control<QLineEdit>("EditX2");
-        EditY1 = Control<QLineEdit>("EditY1");
-        EditY2 = Control<QLineEdit>("EditY2");
-        SpinEditAlfa = Control<TSpinEdit>("SpinEditAlfa");
-        SpinEditBeta = Control<TSpinEdit>("SpinEditBeta");
+        StartButton = Control<QPushButton>("StartButton");
+        ExitButton = Control<QPushButton>("ExitButton");
+        LeftField = Control<QLineEdit>("LeftField");
+        RightField = Control<QLineEdit>("RightField");
+        BottomField = Control<QLineEdit>("BottomField");
+        TopField = Control<QLineEdit>("TopField");
+        HorizontalAngleBox = Control<TSpinEdit>("HorizontalAngleBox");
+        VerticalAngleBox = Control<TSpinEdit>("VerticalAngleBox");
     }
 
     ~TProgram()
     {
         delete View; // owns the control panel and the patch editor
         delete Viewer;
-        Application.MainForm = nullptr;
-        Application.ReportError = nullptr;
-        Application.Ending = nullptr;
+        ErrorBoxStandIn = nullptr;
+        EndingStandIn = nullptr;
     }
 
     // A control of the panel by its name.

@@ -22,7 +22,7 @@ namespace {
 
 class PanelTest : public ::testing::Test, protected TProgram {
 protected:
-    const TDraw3D& Draw3D = Scene().View;
+    const TDraw3D& Axonometry = Scene().View;
 
     PanelTest()
     {
@@ -48,20 +48,23 @@ protected:
 
     void Leave(QWidget* Control) { QTest::keyClick(Control, Qt::Key_Tab); }
 
-    void PressStart() { QTest::mouseClick(Start_Button, Qt::LeftButton); }
+    void PressStart() { QTest::mouseClick(StartButton, Qt::LeftButton); }
 
     bool ShowsStartUpPicture() { return Raster() == ReadPng(TestData("startup.png")); }
 };
 
 TEST_F(PanelTest, StartUpWindows)
 {
-    EXPECT_EQ(Application.MainForm, View);
+    // The view window is the main window; the panel is a window owned by it.
+    EXPECT_EQ(View->parentWidget(), nullptr);
+    EXPECT_EQ(Panel->parentWidget(), View);
+    EXPECT_EQ(QApplication::activeWindow(), Panel);
     EXPECT_EQ(View->windowTitle(), "Orthographical Axonometry of Talvish Surface");
     EXPECT_EQ(View->size(), QSize(500, 505));
     EXPECT_EQ(View->pos(), QPoint(350, 90));
     EXPECT_TRUE(View->isVisible());
     EXPECT_TRUE(RasterIsWhite());
-    EXPECT_EQ(Draw3D.PenWidth, 2);
+    EXPECT_EQ(Axonometry.PenWidth, 2);
 
     EXPECT_EQ(Panel->windowTitle(), "Kivotel - Control Panel");
     EXPECT_EQ(Panel->pos(), QPoint(39, 91));
@@ -73,10 +76,10 @@ TEST_F(PanelTest, StartUpWindows)
     EXPECT_EQ(Panel->size(), QSize(304, 113 + Menus->height()));
     EXPECT_TRUE(Panel->isVisible());
     EXPECT_TRUE(Panel->isWindow());
-    EXPECT_EQ(QApplication::focusWidget(), Start_Button);
-    EXPECT_FALSE(EditY2->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), StartButton);
+    EXPECT_FALSE(TopField->isEnabled());
     // Until the first command every number of the model is zero.
-    EXPECT_TRUE(Draw3D.X1 == 0 && Draw3D.X2 == 0 && Draw3D.Y1 == 0 && Scene().Alfa == 0
+    EXPECT_TRUE(Axonometry.X1 == 0 && Axonometry.X2 == 0 && Axonometry.Y1 == 0 && Scene().Alfa == 0
                 && Scene().Beta == 0);
 }
 
@@ -85,13 +88,13 @@ TEST_F(PanelTest, StartUpWindows)
 TEST_F(PanelTest, EveryControlIsReadableAndInItsRow)
 {
     const struct { const char* Name; QString Text; int Pixels; } Controls[] = {
-        {"Start_Button", "Start", 10},         {"StaticText10", "Viewing Angles", 15},
-        {"StaticText14", "Scale", 15},         {"StaticText15", "x =", 15},
-        {"StaticText16", "y =", 15},           {"EditX1", "-300", 10},
-        {"EditX2", "300", 10},                 {"EditY1", "-300", 10},
-        {"EditY2", "306", 10},                 {"Exit_Button", "Exit", 10},
-        {"StaticText4", "Horizont. Angle", 15}, {"StaticText5", "Vertical Angle", 15},
-        {"SpinEditAlfa", "20", 10},            {"SpinEditBeta", "30", 10},
+        {"StartButton", "Start", 10},         {"AnglesLabel", "Viewing Angles", 15},
+        {"ScaleLabel", "Scale", 15},         {"XLabel", "x =", 15},
+        {"YLabel", "y =", 15},           {"LeftField", "-300", 10},
+        {"RightField", "300", 10},                 {"BottomField", "-300", 10},
+        {"TopField", "306", 10},                 {"ExitButton", "Exit", 10},
+        {"HorizontalAngleLabel", "Horizont. Angle", 15}, {"VerticalAngleLabel", "Vertical Angle", 15},
+        {"HorizontalAngleBox", "20", 10},            {"VerticalAngleBox", "30", 10},
     };
     std::vector<QWidget*> Placed;
     for (const auto& Case : Controls) {
@@ -108,10 +111,10 @@ TEST_F(PanelTest, EveryControlIsReadableAndInItsRow)
     }
     // Rows: a caption, then its controls to the right, centred on one line.
     const std::vector<std::vector<const char*>> Rows = {
-        {"StaticText10", "StaticText14"},
-        {"StaticText4", "SpinEditAlfa", "StaticText15", "EditX1", "EditX2"},
-        {"StaticText5", "SpinEditBeta", "StaticText16", "EditY1", "EditY2"},
-        {"Start_Button", "Exit_Button"},
+        {"AnglesLabel", "ScaleLabel"},
+        {"HorizontalAngleLabel", "HorizontalAngleBox", "XLabel", "LeftField", "RightField"},
+        {"VerticalAngleLabel", "VerticalAngleBox", "YLabel", "BottomField", "TopField"},
+        {"StartButton", "ExitButton"},
     };
     int Above = -1;
     for (const auto& Row : Rows) {
@@ -128,9 +131,9 @@ TEST_F(PanelTest, EveryControlIsReadableAndInItsRow)
 
 TEST_F(PanelTest, TabWalksTheControlsInTheirOrder)
 {
-    const std::vector<QWidget*> Order = {EditX1,      EditX2,       EditY1,
-                                         Exit_Button, SpinEditAlfa, SpinEditBeta,
-                                         Start_Button};
+    const std::vector<QWidget*> Order = {LeftField,      RightField,       BottomField,
+                                         ExitButton, HorizontalAngleBox, VerticalAngleBox,
+                                         StartButton};
     for (QWidget* Next : Order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Next) << Next->property("text").toString().toStdString();
@@ -141,7 +144,7 @@ TEST_F(PanelTest, StartDrawsTheStartUpPicture)
 {
     PressStart();
     EXPECT_TRUE(Errors.empty());
-    EXPECT_TRUE(Draw3D.X1 == -300 && Draw3D.X2 == 300 && Draw3D.Y1 == -300 && Draw3D.Y2 == 306);
+    EXPECT_TRUE(Axonometry.X1 == -300 && Axonometry.X2 == 300 && Axonometry.Y1 == -300 && Axonometry.Y2 == 306);
     EXPECT_TRUE(Scene().Alfa == 20 && Scene().Beta == 30);
     EXPECT_TRUE(Scene().Coefficients() == StandardPatch);
     EXPECT_TRUE(ShowsStartUpPicture());
@@ -156,37 +159,37 @@ TEST_F(PanelTest, LeavingAWorldWindowEditShowsTheTopY)
         {" 0.125 ", "0.125", "0.125", "0.125"},
     };
     for (const auto& Case : Cases) {
-        EditX2->setText(Case.X2);
-        EditY1->setText(Case.Y1);
-        Type(EditX1, Case.X1);
-        Leave(EditX1);
-        EXPECT_EQ(EditY2->text(), Case.Y2) << Case.X1 << " " << Case.X2;
+        RightField->setText(Case.X2);
+        BottomField->setText(Case.Y1);
+        Type(LeftField, Case.X1);
+        Leave(LeftField);
+        EXPECT_EQ(TopField->text(), Case.Y2) << Case.X1 << " " << Case.X2;
     }
     EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, EqualLeftAndRightReportsDivisionByZeroAndLeavesTheRasterWhite)
 {
-    Type(EditX2, "-300");
+    Type(RightField, "-300");
     PressStart(); // leaving the edit for the button shows Y1 as the top
-    EXPECT_EQ(EditY2->text(), "-300");
+    EXPECT_EQ(TopField->text(), "-300");
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     EXPECT_TRUE(RasterIsWhite());
 }
 
 TEST_F(PanelTest, PressingStartInAnEditStoresTheWindowFirst)
 {
-    Type(EditX1, "-600");
+    Type(LeftField, "-600");
     PressStart();
-    EXPECT_EQ(EditY2->text(), "609");
-    EXPECT_EQ(Draw3D.X1, -600);
+    EXPECT_EQ(TopField->text(), "609");
+    EXPECT_EQ(Axonometry.X1, -600);
     EXPECT_TRUE(Errors.empty());
     EXPECT_FALSE(ShowsStartUpPicture());
 }
 
 TEST_F(PanelTest, TextThatIsNoNumberIsReported)
 {
-    Type(EditX1, "1.5x");
+    Type(LeftField, "1.5x");
     PressStart(); // leaving the edit reports it, and so does Start
     EXPECT_EQ(Errors, (std::vector<QString>{"'1.5x' is not a valid number.",
                                             "'1.5x' is not a valid number."}));
@@ -195,23 +198,23 @@ TEST_F(PanelTest, TextThatIsNoNumberIsReported)
 
 TEST_F(PanelTest, OverflowKeepsTheValuesStoredBeforeIt)
 {
-    EditX1->setText("-100");
-    Type(EditX2, "1e400");
-    Leave(EditX2);
+    LeftField->setText("-100");
+    Type(RightField, "1e400");
+    Leave(RightField);
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point overflow."});
-    EXPECT_EQ(Draw3D.X1, -100);
-    EXPECT_EQ(Draw3D.X2, 0);
-    EXPECT_EQ(EditY2->text(), "306");
+    EXPECT_EQ(Axonometry.X1, -100);
+    EXPECT_EQ(Axonometry.X2, 0);
+    EXPECT_EQ(TopField->text(), "306");
 }
 
 TEST_F(PanelTest, ZeroHorizontalAngleFaultsUntilTheBoxIsLeft)
 {
     PressStart();
-    Type(SpinEditAlfa, "0");
+    Type(HorizontalAngleBox, "0");
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     EXPECT_TRUE(RasterIsWhite());
-    Leave(SpinEditAlfa);
-    EXPECT_EQ(SpinEditAlfa->text(), "1");
+    Leave(HorizontalAngleBox);
+    EXPECT_EQ(HorizontalAngleBox->text(), "1");
     EXPECT_EQ(Scene().Alfa, 1);
     EXPECT_FALSE(RasterIsWhite());
     EXPECT_EQ(Errors.size(), 1u);
@@ -220,11 +223,11 @@ TEST_F(PanelTest, ZeroHorizontalAngleFaultsUntilTheBoxIsLeft)
 TEST_F(PanelTest, VerticalAngleOutsideTheRangeDrawsThenIsLimitedOnLeaving)
 {
     PressStart();
-    Type(SpinEditBeta, "120");
+    Type(VerticalAngleBox, "120");
     EXPECT_EQ(Scene().Beta, 120);
     const TRaster At120 = Raster();
-    Leave(SpinEditBeta);
-    EXPECT_EQ(SpinEditBeta->text(), "89");
+    Leave(VerticalAngleBox);
+    EXPECT_EQ(VerticalAngleBox->text(), "89");
     EXPECT_EQ(Scene().Beta, 89);
     EXPECT_TRUE(Raster() != At120);
     EXPECT_TRUE(Errors.empty());
@@ -233,22 +236,22 @@ TEST_F(PanelTest, VerticalAngleOutsideTheRangeDrawsThenIsLimitedOnLeaving)
 TEST_F(PanelTest, ClearedAngleDrawsWithOneAndStaysEmpty)
 {
     PressStart();
-    Type(SpinEditAlfa, "");
+    Type(HorizontalAngleBox, "");
     EXPECT_EQ(Scene().Alfa, 1);
-    Leave(SpinEditAlfa);
-    EXPECT_EQ(SpinEditAlfa->text(), "");
+    Leave(HorizontalAngleBox);
+    EXPECT_EQ(HorizontalAngleBox->text(), "");
     EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, StepsStopAtTheLimitAndThenDrawNothing)
 {
     PressStart();
-    for (auto [Spin, Typed, Limit] : {std::tuple{SpinEditBeta, "85", 89}, std::tuple{SpinEditAlfa, "357", 359}}) {
+    for (auto [Spin, Typed, Limit] : {std::tuple{VerticalAngleBox, "85", 89}, std::tuple{HorizontalAngleBox, "357", 359}}) {
         SCOPED_TRACE(Spin->objectName().toStdString());
         Type(Spin, Typed);
         QTest::keyClick(Spin, Qt::Key_Up);
         EXPECT_EQ(Spin->text(), QString::number(Limit));
-        EXPECT_EQ(Spin == SpinEditAlfa ? Scene().Alfa : Scene().Beta, Limit);
+        EXPECT_EQ(Spin == HorizontalAngleBox ? Scene().Alfa : Scene().Beta, Limit);
         const_cast<TRaster&>(Raster()).FillImage(1, 2, 3); // a mark that any redraw would wipe
         const TRaster Marked = Raster();
         QTest::mouseClick(Spin->UpButton(), Qt::LeftButton);
@@ -263,35 +266,35 @@ TEST_F(PanelTest, TabbingThroughTheHorizontalBoxKeepsAnAngleTurnedByHand)
 {
     PressStart();
     Viewer->Model().Session().SetAngles(349, 30);
-    EXPECT_EQ(SpinEditAlfa->text(), "349");
+    EXPECT_EQ(HorizontalAngleBox->text(), "349");
     const_cast<TRaster&>(Raster()).FillImage(1, 2, 3);
     const TRaster Marked = Raster();
-    SpinEditAlfa->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(SpinEditAlfa, Qt::Key_Tab);
-    EXPECT_EQ(SpinEditAlfa->text(), "349");
+    HorizontalAngleBox->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(HorizontalAngleBox, Qt::Key_Tab);
+    EXPECT_EQ(HorizontalAngleBox->text(), "349");
     EXPECT_EQ(Scene().Alfa, 349);
     EXPECT_TRUE(Raster() == Marked);
     // A typed angle beyond the turn is set to the nearer limit on leaving.
-    Type(SpinEditAlfa, "400");
-    Leave(SpinEditAlfa);
-    EXPECT_EQ(SpinEditAlfa->text(), "359");
+    Type(HorizontalAngleBox, "400");
+    Leave(HorizontalAngleBox);
+    EXPECT_EQ(HorizontalAngleBox->text(), "359");
     EXPECT_EQ(Scene().Alfa, 359);
     EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, AngleChangeBeforeStartFaults)
 {
-    QTest::mouseClick(SpinEditAlfa->UpButton(), Qt::LeftButton);
-    EXPECT_EQ(SpinEditAlfa->text(), "25");
+    QTest::mouseClick(HorizontalAngleBox->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(HorizontalAngleBox->text(), "25");
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     EXPECT_TRUE(RasterIsWhite());
 }
 
 TEST_F(PanelTest, SpinButtonAfterAnEditDrawsTheEmptyTableWithTheNewWindow)
 {
-    Type(EditX1, "-150");
-    QTest::mouseClick(SpinEditBeta->DownButton(), Qt::LeftButton);
-    EXPECT_EQ(EditY2->text(), "154.5"); // the edit was left first
+    Type(LeftField, "-150");
+    QTest::mouseClick(VerticalAngleBox->DownButton(), Qt::LeftButton);
+    EXPECT_EQ(TopField->text(), "154.5"); // the edit was left first
     EXPECT_EQ(Scene().Beta, 25);
     EXPECT_TRUE(Errors.empty());
     // Everything collapses onto the origin's pixel and its neighbours.
@@ -302,15 +305,15 @@ TEST_F(PanelTest, SpinButtonAfterAnEditDrawsTheEmptyTableWithTheNewWindow)
 
 TEST_F(PanelTest, ActivationChangesDoNotLeaveAnEdit)
 {
-    EditX1->setFocus(Qt::MouseFocusReason);
-    EditX1->setText("-100");
+    LeftField->setFocus(Qt::MouseFocusReason);
+    LeftField->setText("-100");
     View->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(View));
     Panel->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Panel));
-    EXPECT_EQ(EditY2->text(), "306");
-    Leave(EditX1);
-    EXPECT_EQ(EditY2->text(), "104");
+    EXPECT_EQ(TopField->text(), "306");
+    Leave(LeftField);
+    EXPECT_EQ(TopField->text(), "104");
 }
 
 // The top edge that the panel shows is for the view window's client area as
@@ -324,43 +327,43 @@ TEST_F(PanelTest, TopYFollowsTheViewWindowsSize)
     };
     for (const auto& Case : Cases) {
         View->resize(Case.Size);
-        Type(EditX1, Case.X1);
-        Leave(EditX1);
-        EXPECT_EQ(EditY2->text(), Case.Y2) << Case.Size.width() << " x " << Case.Size.height();
+        Type(LeftField, Case.X1);
+        Leave(LeftField);
+        EXPECT_EQ(TopField->text(), Case.Y2) << Case.Size.width() << " x " << Case.Size.height();
     }
-    Type(EditX1, "-300");
+    Type(LeftField, "-300");
     PressStart();
-    EXPECT_EQ(Draw3D.Y2, 306);
+    EXPECT_EQ(Axonometry.Y2, 306);
     EXPECT_TRUE(ShowsStartUpPicture());
     EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PanelTest, TheTopYShowsTheStartOfALongValue)
 {
-    EditX2->setText("123456.789012");
-    EditY1->setText("0");
-    Type(EditX1, "0");
-    Leave(EditX1);
+    RightField->setText("123456.789012");
+    BottomField->setText("0");
+    Type(LeftField, "0");
+    Leave(LeftField);
     // 505 * 123456.789012 / 500 = 124691.35690212, to the nearest double.
-    EXPECT_TRUE(EditY2->text().startsWith("124691.3569021")) << EditY2->text().toStdString();
+    EXPECT_TRUE(TopField->text().startsWith("124691.3569021")) << TopField->text().toStdString();
     // The whole value in the tool tip.
-    EXPECT_EQ(EditY2->toolTip(), EditY2->text());
+    EXPECT_EQ(TopField->toolTip(), TopField->text());
     // It looks as a field of its size does with the text's start in view.
     QLineEdit Start(Panel);
-    Start.setGeometry(EditY2->geometry());
+    Start.setGeometry(TopField->geometry());
     Start.setEnabled(false);
-    Start.setText(EditY2->text());
+    Start.setText(TopField->text());
     Start.setCursorPosition(0);
-    EXPECT_TRUE(EditY2->grab().toImage() == Start.grab().toImage());
+    EXPECT_TRUE(TopField->grab().toImage() == Start.grab().toImage());
 }
 
 TEST_F(PanelTest, EnterPressesTheFocusedStartButton)
 {
-    ASSERT_EQ(QApplication::focusWidget(), Start_Button);
-    QTest::keyClick(Start_Button, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), StartButton);
+    QTest::keyClick(StartButton, Qt::Key_Return);
     EXPECT_TRUE(ShowsStartUpPicture());
     const_cast<TRaster&>(Raster()).FillImage(255, 255, 255);
-    QTest::keyClick(Start_Button, Qt::Key_Enter); // the keypad's
+    QTest::keyClick(StartButton, Qt::Key_Enter); // the keypad's
     EXPECT_TRUE(ShowsStartUpPicture());
     EXPECT_TRUE(Errors.empty());
 }
@@ -372,22 +375,22 @@ protected:
     TBoxWatcher Boxes;
     std::vector<TBoxWatcher::TSeen>& Seen = Boxes.Seen;
 
-    ErrorBoxTest() { Application.ReportError = nullptr; } // the box itself
+    ErrorBoxTest() { ErrorBoxStandIn = nullptr; } // the box itself
 };
 
 TEST_F(ErrorBoxTest, TextIsPlainAndLongTextsAreCutInTheMiddle)
 {
     const QString Markup = "<h1>x</h1><img src=/usr/share/pixmaps/debian-logo.png>";
-    Type(EditX1, Markup);
-    Leave(EditX1);
+    Type(LeftField, Markup);
+    Leave(LeftField);
     ASSERT_EQ(Seen.size(), 1u);
     EXPECT_EQ(Seen[0].Text, "'" + Markup + "' is not a valid number.");
     EXPECT_EQ(Seen[0].Format, Qt::PlainText);
 
-    EditX1->setText("-300");
+    LeftField->setText("-300");
     const QString Long = "B" + QString(5000, 'x') + "E";
-    Type(EditX2, Long);
-    Leave(EditX2);
+    Type(RightField, Long);
+    Leave(RightField);
     ASSERT_EQ(Seen.size(), 2u);
     const QString Text = Seen[1].Text;
     EXPECT_TRUE(Text.startsWith("'Bxxxx")) << Text.toStdString();
@@ -401,7 +404,7 @@ TEST_F(ErrorBoxTest, TextIsPlainAndLongTextsAreCutInTheMiddle)
 // program goes on.
 TEST_F(ErrorBoxTest, NoMemoryIsSaidInWords)
 {
-    Application.Call([] { throw std::bad_alloc(); });
+    RunCommand([] { throw std::bad_alloc(); });
     ASSERT_EQ(Seen.size(), 1u);
     EXPECT_EQ(Seen[0].Text, "not enough memory to finish the command.");
 }
@@ -411,12 +414,12 @@ TEST_F(ErrorBoxTest, NoMemoryIsSaidInWords)
 TEST_F(ErrorBoxTest, StartIsNotLeftPressedByTheBoxOpenedOnItsPress)
 {
     Boxes.InBox = [](QMessageBox* Box) { QTest::mouseRelease(Box, Qt::LeftButton); };
-    Type(EditX1, "12abc");
-    QTest::mousePress(Start_Button, Qt::LeftButton);
+    Type(LeftField, "12abc");
+    QTest::mousePress(StartButton, Qt::LeftButton);
     ASSERT_EQ(Seen.size(), 1u);
     EXPECT_EQ(Seen[0].Text, "'12abc' is not a valid number.");
-    EXPECT_FALSE(Start_Button->isDown());
-    QTest::mouseRelease(Start_Button, Qt::LeftButton);
+    EXPECT_FALSE(StartButton->isDown());
+    QTest::mouseRelease(StartButton, Qt::LeftButton);
     EXPECT_TRUE(RasterIsWhite());
 }
 
@@ -426,26 +429,26 @@ TEST_F(ErrorBoxTest, StartIsNotLeftPressedByTheBoxOpenedOnItsPress)
 // window is stored.
 TEST_F(ErrorBoxTest, ABadWorldWindowEntryGetsOneBox)
 {
-    Type(EditX1, "abc");
-    Leave(EditX1);
+    Type(LeftField, "abc");
+    Leave(LeftField);
     ASSERT_EQ(Seen.size(), 1u);
     EXPECT_EQ(Seen[0].Text, "'abc' is not a valid number.");
-    Type(EditX2, "250");
-    Leave(EditX2);
-    Leave(EditY1);
+    Type(RightField, "250");
+    Leave(RightField);
+    Leave(BottomField);
     EXPECT_EQ(Seen.size(), 1u);
-    EXPECT_EQ(EditX2->text(), "250");
-    Type(EditX1, "abc");
-    Leave(EditX1);
+    EXPECT_EQ(RightField->text(), "250");
+    Type(LeftField, "abc");
+    Leave(LeftField);
     EXPECT_EQ(Seen.size(), 2u);
-    Type(EditX1, "-250");
-    Leave(EditX1);
+    Type(LeftField, "-250");
+    Leave(LeftField);
     EXPECT_EQ(Seen.size(), 2u);
-    EXPECT_EQ(EditY2->text(), "205"); // 505 * 500 / 500 - 300
+    EXPECT_EQ(TopField->text(), "205"); // 505 * 500 / 500 - 300
     PressStart();
     EXPECT_EQ(Seen.size(), 2u);
-    EXPECT_EQ(Draw3D.X1, -250);
-    EXPECT_EQ(Draw3D.X2, 250);
+    EXPECT_EQ(Axonometry.X1, -250);
+    EXPECT_EQ(Axonometry.X2, 250);
 }
 
 // Runs the event loop with Action as its first event; the loop's exit code,
@@ -485,11 +488,11 @@ TEST_F(PanelTest, ExitEndsTheProgramAfterAskingAboutUnsavedChanges)
     };
     TBoxWatcher Boxes;
     const struct { const char* Way; std::function<void()> Exit; } Ways[] = {
-        {"Exit clicked", [this] { QTest::mouseClick(Exit_Button, Qt::LeftButton); }},
+        {"Exit clicked", [this] { QTest::mouseClick(ExitButton, Qt::LeftButton); }},
         {"Enter on Exit",
          [this] {
-             Exit_Button->setFocus(Qt::TabFocusReason);
-             QTest::keyClick(Exit_Button, Qt::Key_Return);
+             ExitButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(ExitButton, Qt::Key_Return);
          }},
         {"Ctrl+Q in the panel", [&] { CtrlQ(Panel); }},
         {"Ctrl+Q in the view window", [&] { CtrlQ(View); }},

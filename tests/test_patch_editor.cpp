@@ -68,7 +68,7 @@ protected:
 
     EditorTest()
     {
-        Control<QPushButton>("Start_Button")->click();
+        Control<QPushButton>("StartButton")->click();
         Viewer->EditPatch();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Editor));
     }
@@ -224,14 +224,14 @@ TEST_F(EditorTest, UnsavedChangesAreNeverLostWithoutAsking)
     Viewer->Commands().OpenPatchFile(Name);
     Type(TwistZ, "33");
     TBoxWatcher Boxes;
-    Application.ReportError = nullptr; // error boxes too
+    ErrorBoxStandIn = nullptr; // error boxes too
 
     Boxes.Answer = QMessageBox::Cancel;
     Viewer->Commands().UseStandardPatch();
     ASSERT_EQ(Boxes.Seen.size(), 1u);
     EXPECT_TRUE(Boxes.Seen[0].Text.contains("kept.json"));
     EXPECT_TRUE(Patch().Patch() == With(TwistZ, 33));
-    Panel->Exit(); // cancelled too
+    Viewer->Exit(); // cancelled too
     EXPECT_EQ(Boxes.Seen.size(), 2u);
     EXPECT_TRUE(Endings.empty());
     View->close();
@@ -302,20 +302,20 @@ TEST_F(EditorTest, UndoAndRedoKeysWorkInEveryField)
     };
     Press(Field(TangentVZ), Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(Field(TwistZ)->text(), "20");
-    Press(EditX1, Qt::CTRL | Qt::Key_Z);
+    Press(LeftField, Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(Field(TwistZ)->text(), "10");
-    Press(SpinEditAlfa, Qt::CTRL | Qt::Key_Z);
+    Press(HorizontalAngleBox, Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(Field(TwistZ)->text(), "0");
     Press(Field(TwistZ), Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     EXPECT_EQ(Field(TwistZ)->text(), "10");
-    Press(EditY1, Qt::CTRL | Qt::Key_Y);
+    Press(BottomField, Qt::CTRL | Qt::Key_Y);
     EXPECT_EQ(Field(TwistZ)->text(), "20");
-    Press(SpinEditBeta, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    Press(VerticalAngleBox, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     EXPECT_EQ(Field(TwistZ)->text(), "30");
     EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 30)));
     // The panel's own texts are as they were.
-    EXPECT_EQ(EditX1->text(), "-300");
-    EXPECT_EQ(SpinEditAlfa->text(), "20");
+    EXPECT_EQ(LeftField->text(), "-300");
+    EXPECT_EQ(HorizontalAngleBox->text(), "20");
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -371,7 +371,7 @@ TEST_F(EditorTest, AHeldKeyIsOneStepThroughABoxThatTookTheFocus)
 {
     enum class TWay { Marked, NoRelease, PairedRelease };
     TBoxWatcher Boxes;
-    const auto Report = Application.ReportError;
+    const auto Report = ErrorBoxStandIn;
     ulong Time = 1000;
     for (const TWay Way : {TWay::Marked, TWay::NoRelease, TWay::PairedRelease})
         for (const bool LetGo : {false, true}) {
@@ -415,9 +415,9 @@ TEST_F(EditorTest, AHeldKeyIsOneStepThroughABoxThatTookTheFocus)
                     Press(In, true);
                 }
             };
-            Application.ReportError = nullptr;
-            Application.ShowException(std::runtime_error("in the way"));
-            Application.ReportError = Report;
+            ErrorBoxStandIn = nullptr;
+            ShowError(std::runtime_error("in the way"));
+            ErrorBoxStandIn = Report;
             // The window system gives the focus back to the editor.
             QApplication::setActiveWindow(Editor);
             ASSERT_TRUE(QTest::qWaitForWindowActive(Editor));
@@ -464,7 +464,7 @@ TEST_F(EditorTest, AValueThatCannotBeDrawnIsRefused)
     EXPECT_EQ(Patch().Steps().Count(), 1u);
     EXPECT_EQ(Patch().Steps().UndoText(), "twist z at (1, 1)");
     Errors.clear();
-    Control<QPushButton>("Start_Button")->click();
+    Control<QPushButton>("StartButton")->click();
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Raster() == PictureOf(With(TwistZ, 5)));
 }
@@ -473,12 +473,12 @@ TEST_F(EditorTest, AValueThatCannotBeDrawnIsRefused)
 // drawn is the fault's, whatever the editor says of its values.
 TEST_F(EditorTest, ThePanelsErrorBoxesKeepTheirTexts)
 {
-    Control<QLineEdit>("EditX1")->setText("300"); // equal edges
-    Control<QPushButton>("Start_Button")->click();
+    Control<QLineEdit>("LeftField")->setText("300"); // equal edges
+    Control<QPushButton>("StartButton")->click();
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
     Errors.clear();
-    Control<QLineEdit>("EditX1")->setText("-300");
-    Control<TSpinEdit>("SpinEditAlfa")->setText("0"); // a horizontal angle of 0
+    Control<QLineEdit>("LeftField")->setText("-300");
+    Control<TSpinEdit>("HorizontalAngleBox")->setText("0"); // a horizontal angle of 0
     EXPECT_EQ(Errors, std::vector<QString>{"Floating point division by zero."});
 }
 
@@ -542,7 +542,7 @@ TEST(PatchBeforeStart, AFileThatCannotBeDrawnLeavesTheStandardPatch)
     EXPECT_TRUE(InUse.Patch() == StandardPatch);
     EXPECT_EQ(InUse.DisplayName(), "Standard Patch");
     Program.Errors.clear();
-    Program.Control<QPushButton>("Start_Button")->click();
+    Program.Control<QPushButton>("StartButton")->click();
     EXPECT_TRUE(Program.Errors.empty());
     EXPECT_TRUE(Program.Raster() == ReadPng(TestData("startup.png")));
 }
@@ -564,7 +564,7 @@ TEST_F(EditorTest, DialogsBelongToTheWindowTheyCameFrom)
 {
     Type(TwistZ, "12");
     TBoxWatcher Boxes;
-    Application.ReportError = nullptr; // error boxes too
+    ErrorBoxStandIn = nullptr; // error boxes too
     std::vector<QWidget*> Owners;
     Boxes.InBox = [&](QMessageBox* Box) { Owners.push_back(Box->parentWidget()); };
     Boxes.Answer = QMessageBox::Cancel;
@@ -674,7 +674,7 @@ TEST(PatchBeforeStart, StartDrawsThePatchInUse)
     } Program;
     Program.Viewer->Model().Session().SetCoordinate(TwistZ, 90);
     EXPECT_TRUE(Drawn(Program.Raster()).empty());
-    Program.Control<QPushButton>("Start_Button")->click();
+    Program.Control<QPushButton>("StartButton")->click();
     EXPECT_TRUE(Program.Raster() == PictureOf(With(TwistZ, 90)));
     EXPECT_TRUE(Program.Errors.empty());
 }
@@ -781,8 +781,8 @@ TEST_F(FigureTest, AFigureThatCannotBeDrawnIsRefused)
     EXPECT_EQ(Errors, std::vector<QString>{Far + ": P(1, 1) point z: -1e+307 is too large to draw."});
     EXPECT_TRUE(Boxes.Seen.empty());
     EXPECT_TRUE(Patch().Patch() == With(TwistZ, 7));
-    EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-300");
-    EXPECT_EQ(Control<QLineEdit>("SpinEditBeta")->text(), "30");
+    EXPECT_EQ(Control<QLineEdit>("LeftField")->text(), "-300");
+    EXPECT_EQ(Control<QLineEdit>("VerticalAngleBox")->text(), "30");
     EXPECT_EQ(PaletteName(Viewer->Model().Session().Palette()), "default");
     EXPECT_TRUE(Raster() == Before);
 }
@@ -801,9 +801,9 @@ TEST_F(FigureTest, OpeningAFigureRestoresItsPatchViewAndPalette)
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Patch().Patch() == With(TwistZ, -120));
     EXPECT_EQ(Editor->windowTitle(), "Kivotel - Patch - lecture.svg[*]");
-    EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-250");
-    EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-280");
-    EXPECT_EQ(Control<QLineEdit>("SpinEditBeta")->text(), "55");
+    EXPECT_EQ(Control<QLineEdit>("LeftField")->text(), "-250");
+    EXPECT_EQ(Control<QLineEdit>("BottomField")->text(), "-280");
+    EXPECT_EQ(Control<QLineEdit>("VerticalAngleBox")->text(), "55");
     TPicture Again;
     Again.Scene.Palette = SafePalette;
     Again.Draw(Figure.View, Figure.Patch.Patch);
@@ -948,7 +948,7 @@ TEST(Settings, ThePaletteTheFolderAndThePlacesLast)
         };
         Second.Viewer->Commands().OpenPatch();
         EXPECT_EQ(QDir(Asked), QDir(Folder.path()));
-        Second.Control<QPushButton>("Start_Button")->click();
+        Second.Control<QPushButton>("StartButton")->click();
         TPicture Safe;
         Safe.Scene.Palette = SafePalette;
         Safe.Draw(Startup::View);
@@ -961,7 +961,7 @@ TEST(Settings, ThePaletteTheFolderAndThePlacesLast)
         EXPECT_EQ(PaletteName(Third.Viewer->Model().Session().Palette()), PaletteName(DefaultPalette));
         EXPECT_EQ(Third.Panel->pos(), QPoint(39, 91));
         EXPECT_EQ(Third.View->pos(), QPoint(350, 90));
-        Third.Control<QPushButton>("Start_Button")->click();
+        Third.Control<QPushButton>("StartButton")->click();
         EXPECT_TRUE(Third.Raster() == ReadPng(TestData("startup.png")));
         EXPECT_TRUE(Third.Errors.empty());
     }

@@ -1,7 +1,7 @@
 // TSpinEdit: reading the text, the key filter, steps by keys and buttons,
 // Changed, and the write-back when the focus leaves.
-#include "toolkit/Application.h"
 #include "toolkit/Controls.h"
+#include "toolkit/ErrorBox.h"
 #include "toolkit/SpinEdit.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ protected:
 
     void SetUp() override
     {
-        Application.ReportError = [this](const QString& Text) { Errors.push_back(Text); };
+        ErrorBoxStandIn = [this](const QString& Text) { Errors.push_back(Text); };
         Spin = new TSpinEdit(&Window);
         Other = new TExitEdit("-300", &Window);
         Spin->MinValue = 1;
@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(Spin->hasFocus());
     }
 
-    void TearDown() override { Application.ReportError = nullptr; }
+    void TearDown() override { ErrorBoxStandIn = nullptr; }
 
     // Sets the text without counting it as an event.
     void Start(const QString& Text)
@@ -375,7 +375,7 @@ TEST_F(SpinEditWindow, ButtonPressMovesTheFocusBeforeStepping)
 // An error box shown by a handler during a press takes the mouse release. The
 // button must not step again while the box is open (stacking boxes), nor stay
 // down and go on stepping by itself afterwards. The handlers' slots report
-// what they raise through Application.Call, as the control panel's do.
+// what they raise through RunCommand, as the control panel's do.
 TEST_F(SpinEditWindow, ErrorBoxDuringPressDoesNotLeaveTheButtonRepeating)
 {
     // Stands for the error box: a window of its own that gets the release. It
@@ -385,7 +385,7 @@ TEST_F(SpinEditWindow, ErrorBoxDuringPressDoesNotLeaveTheButtonRepeating)
     Box.winId();
     // The user reads the box with the mouse button still held (the box's own
     // event loop runs meanwhile), then lets go over the box.
-    Application.ReportError = [&](const QString& Text) {
+    ErrorBoxStandIn = [&](const QString& Text) {
         Errors.push_back(Text);
         QTest::qWait(500);
         QTest::mouseRelease(&Box, Qt::LeftButton);
@@ -403,14 +403,14 @@ TEST_F(SpinEditWindow, ErrorBoxDuringPressDoesNotLeaveTheButtonRepeating)
         const bool ExitThrows = std::string(C.Thrower) == "exit";
         const QMetaObject::Connection Exit =
             QObject::connect(Other, &TExitEdit::Exited, &Window, [ExitThrows] {
-                Application.Call([ExitThrows] {
+                RunCommand([ExitThrows] {
                     if (ExitThrows)
                         throw std::runtime_error("Bad number");
                 });
             });
         const QMetaObject::Connection Change =
             QObject::connect(Spin, &TSpinEdit::Changed, &Window, [this, ExitThrows] {
-                Application.Call([this, ExitThrows] {
+                RunCommand([this, ExitThrows] {
                     Events.push_back("change " + Spin->text().toStdString());
                     if (!ExitThrows)
                         throw std::runtime_error("Bad view");

@@ -132,11 +132,11 @@ protected:
     // Exit would end the process, so here it is taken off the button, and a
     // click on it only counts as a failure.
     const bool ExitTakenOff =
-        QObject::disconnect(Exit_Button, &QPushButton::clicked, Panel, &TControl_Panel::Exit);
+        QObject::disconnect(ExitButton, &QPushButton::clicked, &Viewer->Commands(), &TCommands::Exit);
 
     TypingTest()
     {
-        QObject::connect(Exit_Button, &QPushButton::clicked, Panel,
+        QObject::connect(ExitButton, &QPushButton::clicked, Panel,
                          [] { ADD_FAILURE() << "Exit was clicked"; });
         Panel->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Panel));
@@ -163,8 +163,8 @@ protected:
             const QRegularExpressionMatch Match = NotANumber.match(Text);
             const QString Named = Match.captured(1);
             const bool Field = Match.hasMatch() &&
-                               (Names(Named, EditX1->text()) || Names(Named, EditX2->text()) ||
-                                Names(Named, EditY1->text()));
+                               (Names(Named, LeftField->text()) || Names(Named, RightField->text()) ||
+                                Names(Named, BottomField->text()));
             EXPECT_TRUE(Field) << "after " << Step << ": unexpected error '" << Text.toStdString()
                                << "'";
         }
@@ -174,7 +174,7 @@ protected:
     // pastes, and the box writes only whole numbers itself.
     void CheckAngleBoxes(const std::string& Step)
     {
-        for (const TSpinEdit* Spin : {SpinEditAlfa, SpinEditBeta})
+        for (const TSpinEdit* Spin : {HorizontalAngleBox, VerticalAngleBox})
             for (const QChar Character : Spin->text())
                 EXPECT_TRUE(TSpinEdit::AcceptsCharacter(Character))
                     << "after " << Step << ": the angle box holds '" << Spin->text().toStdString()
@@ -205,8 +205,8 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
     const std::vector<TKey> Keys = KeyPool();
     for (const TKey& Key : Keys)
         ASSERT_FALSE(Pastes(Key)) << Key.Text.toStdString();
-    QWidget* const Fields[] = {EditX1, EditX2, EditY1, EditY2, SpinEditAlfa, SpinEditBeta};
-    const TSpinEdit* const Boxes[] = {SpinEditAlfa, SpinEditBeta};
+    QWidget* const Fields[] = {LeftField, RightField, BottomField, TopField, HorizontalAngleBox, VerticalAngleBox};
+    const TSpinEdit* const Boxes[] = {HorizontalAngleBox, VerticalAngleBox};
 
     PaintCounter Drawings;
     View->Image()->installEventFilter(&Drawings);
@@ -215,7 +215,7 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
     constexpr int Steps = 6000;
     for (int Step = 0; Step < Steps; ++Step) {
         std::string What;
-        const bool OnExitButton = QApplication::focusWidget() == Exit_Button;
+        const bool OnExitButton = QApplication::focusWidget() == ExitButton;
         const std::size_t Choice = Pick(100);
         if (Choice < 40 && !OnExitButton) {
             const TKey& Key = Keys[Pick(Keys.size())];
@@ -242,7 +242,7 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
                 QTest::mouseClick(Field, Qt::LeftButton, Pick(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier, At);
         } else if (Choice < 87) {
             What = "Start";
-            QTest::mouseClick(Start_Button, Qt::LeftButton);
+            QTest::mouseClick(StartButton, Qt::LeftButton);
         } else {
             const TSpinEdit* Box = Boxes[Pick(2)];
             const bool Up = Pick(2);
@@ -269,13 +269,13 @@ TEST_P(TypingTest, RandomKeysAndClicksReportOnlyTheFourErrors)
     std::cout << " pictures drawn " << Drawings.Count << std::endl;
 
     // And the program goes on: the start-up settings draw the start-up picture.
-    EditX1->setText("-300");
-    EditX2->setText("300");
-    EditY1->setText("-300");
-    SpinEditAlfa->SetValue(20);
-    SpinEditBeta->SetValue(30);
+    LeftField->setText("-300");
+    RightField->setText("300");
+    BottomField->setText("-300");
+    HorizontalAngleBox->SetValue(20);
+    VerticalAngleBox->SetValue(30);
     Errors.clear();
-    QTest::mouseClick(Start_Button, Qt::LeftButton);
+    QTest::mouseClick(StartButton, Qt::LeftButton);
     EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front().toStdString());
     EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
     // ... and the view window shows it.

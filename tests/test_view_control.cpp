@@ -20,12 +20,12 @@ namespace {
 class ViewControlTest : public ::testing::Test, protected TProgram {
 protected:
     QWidget* Area = View->Image();
-    TSpinEdit* Alfa = Control<TSpinEdit>("SpinEditAlfa");
-    TSpinEdit* Beta = Control<TSpinEdit>("SpinEditBeta");
+    TSpinEdit* Alfa = Control<TSpinEdit>("HorizontalAngleBox");
+    TSpinEdit* Beta = Control<TSpinEdit>("VerticalAngleBox");
 
     ViewControlTest()
     {
-        Control<QPushButton>("Start_Button")->click();
+        Control<QPushButton>("StartButton")->click();
         View->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(View));
     }
@@ -37,7 +37,7 @@ protected:
     {
         TPicture Picture;
         Picture.Draw({TextToFloat(Alfa->text().toStdString()), TextToFloat(Beta->text().toStdString()),
-                      Field("EditX1"), Field("EditX2"), Field("EditY1")},
+                      Field("LeftField"), Field("RightField"), Field("BottomField")},
                      Patch().Patch());
         return Picture.Raster;
     }
@@ -98,21 +98,21 @@ TEST_F(ViewControlTest, TheWheelZoomsAboutThePointer)
 {
     // The world point under the pointer, before and after.
     const auto WorldAt = [this](QPoint At) {
-        const double X1 = Field("EditX1"), X2 = Field("EditX2"), Y1 = Field("EditY1");
+        const double X1 = Field("LeftField"), X2 = Field("RightField"), Y1 = Field("BottomField");
         const double PerPixel = (X2 - X1) / 500;
         return QPointF(X1 + At.x() * PerPixel, Y1 + (505 - At.y()) * PerPixel);
     };
     const QPoint At(100, 200);
     const QPointF Before = WorldAt(At);
     Wheel(At, 1);
-    EXPECT_NEAR(Field("EditX2") - Field("EditX1"), 600 / 1.25, 1e-9);
+    EXPECT_NEAR(Field("RightField") - Field("LeftField"), 600 / 1.25, 1e-9);
     EXPECT_NEAR(WorldAt(At).x(), Before.x(), 1e-9);
     EXPECT_NEAR(WorldAt(At).y(), Before.y(), 1e-9);
-    EXPECT_EQ(Control<QLineEdit>("EditY2")->text(),
-              QString::fromStdString(ShortestText(Field("EditY1") + 505 * (Field("EditX2") - Field("EditX1")) / 500)));
+    EXPECT_EQ(Control<QLineEdit>("TopField")->text(),
+              QString::fromStdString(ShortestText(Field("BottomField") + 505 * (Field("RightField") - Field("LeftField")) / 500)));
     EXPECT_TRUE(Raster() == Rendered());
     Wheel(At, -2);
-    EXPECT_NEAR(Field("EditX2") - Field("EditX1"), 600 * 1.25, 1e-9);
+    EXPECT_NEAR(Field("RightField") - Field("LeftField"), 600 * 1.25, 1e-9);
     EXPECT_NEAR(WorldAt(At).x(), Before.x(), 1e-9);
     EXPECT_TRUE(Raster() == Rendered());
 
@@ -121,19 +121,19 @@ TEST_F(ViewControlTest, TheWheelZoomsAboutThePointer)
         Wheel(At, 1);
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Raster() == Rendered());
-    EXPECT_GT(Field("EditX2") - Field("EditX1"), 0);
+    EXPECT_GT(Field("RightField") - Field("LeftField"), 0);
 }
 
 TEST_F(ViewControlTest, AMiddleDragOrShiftDragMovesTheWindow)
 {
     DragThrough(Qt::MiddleButton, Qt::NoModifier, {Away, Away + QPoint(50, -25)});
-    EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-360");
-    EXPECT_EQ(Control<QLineEdit>("EditX2")->text(), "240");
-    EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-330");
+    EXPECT_EQ(Control<QLineEdit>("LeftField")->text(), "-360");
+    EXPECT_EQ(Control<QLineEdit>("RightField")->text(), "240");
+    EXPECT_EQ(Control<QLineEdit>("BottomField")->text(), "-330");
     EXPECT_TRUE(Raster() == Rendered());
     DragThrough(Qt::LeftButton, Qt::ShiftModifier, {Away, Away + QPoint(-50, 25)});
-    EXPECT_EQ(Field("EditX1"), -300);
-    EXPECT_EQ(Field("EditY1"), -300);
+    EXPECT_EQ(Field("LeftField"), -300);
+    EXPECT_EQ(Field("BottomField"), -300);
     EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
 }
 
@@ -144,7 +144,7 @@ TEST_F(ViewControlTest, KeysTurnZoomAndGoHome)
     QTest::keyClick(View, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(Beta->text(), "35");
     QTest::keyClick(View, Qt::Key_Plus);
-    EXPECT_EQ(Field("EditX2") - Field("EditX1"), 480);
+    EXPECT_EQ(Field("RightField") - Field("LeftField"), 480);
     EXPECT_TRUE(Raster() == Rendered());
     QTest::keyClick(View, Qt::Key_Home);
     EXPECT_EQ(Alfa->text(), "20");
@@ -211,9 +211,9 @@ TEST_F(ViewControlTest, EscapeDuringEveryDragPutsEverythingBack)
         QTest::mouseRelease(Area, Drag.Button, Qt::NoModifier, To);
         EXPECT_EQ(Alfa->text(), "20");
         EXPECT_EQ(Beta->text(), "30");
-        EXPECT_EQ(Control<QLineEdit>("EditX1")->text(), "-300");
-        EXPECT_EQ(Control<QLineEdit>("EditX2")->text(), "300");
-        EXPECT_EQ(Control<QLineEdit>("EditY1")->text(), "-300");
+        EXPECT_EQ(Control<QLineEdit>("LeftField")->text(), "-300");
+        EXPECT_EQ(Control<QLineEdit>("RightField")->text(), "300");
+        EXPECT_EQ(Control<QLineEdit>("BottomField")->text(), "-300");
         EXPECT_TRUE(Patch().Patch() == StandardPatch);
         EXPECT_EQ(Patch().Steps().Count(), 0u);
         EXPECT_TRUE(Shown() == StartUp);

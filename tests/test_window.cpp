@@ -30,14 +30,14 @@ namespace {
 // The raster area painted onto images of several formats, whole or in part,
 // at an offset: what it paints is the raster, pixel for pixel, and nothing
 // outside the part asked for.
-TEST(RasterView, PaintsTheRasterPixelForPixel)
+TEST(RasterArea, PaintsTheRasterPixelForPixel)
 {
     TPicture Picture;
     Picture.Raster.FillImage(10, 200, 30);
     Picture.Draw(Startup::View);
     Picture.Raster.FillImage(10, 200, 30); // keep a background that is not white
     Picture.Scene.DrawSurface(20, 30);
-    TRasterView Area(Picture.Raster, nullptr);
+    TRasterArea Area(Picture.Raster, nullptr);
     Area.resize(500, 505);
     const QImage Raster = ImageOf(Picture.Raster);
     const QRect Whole(0, 0, 500, 505);
@@ -131,11 +131,11 @@ TEST(Placement, AWindowOpensBesideItsOwnerWhereTheScreenHasRoom)
 // The viewer as it starts, errors recorded instead of shown, Start pressed.
 class StepTest : public ::testing::Test, protected TProgram {
 protected:
-    TSpinEdit* Alfa = Control<TSpinEdit>("SpinEditAlfa");
+    TSpinEdit* Alfa = Control<TSpinEdit>("HorizontalAngleBox");
 
     StepTest()
     {
-        Control<QPushButton>("Start_Button")->click();
+        Control<QPushButton>("StartButton")->click();
         QCoreApplication::processEvents();
     }
 
@@ -209,9 +209,9 @@ TEST_F(StepTest, TheWindowShowsTheRasterAfterAFailedCommand)
     EXPECT_EQ(WindowMismatches(), 0);
 
     Alfa->setText("20");
-    auto* const Left = Control<QLineEdit>("EditX1");
+    auto* const Left = Control<QLineEdit>("LeftField");
     Left->setText("300"); // equal edges: Start faults in the mapping
-    Control<QPushButton>("Start_Button")->click();
+    Control<QPushButton>("StartButton")->click();
     EXPECT_EQ(Errors.back(), "Floating point division by zero.");
     EXPECT_EQ(Drawn(Raster()).size(), 0u);
     EXPECT_EQ(WindowMismatches(), 0);

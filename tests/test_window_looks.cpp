@@ -46,7 +46,7 @@ protected:
     {
         View->show();
         Panel->show();
-        Start_Button->click();
+        StartButton->click();
         QCoreApplication::processEvents();
     }
 
@@ -144,7 +144,7 @@ TEST_F(LooksTest, SmoothLinesDrawAsTheRenderersSmoothPicture)
     EXPECT_TRUE(Raster() == Rendered({THiddenLines::Dim, TSurfaceFill::Shaded, true}));
     EXPECT_TRUE(ShowsTheRaster());
     // Turned by a step of the angle box, still smooth.
-    Control<TSpinEdit>("SpinEditAlfa")->UpClick();
+    Control<TSpinEdit>("HorizontalAngleBox")->UpClick();
     QCoreApplication::processEvents();
     TFigure Turned;
     Turned.View.Alfa = 25;
@@ -156,7 +156,7 @@ TEST_F(LooksTest, SmoothLinesDrawAsTheRenderersSmoothPicture)
     EXPECT_TRUE(ShowsTheRaster());
     // What Export writes carries the look.
     EXPECT_TRUE(Viewer->Model().Session().Figure().Look == Turned.Look);
-    Control<TSpinEdit>("SpinEditAlfa")->DownClick();
+    Control<TSpinEdit>("HorizontalAngleBox")->DownClick();
     Item("&Hidden Lines", "&Show")->trigger();
     Item("Sur&face", "&None")->trigger();
     Smooth->trigger();
@@ -213,16 +213,16 @@ TEST_F(LooksTest, FitOffShowsTheStartUpPicturesTopEdge)
     Fit->trigger();
     View->resize(600, 400);
     QCoreApplication::processEvents();
-    EXPECT_EQ(EditX1->text(), "-454.5"); // 606 units over 400 rows: 909 across
-    EXPECT_EQ(EditY2->text(), "306");
+    EXPECT_EQ(LeftField->text(), "-454.5"); // 606 units over 400 rows: 909 across
+    EXPECT_EQ(TopField->text(), "306");
     Fit->trigger();
     for (const char* After : {"fitting off", "Start", "a resize"}) {
-        EXPECT_EQ(EditX1->text(), "-300") << After;
-        EXPECT_EQ(EditX2->text(), "300") << After;
-        EXPECT_EQ(EditY1->text(), "-300") << After;
-        EXPECT_EQ(EditY2->text(), "306") << After;
+        EXPECT_EQ(LeftField->text(), "-300") << After;
+        EXPECT_EQ(RightField->text(), "300") << After;
+        EXPECT_EQ(BottomField->text(), "-300") << After;
+        EXPECT_EQ(TopField->text(), "306") << After;
         if (After == std::string("fitting off"))
-            Start_Button->click();
+            StartButton->click();
         else
             View->resize(650, 420);
         QCoreApplication::processEvents();
@@ -238,22 +238,22 @@ TEST_F(LooksTest, AnEdgeTypedAloneIsKeptWhenTheFittedPictureIsResized)
 {
     Item("", "Fit Picture to &Window")->trigger();
     ASSERT_EQ(Raster().Width(), Startup::Width);
-    EditX2->setFocus();
-    EditX2->selectAll();
-    QTest::keyClicks(EditX2, "200");
-    Start_Button->click(); // the field is not left
-    EXPECT_EQ(EditY2->text(), "306");
+    RightField->setFocus();
+    RightField->selectAll();
+    QTest::keyClicks(RightField, "200");
+    StartButton->click(); // the field is not left
+    EXPECT_EQ(TopField->text(), "306");
     View->resize(1000, 505);
     QCoreApplication::processEvents();
-    EXPECT_EQ(EditX1->text(), "-550");
-    EXPECT_EQ(EditX2->text(), "450");
-    EXPECT_EQ(EditY1->text(), "-300");
+    EXPECT_EQ(LeftField->text(), "-550");
+    EXPECT_EQ(RightField->text(), "450");
+    EXPECT_EQ(BottomField->text(), "-300");
     View->resize(500, 505);
     QCoreApplication::processEvents();
-    EXPECT_EQ(EditX1->text(), "-300");
-    EXPECT_EQ(EditX2->text(), "200");
-    EXPECT_EQ(EditY1->text(), "-300");
-    EXPECT_EQ(EditY2->text(), "205");
+    EXPECT_EQ(LeftField->text(), "-300");
+    EXPECT_EQ(RightField->text(), "200");
+    EXPECT_EQ(BottomField->text(), "-300");
+    EXPECT_EQ(TopField->text(), "205");
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -344,7 +344,7 @@ TEST(Settings, TheLookAndFittingLast)
         EXPECT_TRUE(Session.FitsWindow());
         Second.View->show();
         Second.View->resize(600, 450);
-        Second.Control<QPushButton>("Start_Button")->click();
+        Second.Control<QPushButton>("StartButton")->click();
         EXPECT_TRUE(Second.Raster() == Rendered(Chosen, 600, 450));
     }
     Settings::Reset();
@@ -352,7 +352,7 @@ TEST(Settings, TheLookAndFittingLast)
         TRun Third;
         EXPECT_TRUE(Third.Viewer->Model().Session().Look() == TLook{});
         EXPECT_FALSE(Third.Viewer->Model().Session().FitsWindow());
-        Third.Control<QPushButton>("Start_Button")->click();
+        Third.Control<QPushButton>("StartButton")->click();
         EXPECT_TRUE(Third.Raster() == ReadPng(TestData("startup.png")));
     }
 }

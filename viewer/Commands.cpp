@@ -6,7 +6,6 @@
 #include "core/FloatMath.h"
 #include "core/PatchFile.h"
 #include "render/FigureFile.h"
-#include "toolkit/Application.h"
 
 #include <QActionGroup>
 #include <QColor>

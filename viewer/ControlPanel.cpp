@@ -2,7 +2,6 @@
 
 #include "Commands.h"
 #include "Model.h"
-#include "toolkit/Application.h"
 #include "toolkit/Controls.h"
 #include "toolkit/SpinEdit.h"
 
@@ -60,8 +59,7 @@ void ShowText(QLineEdit* Edit, const QString& Text)
 
 } // namespace
 
-TControl_Panel::TControl_Panel(TModel& Model, TCommands& Commands, std::function<QWidget*()> MakeViewWindow)
-    : QWidget(nullptr, Qt::Window), Model(Model), Commands(Commands), MakeViewWindow(std::move(MakeViewWindow))
+TControlPanel::TControlPanel(TModel& Model, TCommands& Commands) : QWidget(nullptr, Qt::Window), Model(Model)
 {
     setObjectName("Control_Panel");
     setWindowTitle("Kivotel - Control Panel");
@@ -82,113 +80,93 @@ TControl_Panel::TControl_Panel(TModel& Model, TCommands& Commands, std::function
 
     const TSession& Session = Model.Session();
     QWidget* const In = Controls;
-    Start_Button = Button(In, "Start_Button", "Start", {197, 85, 39, 20});
-    StaticText10 = Caption(In, "StaticText10", "Viewing Angles", {7, 7, 96, 20});
-    StaticText14 = Caption(In, "StaticText14", "Scale", {167, 7, 39, 20});
-    StaticText15 = Caption(In, "StaticText15", "x =", {167, 33, 20, 20});
-    StaticText16 = Caption(In, "StaticText16", "y =", {167, 59, 21, 20});
-    EditX1 = Field(In, "EditX1", Session.FieldText(TField::X1), {193, 33, 40, 21});
-    EditX2 = Field(In, "EditX2", Session.FieldText(TField::X2), {239, 33, 39, 21});
-    EditY1 = Field(In, "EditY1", Session.FieldText(TField::Y1), {193, 59, 40, 21});
-    EditY2 = Field(In, "EditY2", Session.FieldText(TField::Y2), {239, 59, 39, 21});
-    EditY2->setEnabled(false);
-    for (QLineEdit* Edit : {static_cast<QLineEdit*>(EditX1), static_cast<QLineEdit*>(EditX2),
-                            static_cast<QLineEdit*>(EditY1), EditY2})
+    StartButton = Button(In, "StartButton", "Start", {197, 85, 39, 20});
+    Caption(In, "AnglesLabel", "Viewing Angles", {7, 7, 96, 20});
+    Caption(In, "ScaleLabel", "Scale", {167, 7, 39, 20});
+    Caption(In, "XLabel", "x =", {167, 33, 20, 20});
+    Caption(In, "YLabel", "y =", {167, 59, 21, 20});
+    LeftField = Field(In, "LeftField", Session.FieldText(TField::X1), {193, 33, 40, 21});
+    RightField = Field(In, "RightField", Session.FieldText(TField::X2), {239, 33, 39, 21});
+    BottomField = Field(In, "BottomField", Session.FieldText(TField::Y1), {193, 59, 40, 21});
+    TopField = Field(In, "TopField", Session.FieldText(TField::Y2), {239, 59, 39, 21});
+    TopField->setEnabled(false);
+    for (QLineEdit* Edit : {static_cast<QLineEdit*>(LeftField), static_cast<QLineEdit*>(RightField),
+                            static_cast<QLineEdit*>(BottomField), TopField})
         Edit->setToolTip(Edit->text());
-    Exit_Button = Button(In, "Exit_Button", "Exit", {242, 85, 40, 20});
-    StaticText4 = Caption(In, "StaticText4", "Horizont. Angle", {7, 33, 94, 20});
-    StaticText5 = Caption(In, "StaticText5", "Vertical Angle", {7, 59, 87, 20});
-    SpinEditAlfa = Make<TSpinEdit>(In, "SpinEditAlfa", {104, 32, 49, 22});
-    SpinEditBeta = Make<TSpinEdit>(In, "SpinEditBeta", {104, 56, 49, 22});
-    for (auto [Spin, Angle] : {std::pair{SpinEditAlfa, TAngle::Alfa}, std::pair{SpinEditBeta, TAngle::Beta}}) {
+    ExitButton = Button(In, "ExitButton", "Exit", {242, 85, 40, 20});
+    Caption(In, "HorizontalAngleLabel", "Horizont. Angle", {7, 33, 94, 20});
+    Caption(In, "VerticalAngleLabel", "Vertical Angle", {7, 59, 87, 20});
+    HorizontalAngleBox = Make<TSpinEdit>(In, "HorizontalAngleBox", {104, 32, 49, 22});
+    VerticalAngleBox = Make<TSpinEdit>(In, "VerticalAngleBox", {104, 56, 49, 22});
+    for (auto [Box, Angle] : {std::pair{HorizontalAngleBox, TAngle::Alfa}, std::pair{VerticalAngleBox, TAngle::Beta}}) {
         const TWholeNumberRules& Rules = Session.AngleRules(Angle);
-        Spin->MinValue = Rules.Min;
-        Spin->MaxValue = Rules.Max;
-        Spin->Increment = Rules.Increment;
-        Spin->setText(QString::fromStdU16String(Session.AngleText(Angle)));
+        Box->MinValue = Rules.Min;
+        Box->MaxValue = Rules.Max;
+        Box->Increment = Rules.Increment;
+        Box->setText(QString::fromStdU16String(Session.AngleText(Angle)));
     }
 
-    setTabOrder(Start_Button, EditX1);
-    setTabOrder(EditX1, EditX2);
-    setTabOrder(EditX2, EditY1);
-    setTabOrder(EditY1, EditY2);
-    setTabOrder(EditY2, Exit_Button);
-    setTabOrder(Exit_Button, SpinEditAlfa);
-    setTabOrder(SpinEditAlfa, SpinEditBeta);
-    Start_Button->setFocus();
+    setTabOrder(StartButton, LeftField);
+    setTabOrder(LeftField, RightField);
+    setTabOrder(RightField, BottomField);
+    setTabOrder(BottomField, TopField);
+    setTabOrder(TopField, ExitButton);
+    setTabOrder(ExitButton, HorizontalAngleBox);
+    setTabOrder(HorizontalAngleBox, VerticalAngleBox);
+    StartButton->setFocus();
 
-    connect(Start_Button, &QPushButton::clicked, this, &TControl_Panel::Construction);
-    connect(Exit_Button, &QPushButton::clicked, this, &TControl_Panel::Exit);
-    for (auto [Edit, Which] : {std::pair{EditX1, TField::X1}, std::pair{EditX2, TField::X2},
-                               std::pair{EditY1, TField::Y1}}) {
+    connect(StartButton, &QPushButton::clicked, this, &TControlPanel::Start);
+    connect(ExitButton, &QPushButton::clicked, &Commands, &TCommands::Exit);
+    for (auto [Edit, Which] : {std::pair{LeftField, TField::X1}, std::pair{RightField, TField::X2},
+                               std::pair{BottomField, TField::Y1}}) {
         connect(Edit, &QLineEdit::textChanged, this,
                 [this, Which = Which](const QString& Text) { this->Model.Session().TypeField(Which, Text.toStdString()); });
-        connect(Edit, &TExitEdit::Exited, this, &TControl_Panel::SetY2);
+        connect(Edit, &TExitEdit::Exited, this, &TControlPanel::WorldWindowFieldLeft);
     }
-    connect(SpinEditAlfa, &TSpinEdit::Changed, this, &TControl_Panel::ChangeView);
-    connect(SpinEditBeta, &TSpinEdit::Changed, this, &TControl_Panel::ChangeView);
-    connect(&Model, &TModel::AnglesUpdated, this, &TControl_Panel::ShowAngles);
-    connect(&Model, &TModel::WorldWindowUpdated, this, &TControl_Panel::ShowWorldWindow);
-    connect(&Commands, &TCommands::Exit, this, &TControl_Panel::Exit);
+    connect(HorizontalAngleBox, &TSpinEdit::Changed, this, &TControlPanel::AngleChanged);
+    connect(VerticalAngleBox, &TSpinEdit::Changed, this, &TControlPanel::AngleChanged);
+    connect(&Model, &TModel::AnglesUpdated, this, &TControlPanel::ShowAngles);
+    connect(&Model, &TModel::WorldWindowUpdated, this, &TControlPanel::ShowWorldWindow);
 
-    SetDraw3D();
     Commands.FillMenuBar(Menus);
     resize(304, 113 + Menus->sizeHint().height());
 }
 
-void TControl_Panel::SetDraw3D()
-{
-    Draw3D = MakeViewWindow();
-}
-
-void TControl_Panel::LoadParameters()
-{
-    Model.Call([this] { Model.Session().LoadParameters(); });
-}
-
-void TControl_Panel::Construction()
+void TControlPanel::Start()
 {
     Model.Call([this] { Model.Session().Construction(); });
 }
 
 // The boxes' texts as they are now, then the picture drawn with them.
-void TControl_Panel::ChangeView()
+void TControlPanel::AngleChanged()
 {
     TSession& Session = Model.Session();
-    Session.TypeAngle(TAngle::Alfa, SpinEditAlfa->text().toStdU16String());
-    Session.TypeAngle(TAngle::Beta, SpinEditBeta->text().toStdU16String());
+    Session.TypeAngle(TAngle::Alfa, HorizontalAngleBox->text().toStdU16String());
+    Session.TypeAngle(TAngle::Beta, VerticalAngleBox->text().toStdU16String());
     Model.Call([&] { Session.ChangeView(); });
 }
 
-void TControl_Panel::SetY2()
+void TControlPanel::WorldWindowFieldLeft()
 {
     Model.Call([this] { Model.Session().SetY2(); });
 }
 
-void TControl_Panel::Exit()
-{
-    if (!Commands.MaySetAside())
-        return;
-    Draw3D->setVisible(false);
-    Application.Terminate(0);
-}
-
-void TControl_Panel::ShowAngles()
+void TControlPanel::ShowAngles()
 {
     const TSession& Session = Model.Session();
-    for (auto [Spin, Angle] : {std::pair{SpinEditAlfa, TAngle::Alfa}, std::pair{SpinEditBeta, TAngle::Beta}}) {
+    for (auto [Box, Angle] : {std::pair{HorizontalAngleBox, TAngle::Alfa}, std::pair{VerticalAngleBox, TAngle::Beta}}) {
         const QString Text = QString::fromStdU16String(Session.AngleText(Angle));
-        if (Spin->text() == Text)
+        if (Box->text() == Text)
             continue;
-        const QSignalBlocker Quiet(Spin);
-        Spin->setText(Text);
+        const QSignalBlocker Quiet(Box);
+        Box->setText(Text);
     }
 }
 
-void TControl_Panel::ShowWorldWindow()
+void TControlPanel::ShowWorldWindow()
 {
     const TSession& Session = Model.Session();
-    for (auto [Edit, Which] : {std::pair<QLineEdit*, TField>{EditX1, TField::X1}, {EditX2, TField::X2},
-                               {EditY1, TField::Y1}, {EditY2, TField::Y2}})
+    for (auto [Edit, Which] : {std::pair<QLineEdit*, TField>{LeftField, TField::X1}, {RightField, TField::X2},
+                               {BottomField, TField::Y1}, {TopField, TField::Y2}})
         ShowText(Edit, QString::fromStdString(Session.FieldText(Which)));
 }

@@ -1,7 +1,7 @@
 #include "Model.h"
 
 #include "render/RasterFigure.h"
-#include "toolkit/Application.h"
+#include "toolkit/ErrorBox.h"
 
 // Smooth lines on screen as the renderer draws them for --smooth: by cairo,
 // into the raster.
@@ -19,7 +19,7 @@ TModel::~TModel()
 bool TModel::Call(const std::function<void()>& Command)
 {
     bool Done = false;
-    Application.Call([&] {
+    RunCommand([&] {
         Command();
         Done = true;
     });

@@ -3,7 +3,7 @@
 #include "core/FixedText.h"
 #include "core/TextToFloat.h"
 #include "model/PatchInUse.h"
-#include "toolkit/Application.h"
+#include "toolkit/ErrorBox.h"
 #include "toolkit/HeldKey.h"
 
 #include <QKeyEvent>
@@ -40,7 +40,7 @@ void TNumberField::ShowAgain()
 bool TNumberField::Read(double& Typed)
 {
     bool Done = false;
-    Application.Call([&] {
+    RunCommand([&] {
         Typed = TextToFloat(text().toStdString());
         Done = true;
     });
@@ -63,7 +63,7 @@ void TNumberField::StepBy(int Steps, bool Continuing)
     double From;
     if (!Read(From))
         return;
-    Application.Call([&] {
+    RunCommand([&] {
         const double To = SteppedCoordinate(From, Steps);
         Show(To);
         emit Edited(To, Continuing);

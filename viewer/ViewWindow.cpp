@@ -1,7 +1,7 @@
 #include "ViewWindow.h"
 
 #include "Model.h"
-#include "RasterView.h"
+#include "RasterArea.h"
 #include "toolkit/Controls.h"
 
 #include <QFrame>
@@ -21,7 +21,7 @@ TViewWindow::TViewWindow(TModel& Model, QWidget* Parent) : QWidget(Parent, Qt::W
     Panel = new QFrame(this);
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel->setLineWidth(1);
-    RasterView = new TRasterView(Raster, Panel);
+    RasterArea = new TRasterArea(Raster, Panel);
     PlaceRaster();
     resize(Raster.Width(), Raster.Height());
     move(350, 90);
@@ -33,7 +33,7 @@ void TViewWindow::PlaceRaster()
 {
     const TRaster& Raster = Model.Session().Raster();
     Panel->setGeometry(0, 0, Raster.Width(), Raster.Height());
-    RasterView->setGeometry(1, 1, Raster.Width(), Raster.Height());
+    RasterArea->setGeometry(1, 1, Raster.Width(), Raster.Height());
 }
 
 // With the picture fitted to the window, the new size draws it again, which
@@ -46,10 +46,10 @@ void TViewWindow::resizeEvent(QResizeEvent* Event)
 
 void TViewWindow::ShowRaster()
 {
-    RasterView->repaint();
+    RasterArea->repaint();
 }
 
 void TViewWindow::ShowRaster(const QRect& Area)
 {
-    RasterView->repaint(Area);
+    RasterArea->repaint(Area);
 }

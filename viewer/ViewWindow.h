@@ -9,14 +9,14 @@
 
 class QFrame;
 class TModel;
-class TRasterView;
+class TRasterArea;
 
 class TViewWindow : public QWidget {
     Q_OBJECT
 public:
     explicit TViewWindow(TModel& Model, QWidget* Parent = nullptr);
 
-    TRasterView* Image() const { return RasterView; }
+    TRasterArea* Image() const { return RasterArea; }
 
 public slots:
     // Paints the raster as it is now, before returning: the whole of it, or
@@ -35,5 +35,5 @@ private:
 
     TModel& Model;
     QFrame* Panel;
-    TRasterView* RasterView;
+    TRasterArea* RasterArea;
 };

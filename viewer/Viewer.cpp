@@ -1,14 +1,15 @@
 #include "Viewer.h"
 
 #include "ControlPanel.h"
+#include "HandInput.h"
 #include "PatchEditor.h"
-#include "RasterView.h"
-#include "ViewControl.h"
+#include "RasterArea.h"
 #include "Settings.h"
 #include "ViewWindow.h"
-#include "toolkit/Application.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Ending.h"
 #include "toolkit/Placement.h"
+#include "toolkit/Windows.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -64,13 +65,16 @@ void OpenBeside(QWidget* Window, const QWidget* Owner)
 
 TViewer::TViewer()
 {
-    ControlPanel = Application.CreateForm<TControl_Panel>(Session, Menus, [this] {
-        Draw3D = Application.CreateForm<TViewWindow>(Session);
-        Draw3D->installEventFilter(this);
-        new TViewControl(Session, *Draw3D->Image());
-        return Draw3D;
-    });
-    Menus.SetOwners(ControlPanel, Draw3D);
+    // The view window first, the main window; then the control panel, owned
+    // by it and shown last, so that it is the active window.
+    View = new TViewWindow(Session);
+    ShowFirst(View);
+    View->installEventFilter(this);
+    new THandInput(Session, *View->Image());
+    ControlPanel = new TControlPanel(Session, Menus);
+    ShowFirst(ControlPanel, View);
+    Menus.SetOwners(ControlPanel, View);
+    connect(&Menus, &TCommands::Exit, this, &TViewer::Exit);
     connect(&Menus, &TCommands::EditPatch, this, &TViewer::EditPatch);
     connect(&Menus, &TCommands::ShowControlPanel, this, [this] {
         ControlPanel->show();
@@ -81,10 +85,10 @@ TViewer::TViewer()
     // is (the event filter tells changes of its state).
     connect(&Menus, &TCommands::FullScreen, this, [this](bool On) {
         if (On)
-            Draw3D->setWindowState(Draw3D->windowState() | Qt::WindowFullScreen);
+            View->setWindowState(View->windowState() | Qt::WindowFullScreen);
         else
-            Draw3D->setWindowState(Draw3D->windowState() & ~Qt::WindowFullScreen);
-        Menus.ShowFullScreen(Draw3D->isFullScreen());
+            View->setWindowState(View->windowState() & ~Qt::WindowFullScreen);
+        Menus.ShowFullScreen(View->isFullScreen());
     });
     // The palette of the last run, and the windows where they were.
     const QString Palette = Settings::Palette();
@@ -101,7 +105,7 @@ TViewer::TViewer()
         Settings::KeepLook(Session.Session().Look());
         Settings::KeepFitToWindow(Session.Session().FitsWindow());
     });
-    PlaceAsKept(Draw3D, this);
+    PlaceAsKept(View, this);
     PlaceAsKept(ControlPanel, this);
 
     // Undo and Redo reach the patch's history from every field.
@@ -109,8 +113,8 @@ TViewer::TViewer()
 
     // The same commands in the view window's context menu, and their keys
     // there too.
-    Draw3D->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Draw3D->addActions(Menus.ContextActions());
+    View->setContextMenuPolicy(Qt::ActionsContextMenu);
+    View->addActions(Menus.ContextActions());
 }
 
 TPatchEditor* TViewer::Editor()
@@ -118,10 +122,10 @@ TPatchEditor* TViewer::Editor()
     if (!PatchEditor) {
         PatchEditor = new TPatchEditor(Session);
         // Owned by the view window, as the control panel is.
-        Application.Own(PatchEditor);
+        MakeOwned(PatchEditor, View);
         if (!PlaceAsKept(PatchEditor, this))
-            OpenBeside(PatchEditor, Draw3D);
-        for (QAction* Action : Draw3D->actions())
+            OpenBeside(PatchEditor, View);
+        for (QAction* Action : View->actions())
             PatchEditor->addAction(Action);
     }
     return PatchEditor;
@@ -134,11 +138,19 @@ void TViewer::EditPatch()
     Editor()->activateWindow();
 }
 
+void TViewer::Exit()
+{
+    if (!Menus.MaySetAside())
+        return;
+    View->setVisible(false);
+    EndProgram(0);
+}
+
 // Closing the view window ends the program: unsaved changes first.
 bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == Draw3D && Event->type() == QEvent::WindowStateChange)
-        Menus.ShowFullScreen(Draw3D->isFullScreen());
+    if (Watched == View && Event->type() == QEvent::WindowStateChange)
+        Menus.ShowFullScreen(View->isFullScreen());
     // A window's place is where it stands in its normal state: full screen
     // or maximized it stands where the screen puts it, and the next start
     // should find it where it was before.
@@ -149,7 +161,7 @@ bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
             Settings::KeepPlace(Window->objectName(), Window->frameGeometry().topLeft());
         return false;
     }
-    if (Watched == Draw3D && Event->type() == QEvent::Close && !Menus.MaySetAside()) {
+    if (Watched == View && Event->type() == QEvent::Close && !Menus.MaySetAside()) {
         Event->ignore();
         return true;
     }

@@ -10,7 +10,7 @@
 
 #include <QObject>
 
-class TControl_Panel;
+class TControlPanel;
 class TPatchEditor;
 class TViewWindow;
 
@@ -21,13 +21,16 @@ public:
 
     TModel& Model() { return Session; }
     TCommands& Commands() { return Menus; }
-    TControl_Panel* Panel() const { return ControlPanel; }
-    TViewWindow* ViewWindow() const { return Draw3D; }
+    TControlPanel* Panel() const { return ControlPanel; }
+    TViewWindow* ViewWindow() const { return View; }
     // The editor window, made when it is first asked for.
     TPatchEditor* Editor();
 
 public slots:
     void EditPatch();
+    // Exit: ends the program at once, once unsaved changes are saved or given
+    // up.
+    void Exit();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -35,7 +38,7 @@ protected:
 private:
     TModel Session;
     TCommands Menus{Session};
-    TViewWindow* Draw3D = nullptr;
-    TControl_Panel* ControlPanel = nullptr;
+    TViewWindow* View = nullptr; // the main window, owning the others
+    TControlPanel* ControlPanel = nullptr;
     TPatchEditor* PatchEditor = nullptr;
 };

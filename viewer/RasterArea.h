@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QWidget>
 
-class TRasterView : public QWidget {
+class TRasterArea : public QWidget {
     Q_OBJECT
 public:
-    TRasterView(const TRaster& Raster, QWidget* Parent);
+    TRasterArea(const TRaster& Raster, QWidget* Parent);
 
     // The raster's pixels as an image that shares them (valid while the
     // raster keeps its size).

@@ -1,4 +1,4 @@
-#include "ViewControl.h"
+#include "HandInput.h"
 
 #include "Model.h"
 
@@ -33,21 +33,21 @@ TKey KeyOf(int Code)
 
 } // namespace
 
-TViewControl::TViewControl(TModel& Model, QWidget& Area) : QObject(&Area), Model(Model), Area(Area)
+THandInput::THandInput(TModel& Model, QWidget& Area) : QObject(&Area), Model(Model), Area(Area)
 {
     Area.setMouseTracking(true);
     Area.installEventFilter(this);
     Area.window()->installEventFilter(this);
 }
 
-void TViewControl::Hover(QPoint At)
+void THandInput::Hover(QPoint At)
 {
     const std::optional<THandle> Handle = Model.Hands().HandleAt(At.x(), At.y());
     Area.setCursor(Handle ? Qt::OpenHandCursor : Qt::ArrowCursor);
     Area.setToolTip(Handle ? QString::fromStdString(THandControl::HandleName(*Handle)) : QString());
 }
 
-bool TViewControl::eventFilter(QObject* Watched, QEvent* Event)
+bool THandInput::eventFilter(QObject* Watched, QEvent* Event)
 {
     THandControl& Hands = Model.Hands();
     if (Watched == Area.window()) {

@@ -1,4 +1,4 @@
-#include "RasterView.h"
+#include "RasterArea.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -82,12 +82,12 @@ void OpaqueArea(const QImage& Picture, const QRect& Area, QImage& Target, QPoint
 
 } // namespace
 
-TRasterView::TRasterView(const TRaster& Raster, QWidget* Parent) : QWidget(Parent), Raster(Raster)
+TRasterArea::TRasterArea(const TRaster& Raster, QWidget* Parent) : QWidget(Parent), Raster(Raster)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QImage TRasterView::Picture() const
+QImage TRasterArea::Picture() const
 {
     if (Raster.Width() <= 0)
         return QImage();
@@ -102,7 +102,7 @@ QImage TRasterView::Picture() const
 // else, the part to be painted goes through an image kept for the purpose.
 // (Handed the 24-bit raster itself, the painter would convert all of it into
 // a new image on every paint, and then copy that.)
-void TRasterView::paintEvent(QPaintEvent* Event)
+void TRasterArea::paintEvent(QPaintEvent* Event)
 {
     const QImage Picture = this->Picture();
     if (Picture.isNull())

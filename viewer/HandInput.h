@@ -10,10 +10,10 @@
 class QWidget;
 class TModel;
 
-class TViewControl : public QObject {
+class THandInput : public QObject {
     Q_OBJECT
 public:
-    TViewControl(TModel& Model, QWidget& Area);
+    THandInput(TModel& Model, QWidget& Area);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
