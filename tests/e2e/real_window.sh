@@ -266,20 +266,22 @@ check_owned "$editor" "patch editor"
 # It opens beside the view window, to its right and level with it, where the
 # screen has room, hiding nothing of the picture: the picture is read off
 # the screen below with the editor where it opened.
-frame_size() { # the outer frame's width and height
-  local w h extents left right top bottom
-  w=$(xwininfo -id "$1" | awk '/Width:/ {print $2}')
-  h=$(xwininfo -id "$1" | awk '/Height:/ {print $2}')
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-  IFS=, read -r left right top bottom <<<"$extents"
-  echo "$((w + left + right)),$((h + top + bottom))"
+# Beside: right of the picture and level with it, within a frame's width
+# (the client areas are compared: a window manager may report a frame's
+# extents later than the window is placed, or change them).
+client_at() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
+is_beside() {
+  local vx vy ex ey picture_w
+  IFS=, read -r vx vy <<<"$(client_at "$view")"
+  IFS=, read -r ex ey <<<"$(client_at "$editor")"
+  picture_w=$(client_size "$view" | cut -dx -f1)
+  [ "$ex" -ge "$((vx + picture_w))" ] && [ "$ex" -le "$((vx + picture_w + 64))" ] &&
+    [ "$((ey - vy))" -ge -64 ] && [ "$((ey - vy))" -le 64 ]
 }
-IFS=, read -r view_x view_y <<<"$(frame_at "$view")"
-IFS=, read -r view_w _ <<<"$(frame_size "$view")"
-beside="$((view_x + view_w)),$view_y"
-for _ in $(seq 50); do [ "$(frame_at "$editor")" = "$beside" ] && break; sleep 0.1; done
-[ "$(frame_at "$editor")" = "$beside" ] ||
-  fail "the patch editor opened at $(frame_at "$editor"), not beside the view window at $beside"
+for _ in $(seq 50); do is_beside && break; sleep 0.1; done
+is_beside ||
+  fail "the patch editor's client area is at $(client_at "$editor"), not beside the view window's at $(client_at "$view"), $(client_size "$view")"
+beside=$(frame_at "$editor")
 echo "the patch editor opens beside the view window, at $beside"
 
 # Up held for 1.5 s in the focused field (the first: x of the point at
