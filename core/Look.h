@@ -14,10 +14,41 @@ enum class THiddenLines { Show, Dim, Remove };
 // viewer, each side in its own tint (Shaded).
 enum class TSurfaceFill { None, Shaded };
 
+// A point of the patch by its parameters, each 0 to 1.
+struct TPatchPoint {
+    double U = 0.5;
+    double V = 0.5;
+};
+inline bool operator==(const TPatchPoint& A, const TPatchPoint& B)
+{
+    return A.U == B.U && A.V == B.V;
+}
+
+// What the picture adds to the patch's net to explain it. All off by
+// default, which leaves the classic picture and its description as they are.
+struct TOverlays {
+    bool Twists = false;       // the four twist vectors at their corners
+    bool ControlNet = false;   // the Bezier form's sixteen control points and their net
+    bool Probe = false;        // a point of the patch, its derivatives and normal
+    TPatchPoint ProbeAt = {};  // where the probe is, when shown
+    bool Labels = false;       // the corners' names P(0,0) ... P(1,1)
+    bool VectorLabels = false; // the tangents' and twists' names, with Labels
+    bool Axes = false;         // the x, y, z triad showing the view's orientation
+
+    bool None() const { return !Twists && !ControlNet && !Probe && !Labels && !Axes; }
+};
+inline bool operator==(const TOverlays& A, const TOverlays& B)
+{
+    return A.Twists == B.Twists && A.ControlNet == B.ControlNet && A.Probe == B.Probe
+           && (!A.Probe || A.ProbeAt == B.ProbeAt) && A.Labels == B.Labels
+           && A.VectorLabels == B.VectorLabels && A.Axes == B.Axes;
+}
+
 struct TLook {
     THiddenLines Hidden = THiddenLines::Show;
     TSurfaceFill Surface = TSurfaceFill::None;
     bool Smooth = false; // anti-aliased lines, where the target can draw them
+    TOverlays Overlays = {};
 
     // The classic picture.
     bool Plain() const { return Hidden == THiddenLines::Show && Surface == TSurfaceFill::None; }
@@ -25,7 +56,8 @@ struct TLook {
 
 inline bool operator==(const TLook& A, const TLook& B)
 {
-    return A.Hidden == B.Hidden && A.Surface == B.Surface && A.Smooth == B.Smooth;
+    return A.Hidden == B.Hidden && A.Surface == B.Surface && A.Smooth == B.Smooth
+           && A.Overlays == B.Overlays;
 }
 inline bool operator!=(const TLook& A, const TLook& B)
 {
