@@ -8,8 +8,8 @@
 // linear in its input stays within a small multiple of it) and the most
 // memory the reading held, measured in a child process of its own: the
 // file's bytes and the description, a small multiple of the limits.
-#include "core/FileBytes.h"
-#include "core/PatchFile.h"
+#include "core/files/FileBytes.h"
+#include "core/files/PatchFile.h"
 #include "render/FigureFile.h"
 #include "../tests/CraftedFiles.h"
 

@@ -9,8 +9,8 @@
 // the program creates them, on Qt's offscreen platform. Each figure is shown
 // as the median and as the best of its repetitions, and the ratios and the
 // frames at the end come from the same run.
-#include "core/Picture.h"
-#include "core/PixelLine.h"
+#include "core/drawing/Picture.h"
+#include "core/drawing/PixelLine.h"
 #include "model/Session.h"
 #include "render/RasterFigure.h"
 #include "../tests/Headless.h"

@@ -4,9 +4,9 @@
 // the net, blocks apart by an empty line (gnuplot's grid data, which splot
 // draws as the net of both families of curves). A comment line first gives
 // the colour the scene draws the net in, as #rrggbb.
-#include "core/FloatMath.h"
-#include "core/Palette.h"
-#include "core/Patch.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/drawing/Palette.h"
+#include "core/geometry/Patch.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "FigureFormat.h"
 
 #include "SvgMetadata.h"
-#include "core/FileExtension.h"
+#include "core/files/FileExtension.h"
 
 TFigureFormat FigureFormat(const std::string& FileName)
 {

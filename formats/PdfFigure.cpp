@@ -1,9 +1,9 @@
 #include "PdfFigure.h"
 
 #include "Utf8.h"
-#include "core/FixedText.h"
-#include "core/PathTarget.h"
-#include "core/Picture.h"
+#include "core/arithmetic/FixedText.h"
+#include "core/drawing/PathTarget.h"
+#include "core/drawing/Picture.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "Compression.h"
-#include "core/Figure.h"
+#include "core/files/Figure.h"
 
 #include <string>
 

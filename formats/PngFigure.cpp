@@ -3,8 +3,8 @@
 #include "PngCrc.h"
 #include "PngText.h"
 
-#include "core/ErrorText.h"
-#include "core/Figure.h"
+#include "core/arithmetic/ErrorText.h"
+#include "core/files/Figure.h"
 
 #include <cstdint>
 #include <string_view>

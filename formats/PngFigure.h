@@ -6,7 +6,7 @@
 // PNG, the page's or the desktop's.
 #pragma once
 
-#include "core/Raster.h"
+#include "core/drawing/Raster.h"
 
 #include <string>
 #include <string_view>

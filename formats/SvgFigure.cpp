@@ -1,8 +1,8 @@
 #include "SvgFigure.h"
 
-#include "core/FixedText.h"
-#include "core/PathTarget.h"
-#include "core/Picture.h"
+#include "core/arithmetic/FixedText.h"
+#include "core/drawing/PathTarget.h"
+#include "core/drawing/Picture.h"
 #include "SvgMetadata.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 // libraries for each figure.
 #pragma once
 
-#include "core/Figure.h"
+#include "core/files/Figure.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "SvgMetadata.h"
 
 #include "Utf8.h"
-#include "core/Figure.h"
+#include "core/files/Figure.h"
 
 #include <cctype>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // escape.
 #include "FuzzSupport.h"
 
-#include "core/Figure.h"
+#include "core/files/Figure.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 // DEL or C1) and nothing that is not UTF-8. Nothing else may escape.
 #include "FuzzSupport.h"
 
-#include "core/PatchFile.h"
+#include "core/files/PatchFile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -17,8 +17,8 @@
 // keep their look.
 #include "FuzzSupport.h"
 
-#include "core/FloatMath.h"
-#include "core/Picture.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/drawing/Picture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 // state machine of its own.
 #include "FuzzSupport.h"
 
-#include "core/FloatMath.h"
-#include "core/TextToFloat.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/arithmetic/TextToFloat.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "HandControl.h"
 
-#include "core/FloatMath.h"
+#include "core/arithmetic/FloatMath.h"
 
 #include <algorithm>
 #include <cmath>

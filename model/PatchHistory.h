@@ -6,7 +6,7 @@
 // the file.
 #pragma once
 
-#include "core/Patch.h"
+#include "core/geometry/Patch.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "PatchInUse.h"
 
-#include "core/FloatMath.h"
+#include "core/arithmetic/FloatMath.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "PatchHistory.h"
-#include "core/Patch.h"
-#include "core/PatchFile.h"
+#include "core/geometry/Patch.h"
+#include "core/files/PatchFile.h"
 
 #include <functional>
 #include <string>

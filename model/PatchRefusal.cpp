@@ -1,6 +1,6 @@
 #include "PatchRefusal.h"
 
-#include "core/FixedText.h"
+#include "core/arithmetic/FixedText.h"
 
 std::string FieldName(TCoordinate At)
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "PatchInUse.h"
-#include "core/FloatMath.h"
+#include "core/arithmetic/FloatMath.h"
 
 #include <string>
 

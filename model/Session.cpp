@@ -1,9 +1,9 @@
 #include "Session.h"
 
-#include "core/ErrorText.h"
-#include "core/FixedText.h"
-#include "core/FloatMath.h"
-#include "core/TextToFloat.h"
+#include "core/arithmetic/ErrorText.h"
+#include "core/arithmetic/FixedText.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/arithmetic/TextToFloat.h"
 
 #include <algorithm>
 #include <cmath>

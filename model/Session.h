@@ -14,11 +14,11 @@
 #include "PatchInUse.h"
 #include "PatchRefusal.h"
 #include "WholeNumberBox.h"
-#include "core/Figure.h"
-#include "core/MapTarget.h"
-#include "core/Palette.h"
-#include "core/Picture.h"
-#include "core/WindowFit.h"
+#include "core/files/Figure.h"
+#include "core/drawing/MapTarget.h"
+#include "core/drawing/Palette.h"
+#include "core/drawing/Picture.h"
+#include "core/geometry/WindowFit.h"
 
 #include <cstdint>
 #include <functional>
@@ -175,7 +175,7 @@ public:
     void UsePalette(const TPalette& Palette);
 
     // ---- The look and the picture's size ----
-    // Hidden lines, the surface and smooth lines (core/Look.h), the classic
+    // Hidden lines, the surface and smooth lines (core/drawing/Look.h), the classic
     // picture until set; each change drawn at once once Start has drawn, as
     // the renderer draws the same look.
     const TLook& Look() const { return Picture.Scene.Look; }

@@ -1,7 +1,7 @@
 #include "CairoLibrary.h"
 
-#include "core/ErrorText.h"
-#include "core/Figure.h"
+#include "core/arithmetic/ErrorText.h"
+#include "core/files/Figure.h"
 
 #include <dlfcn.h>
 

@@ -8,10 +8,10 @@
 #include "formats/PngText.h"
 #include "formats/SvgFigure.h"
 #include "formats/SvgMetadata.h"
-#include "core/ErrorText.h"
-#include "core/FileBytes.h"
-#include "core/FileWrite.h"
-#include "core/Picture.h"
+#include "core/arithmetic/ErrorText.h"
+#include "core/files/FileBytes.h"
+#include "core/files/FileWrite.h"
+#include "core/drawing/Picture.h"
 
 #include <cctype>
 #include <memory>

@@ -1,5 +1,5 @@
 // Figure files: a figure drawn into a picture file that carries its
-// description (core/Figure.h), and the description read back from one. The
+// description (core/files/Figure.h), and the description read back from one. The
 // format is chosen here, by the file name's extension when writing and by
 // the file's first bytes when reading:
 //
@@ -12,11 +12,11 @@
 //        Subject of the document information (formats/PdfInfo.h);
 //   PPM, BMP  the raster alone.
 //
-// Every file is written whole through WriteFileSafely (core/FileWrite.h).
+// Every file is written whole through WriteFileSafely (core/files/FileWrite.h).
 #pragma once
 
 #include "formats/FigureFormat.h"
-#include "core/Figure.h"
+#include "core/files/Figure.h"
 
 #include <string>
 

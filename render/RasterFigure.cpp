@@ -1,5 +1,7 @@
 #include "RasterFigure.h"
 
+#include "core/drawing/PixelBytes.h"
+
 #include "CairoLibrary.h"
 #include "VectorTarget.h"
 

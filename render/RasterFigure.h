@@ -2,8 +2,8 @@
 // target, or with smooth lines anti-aliased by cairo.
 #pragma once
 
-#include "core/Figure.h"
-#include "core/Picture.h"
+#include "core/files/Figure.h"
+#include "core/drawing/Picture.h"
 
 // Sizes Picture's raster to the figure's and draws the figure onto it. With
 // smooth lines the picture is drawn into an image of that size, its strokes

@@ -2,8 +2,8 @@
 
 #include "PngTextChunks.h"
 
-#include "core/FileExtension.h"
-#include "core/FileWrite.h"
+#include "core/files/FileExtension.h"
+#include "core/files/FileWrite.h"
 
 #include <png.h>
 #include <zlib.h>

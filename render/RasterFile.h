@@ -3,7 +3,7 @@
 #pragma once
 
 #include "formats/PngText.h"
-#include "core/Raster.h"
+#include "core/drawing/Raster.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ bool RasterFileBytes(const TRaster& Raster, TRasterFormat Format, std::string& B
                      const std::vector<TPngText>& Texts = {});
 
 // Writes Raster in the format of FileName's extension, a PNG with Texts,
-// through WriteFileSafely (core/FileWrite.h). On failure returns false with
+// through WriteFileSafely (core/files/FileWrite.h). On failure returns false with
 // Problem saying why, and the file that was there is as it was.
 bool WriteRasterFile(const TRaster& Raster, const std::string& FileName, std::string& Problem,
                      const std::vector<TPngText>& Texts = {});

@@ -1,5 +1,5 @@
 // Vector pictures drawn with cairo onto its surfaces (an image, for smooth
-// lines): the paths of core/PathTarget.h as cairo paths.
+// lines): the paths of core/drawing/PathTarget.h as cairo paths.
 //
 // On an image of 32-bit pixels that cairo's matrix only shifts, the page and
 // the filled polygons are written straight into the pixels: a polygon's
@@ -18,8 +18,8 @@
 #pragma once
 
 #include "CairoLibrary.h"
-#include "core/PathTarget.h"
-#include "core/RasterTarget.h"
+#include "core/drawing/PathTarget.h"
+#include "core/drawing/RasterTarget.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // pixels a drawing left, and numbers compared bit for bit.
 #pragma once
 
-#include "core/Geometry.h"
-#include "core/Raster.h"
+#include "core/geometry/Geometry.h"
+#include "core/drawing/Raster.h"
 
 #include <functional>
 #include <set>

@@ -2,9 +2,9 @@
 // fixed-point text.
 #include "CoreSupport.h"
 
-#include "core/FixedText.h"
-#include "core/FloatMath.h"
-#include "core/TextToFloat.h"
+#include "core/arithmetic/FixedText.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/arithmetic/TextToFloat.h"
 
 #include <gtest/gtest.h>
 

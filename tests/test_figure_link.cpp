@@ -1,7 +1,7 @@
 // Links of figures: base64url against RFC 4648's test vectors, every bad
 // fragment refused with its message, and a figure through its link and back
 // to the same bits.
-#include "core/FigureLink.h"
+#include "core/files/FigureLink.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // within a bounded time and memory measured in a child process.
 #include "CoreSupport.h"
 #include "CraftedFiles.h"
-#include "core/Figure.h"
-#include "core/FileWrite.h"
-#include "core/PatchFile.h"
+#include "core/files/Figure.h"
+#include "core/files/FileWrite.h"
+#include "core/files/PatchFile.h"
 #include "render/FigureFile.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // the page's, and the PDF page written as it is where no deflating is passed
 // in.
 #include "CoreSupport.h"
-#include "core/Figure.h"
-#include "core/Picture.h"
+#include "core/files/Figure.h"
+#include "core/drawing/Picture.h"
 #include "formats/PdfFigure.h"
 #include "formats/PngCrc.h"
 #include "formats/PngFigure.h"

@@ -3,14 +3,14 @@
 // polylines on the raster target.
 #include "CoreSupport.h"
 
-#include "core/Axonometry.h"
-#include "core/Draw3D.h"
-#include "core/FloatMath.h"
-#include "core/Pen.h"
-#include "core/PixelLine.h"
-#include "core/Raster.h"
-#include "core/RasterTarget.h"
-#include "core/WorldWindow.h"
+#include "core/geometry/Axonometry.h"
+#include "core/drawing/Draw3D.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/drawing/Pen.h"
+#include "core/drawing/PixelLine.h"
+#include "core/drawing/Raster.h"
+#include "core/drawing/RasterTarget.h"
+#include "core/geometry/WorldWindow.h"
 
 #include <gtest/gtest.h>
 

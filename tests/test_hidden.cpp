@@ -11,13 +11,13 @@
 // runs right and y up, by Gram-Schmidt on the axis images.
 #include "CoreSupport.h"
 
-#include "core/Axonometry.h"
-#include "core/Figure.h"
-#include "core/Occlusion.h"
-#include "core/PatchFile.h"
-#include "core/Picture.h"
-#include "core/RasterTarget.h"
-#include "core/Scene.h"
+#include "core/geometry/Axonometry.h"
+#include "core/files/Figure.h"
+#include "core/visibility/Occlusion.h"
+#include "core/files/PatchFile.h"
+#include "core/drawing/Picture.h"
+#include "core/drawing/RasterTarget.h"
+#include "core/drawing/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // renderer's drawing of the same values.
 #include "CoreSupport.h"
 
-#include "core/Axonometry.h"
-#include "core/FloatMath.h"
-#include "core/TextToFloat.h"
+#include "core/geometry/Axonometry.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/arithmetic/TextToFloat.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
 

@@ -4,7 +4,7 @@
 // lost without asking.
 #include "ProgramFixture.h"
 
-#include "core/PatchFile.h"
+#include "core/files/PatchFile.h"
 #include "render/FigureFile.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"

@@ -3,9 +3,9 @@
 // kivotel-render --patch.
 #include "CoreSupport.h"
 
-#include "core/Palette.h"
-#include "core/FileBytes.h"
-#include "core/PatchFile.h"
+#include "core/drawing/Palette.h"
+#include "core/files/FileBytes.h"
+#include "core/files/PatchFile.h"
 
 #include <gtest/gtest.h>
 

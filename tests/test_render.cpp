@@ -1,7 +1,7 @@
 // kivotel-render as a user runs it: its files, exit statuses and messages.
 #include "CoreSupport.h"
-#include "core/Figure.h"
-#include "core/FloatMath.h"
+#include "core/files/Figure.h"
+#include "core/arithmetic/FloatMath.h"
 #include "render/CairoLibrary.h"
 #include "render/RasterFigure.h"
 #include "render/VectorTarget.h"

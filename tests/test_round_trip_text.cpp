@@ -2,7 +2,7 @@
 // writes patch and figure numbers with (its C++ library has no to_chars for
 // reals), against the native library's std::to_chars: the same characters for
 // every kind of value, and reading back to the same bits.
-#include "core/RoundTripText.h"
+#include "core/arithmetic/RoundTripText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // the faults that stop a picture, and the start-up picture.
 #include "CoreSupport.h"
 
-#include "core/Axonometry.h"
-#include "core/FloatMath.h"
-#include "core/Patch.h"
-#include "core/Picture.h"
-#include "core/RasterTarget.h"
-#include "core/Scene.h"
-#include "core/WorldWindow.h"
+#include "core/geometry/Axonometry.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/geometry/Patch.h"
+#include "core/drawing/Picture.h"
+#include "core/drawing/RasterTarget.h"
+#include "core/drawing/Scene.h"
+#include "core/geometry/WorldWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // TSpinEdit: reading the text, the key filter, steps by keys and buttons,
 // Changed, and the write-back when the focus leaves.
-#include "toolkit/Controls.h"
+#include "toolkit/ExitEdit.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/SpinEdit.h"
 

@@ -4,8 +4,8 @@
 // else may come out of it, and the next drawing is as if nothing had failed.
 #include "CoreSupport.h"
 
-#include "core/FloatMath.h"
-#include "core/Picture.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/drawing/Picture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 // closed forms of a paraboloid's curvatures.
 #include "CoreSupport.h"
 
-#include "core/BezierNet.h"
-#include "core/FloatMath.h"
-#include "core/Patch.h"
-#include "core/Probe.h"
-#include "core/ProbeJson.h"
+#include "core/geometry/BezierNet.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/geometry/Patch.h"
+#include "core/geometry/Probe.h"
+#include "core/files/ProbeJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

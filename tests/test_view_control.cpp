@@ -4,8 +4,8 @@
 // the panel's values.
 #include "ProgramFixture.h"
 
-#include "core/FixedText.h"
-#include "core/TextToFloat.h"
+#include "core/arithmetic/FixedText.h"
+#include "core/arithmetic/TextToFloat.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/NumberField.h"
 #include "viewer/PatchEditor.h"

@@ -4,7 +4,7 @@
 #include "Headless.h"
 #include "ProgramFixture.h"
 
-#include "core/Picture.h"
+#include "core/drawing/Picture.h"
 #include "toolkit/Placement.h"
 #include "toolkit/SpinEdit.h"
 #include "viewer/Commands.h"

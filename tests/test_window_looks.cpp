@@ -4,8 +4,8 @@
 // the choices last from one run to the next.
 #include "ProgramFixture.h"
 
-#include "core/Figure.h"
-#include "core/WindowFit.h"
+#include "core/files/Figure.h"
+#include "core/geometry/WindowFit.h"
 #include "render/RasterFigure.h"
 
 #include <QAction>
@@ -21,7 +21,7 @@ namespace {
 
 // What kivotel-render draws for the start-up view with Look at a size:
 // through the core's raster target, or through cairo for smooth lines. At
-// another size the start-up window is shown whole (core/WindowFit.h).
+// another size the start-up window is shown whole (core/geometry/WindowFit.h).
 TRaster Rendered(const TLook& Look, int Width = Startup::Width, int Height = Startup::Height)
 {
     TFigure Figure;

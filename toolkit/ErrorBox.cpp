@@ -1,6 +1,6 @@
 #include "ErrorBox.h"
 
-#include "core/ErrorText.h"
+#include "core/arithmetic/ErrorText.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // smaller sizes, so that the net's lines stay visible when scaled down.
 //
 // Usage: kivotel-icon PICTURE SIZE ICON.png
-#include "core/Palette.h"
+#include "core/drawing/Palette.h"
 
 #include <QColor>
 #include <QDir>

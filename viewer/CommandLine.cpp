@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "core/ErrorText.h"
+#include "core/arithmetic/ErrorText.h"
 
 #include <algorithm>
 #include <cstdio>

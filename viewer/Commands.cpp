@@ -1,10 +1,10 @@
 #include "Commands.h"
 
 #include "Settings.h"
-#include "core/ErrorText.h"
-#include "core/FileBytes.h"
-#include "core/FloatMath.h"
-#include "core/PatchFile.h"
+#include "core/arithmetic/ErrorText.h"
+#include "core/files/FileBytes.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/files/PatchFile.h"
 #include "render/FigureFile.h"
 
 #include <QActionGroup>

@@ -2,7 +2,9 @@
 
 #include "Commands.h"
 #include "Model.h"
-#include "toolkit/Controls.h"
+#include "toolkit/Button.h"
+#include "toolkit/ExitEdit.h"
+#include "toolkit/PanelFont.h"
 #include "toolkit/SpinEdit.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "NumberField.h"
 
-#include "core/FixedText.h"
-#include "core/TextToFloat.h"
+#include "core/arithmetic/FixedText.h"
+#include "core/arithmetic/TextToFloat.h"
 #include "model/PatchInUse.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/HeldKey.h"

@@ -1,7 +1,7 @@
 // The area that shows a raster at its top-left corner, pixel for pixel.
 #pragma once
 
-#include "core/Raster.h"
+#include "core/drawing/Raster.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "Settings.h"
 
-#include "core/FileBytes.h"
-#include "core/FileWrite.h"
+#include "core/files/FileBytes.h"
+#include "core/files/FileWrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 // program goes on.
 #pragma once
 
-#include "core/Look.h"
+#include "core/drawing/Look.h"
 
 #include <QPoint>
 #include <QString>

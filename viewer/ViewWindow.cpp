@@ -2,7 +2,7 @@
 
 #include "Model.h"
 #include "RasterArea.h"
-#include "toolkit/Controls.h"
+#include "toolkit/PanelFont.h"
 
 #include <QFrame>
 #include <QResizeEvent>

@@ -6,7 +6,7 @@
 #include "RasterArea.h"
 #include "Settings.h"
 #include "ViewWindow.h"
-#include "toolkit/Controls.h"
+#include "toolkit/ShortcutsOverEdits.h"
 #include "toolkit/Ending.h"
 #include "toolkit/Placement.h"
 #include "toolkit/Windows.h"

@@ -4,13 +4,13 @@
 // the patch's vectors and history. Every fault and every error comes back as
 // a message (plain text, which the page shows as text); no exception leaves
 // here.
-#include "core/ErrorText.h"
-#include "core/Figure.h"
-#include "core/FigureLink.h"
-#include "core/FixedText.h"
-#include "core/Picture.h"
-#include "core/PatchFile.h"
-#include "core/TextToFloat.h"
+#include "core/arithmetic/ErrorText.h"
+#include "core/files/Figure.h"
+#include "core/files/FigureLink.h"
+#include "core/arithmetic/FixedText.h"
+#include "core/drawing/Picture.h"
+#include "core/files/PatchFile.h"
+#include "core/arithmetic/TextToFloat.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "formats/FigureFormat.h"

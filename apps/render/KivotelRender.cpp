@@ -2,14 +2,14 @@
 // with no display: a raster (PNG, PPM, BMP) or a vector figure (SVG, PDF).
 // The patch is the standard one or one read from a file; or the whole figure
 // is read back from a picture this program wrote.
-#include "core/ErrorText.h"
-#include "core/FileBytes.h"
-#include "core/Figure.h"
-#include "core/FigureLink.h"
-#include "core/Palette.h"
-#include "core/PatchFile.h"
-#include "core/TextToFloat.h"
-#include "core/WindowFit.h"
+#include "core/arithmetic/ErrorText.h"
+#include "core/files/FileBytes.h"
+#include "core/files/Figure.h"
+#include "core/files/FigureLink.h"
+#include "core/drawing/Palette.h"
+#include "core/files/PatchFile.h"
+#include "core/arithmetic/TextToFloat.h"
+#include "core/geometry/WindowFit.h"
 #include "render/FigureFile.h"
 
 #include <cstdint>

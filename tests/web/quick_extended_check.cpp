@@ -1,10 +1,10 @@
-// The WebAssembly build's quick sums (core/QuickExtended.h) against the long
+// The WebAssembly build's quick sums (core/arithmetic/QuickExtended.h) against the long
 // double (binary128) evaluation they stand for, on random numbers of every
 // size and on sums made to fall on or next to a tie between two 64-bit reals
 // or on a half between two integers: wherever the quick path answers, its
 // answer is the long double one. Built by web/CMakeLists.txt, run under node.
-#include "core/FloatMath.h"
-#include "core/QuickExtended.h"
+#include "core/arithmetic/FloatMath.h"
+#include "core/arithmetic/QuickExtended.h"
 
 #include <cmath>
 #include <cstdint>

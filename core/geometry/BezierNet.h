@@ -1,0 +1,35 @@
+// The Bézier form of a Hermite patch: its sixteen control points by the
+// textbook conversion, and the conversion back to the sixteen Hermite
+// vectors.
+#pragma once
+
+#include "core/geometry/Patch.h"
+
+// Points[a][b] is weighted by the Bernstein cubics B_a(u) * B_b(v), where
+// B_0(t) = (1 - t)^3, B_1(t) = 3t(1 - t)^2, B_2(t) = 3t^2(1 - t), B_3(t) = t^3.
+// So the corner P(u, v) is Points[3u][3v], the points beside it along an edge
+// lie a third of its tangent away, and the inner point next to it adds a
+// ninth of its twist:
+//
+//   Points[0][0] = P(0,0)
+//   Points[1][0] = P(0,0) + Pu(0,0) / 3
+//   Points[0][1] = P(0,0) + Pv(0,0) / 3
+//   Points[1][1] = P(0,0) + Pu(0,0) / 3 + Pv(0,0) / 3 + Puv(0,0) / 9
+//
+// and likewise at the other corners, the sign of a third or a ninth turned
+// wherever the step from the corner goes against u or against v.
+struct TBezierNet {
+    TPoint3D Points[4][4];
+};
+
+// The control points of Patch. Each coordinate sums its few terms (a table
+// entry, or a third or a ninth of one, with its sign) in extended precision
+// and is stored once.
+TBezierNet BezierNetOf(const TPatch& Patch);
+
+// The Hermite vectors of the patch whose control points Net holds: the
+// corners are the net's corners, a tangent three times the step from the
+// corner to its neighbour on the edge, a twist nine times the difference of
+// the four control points of the corner's cell. Each coordinate's difference
+// is taken in extended precision, multiplied and stored once.
+TPatch PatchOfBezierNet(const TBezierNet& Net);
