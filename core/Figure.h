@@ -8,6 +8,8 @@
 //    "hidden": "show", "dim" or "remove",     (optional, "show")
 //    "surface": "none" or "shaded",           (optional, "none")
 //    "smooth": false or true,                 (optional, false)
+//    "twists": false or true,                 (optional, false)
+//    "control_net": false or true,            (optional, false)
 //    "size": [W, H],                          (optional, [500, 505])
 //    "patch": {...}}
 //
