@@ -195,14 +195,20 @@ TEST(OverlayPicture, DotsAndTipsAreWhereTheTextbookPutsThem)
     TFigure Dome = StartupFigure(Overlaid(true, false));
     Dome.Patch = ReadPatchFile(std::string(KIVOTEL_PATCHES) + "/twisted.json");
     const TRaster Twists = Drawn(Dome);
+    int Tips = 0;
     for (const TCorner Corner : {TCorner{0, 0}, TCorner{1, 0}, TCorner{0, 1}, TCorner{1, 1}}) {
         const TPoint3D P = Dome.Patch.Patch(Corner, TRole::Point), T = Dome.Patch.Patch(Corner, TRole::Twist);
+        const TScreenPoint Tip = StartupPixel({P.x + T.x / 9, P.y + T.y / 9, P.z + T.z / 9});
+        if (Tip.Y < 2) // (0, 0)'s runs off the top of the picture
+            continue;
+        ++Tips;
         EXPECT_TRUE(NearColour(Twists, StartupPixel({P.x + T.x / 9, P.y + T.y / 9, P.z + T.z / 9}), DefaultPalette.Twist))
             << Corner.u << Corner.v;
         // A little beyond the tip, nothing of it.
         EXPECT_FALSE(NearColour(Twists, StartupPixel({P.x + T.x / 8, P.y + T.y / 8, P.z + T.z / 8}), DefaultPalette.Twist))
             << Corner.u << Corner.v;
     }
+    EXPECT_EQ(Tips, 3);
     const TRaster Classic = ReadPng(TestData("startup.png"));
     EXPECT_EQ(PixelsOf(Classic, DefaultPalette.ControlNet) + PixelsOf(Classic, DefaultPalette.Twist), 0);
     EXPECT_TRUE(Drawn(StartupFigure()) == Classic);
