@@ -229,6 +229,29 @@ void BM_FullRedraw_Shaded(benchmark::State& State)
     RedrawWithLook(State, {THiddenLines::Show, TSurfaceFill::Shaded, false});
 }
 
+// The overlays, each on its own over the classic look and both with the
+// hidden parts dimmed, where the control net and the twists are cut too:
+// each should cost at most a hidden-line redraw more than the same look
+// without it.
+TLook WithOverlays(TLook Look, bool Twists, bool ControlNet)
+{
+    Look.Overlays.Twists = Twists;
+    Look.Overlays.ControlNet = ControlNet;
+    return Look;
+}
+void BM_FullRedraw_Twists(benchmark::State& State)
+{
+    RedrawWithLook(State, WithOverlays({}, true, false));
+}
+void BM_FullRedraw_ControlNet(benchmark::State& State)
+{
+    RedrawWithLook(State, WithOverlays({}, false, true));
+}
+void BM_FullRedraw_HiddenDimmed_TwistsControlNet(benchmark::State& State)
+{
+    RedrawWithLook(State, WithOverlays({THiddenLines::Dim, TSurfaceFill::None, false}, true, true));
+}
+
 void BM_Floor_MemsetRows_1920x1080(benchmark::State& State)
 {
     const auto Picture = ReadablePicture(1920, 1080);
@@ -446,6 +469,9 @@ KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenDimmed);
 KIVOTEL_BENCHMARK(BM_FullRedraw_Shaded);
+KIVOTEL_BENCHMARK(BM_FullRedraw_Twists);
+KIVOTEL_BENCHMARK(BM_FullRedraw_ControlNet);
+KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenDimmed_TwistsControlNet);
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded_1920x1080);
@@ -576,6 +602,24 @@ int main(int argc, char* argv[])
     Ratio("BM_Step_ChangeViewAndRepaint", "BM_Floor_MemsetRows", "angle step, seen / floor");
     Ratio("BM_Step_ChangeViewAndRepaint", "BM_FullRedraw", "angle step, seen / full redraw");
     Ratio("BM_DragStep", "BM_Floor_MemsetRows", "drag step, seen / floor", 20);
+
+    // What an overlay adds to a redraw, against a redraw with hidden lines
+    // dimmed: at most one such redraw more.
+    const auto Added = [&](const char* Name, const char* Without, const char* Label) {
+        const auto Median = [&](const char* Of) {
+            const auto Found = Reporter.Median.find(Of);
+            return Found == Reporter.Median.end() ? 0.0 : Found->second;
+        };
+        const double Bound = Median("BM_FullRedraw_HiddenDimmed");
+        if (Median(Name) <= 0 || Median(Without) <= 0 || Bound <= 0) // not all were run
+            return;
+        const double Share = (Median(Name) - Median(Without)) / Bound;
+        std::printf("  %-40s %8.2f x   target at most 1 x: %s\n", Label, Share, Share <= 1 ? "met" : "MISSED");
+    };
+    Added("BM_FullRedraw_Twists", "BM_FullRedraw", "twists added / hidden dimmed");
+    Added("BM_FullRedraw_ControlNet", "BM_FullRedraw", "control net added / hidden dimmed");
+    Added("BM_FullRedraw_HiddenDimmed_TwistsControlNet", "BM_FullRedraw_HiddenDimmed",
+          "both, dimmed, added / hidden dimmed");
 
     // Turning full screen in every look, within a frame at 60 frames a second.
     bool AllWithin = true;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,21 @@ const THandle Handles[12] = {
     {{0, 0}, TRole::TangentU}, {{1, 0}, TRole::TangentU}, {{0, 1}, TRole::TangentU}, {{1, 1}, TRole::TangentU},
     {{0, 0}, TRole::TangentV}, {{1, 0}, TRole::TangentV}, {{0, 1}, TRole::TangentV}, {{1, 1}, TRole::TangentV},
 };
+const THandle TwistHandles[4] = {
+    {{0, 0}, TRole::Twist}, {{1, 0}, TRole::Twist}, {{0, 1}, TRole::Twist}, {{1, 1}, TRole::Twist}};
+
+// The handles shown: the twist tips and control points with their overlays.
+std::vector<THandle> HandlesShown(const TOverlays& Overlays)
+{
+    std::vector<THandle> Shown(std::begin(Handles), std::end(Handles));
+    if (Overlays.Twists)
+        Shown.insert(Shown.end(), std::begin(TwistHandles), std::end(TwistHandles));
+    if (Overlays.ControlNet)
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                Shown.push_back({ControlPointCorner(a, b), TRole::Point, a, b});
+    return Shown;
+}
 
 int NearestMultipleOf5(long long Degrees, int Low, int High)
 {
@@ -49,6 +66,8 @@ int THandControl::VerticalAngle(long long Degrees, bool Snap)
 
 std::string THandControl::HandleName(THandle Handle)
 {
+    if (Handle.Control())
+        return "control point (" + std::to_string(Handle.A) + ", " + std::to_string(Handle.B) + ")";
     return std::string(RoleName(Handle.Role)) + " at (" + std::to_string(Handle.Corner.u) + ", " +
            std::to_string(Handle.Corner.v) + ")";
 }
@@ -56,6 +75,10 @@ std::string THandControl::HandleName(THandle Handle)
 TPoint3D THandControl::HandlePoint(THandle Handle) const
 {
     const TPatch& Table = Session.Patch().Patch();
+    if (Handle.Control())
+        return BezierNetOf(Table).Points[Handle.A][Handle.B];
+    if (Handle.Role == TRole::Twist)
+        return TwistTip(Table, Handle.Corner);
     return Handle.Role == TRole::Point ? Table(Handle.Corner, TRole::Point)
                                        : TangentTip(Table, Handle.Corner, Handle.Role);
 }
@@ -65,24 +88,32 @@ TPoint3D THandControl::VectorFor(THandle Handle, TPoint3D Point) const
     if (Handle.Role == TRole::Point)
         return Point;
     const TPoint3D Corner = Session.Patch().Patch()(Handle.Corner, TRole::Point);
+    if (Handle.Role == TRole::Twist)
+        return {Stored((Extended(Point.x) - Corner.x) * TwistShare), Stored((Extended(Point.y) - Corner.y) * TwistShare),
+                Stored((Extended(Point.z) - Corner.z) * TwistShare)};
     const double Sign = TangentSide(Handle.Corner, Handle.Role);
     return {Sign * (Point.x - Corner.x), Sign * (Point.y - Corner.y), Sign * (Point.z - Corner.z)};
 }
 
-std::optional<THandle> THandControl::HandleAt(int X, int Y) const
+TPatch THandControl::PatchFor(TPoint3D Point) const
+{
+    return PatchWithControlPoint(PatchAtPress, Held.A, Held.B, Point);
+}
+
+std::optional<THandle> THandControl::HandleAt(int X, int Y, bool Later) const
 {
     if (!Session.HasDrawn())
         return std::nullopt;
     const TDraw3D& View = Session.Scene().View;
     std::optional<THandle> Found;
     long long Best = 0;
-    for (const THandle& Handle : Handles) {
+    for (const THandle& Handle : HandlesShown(Session.Look().Overlays)) {
         try {
             TPoint2D Q;
             View.Project(HandlePoint(Handle), Q);
             const long long Dx = View.ScreenX(Q.x) - X, Dy = View.ScreenY(Q.y) - Y;
             const long long Distance = Dx * Dx + Dy * Dy;
-            if (Distance <= Reach * Reach && (!Found || Distance < Best)) {
+            if (Distance <= Reach * Reach && (!Found || Distance < Best || (Later && Distance == Best))) {
                 Found = Handle;
                 Best = Distance;
             }
@@ -102,10 +133,11 @@ bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
     Modifiers = Keys;
     const bool Left = Button == TMouseButton::Left;
     if (Left && !Keys.Shift) {
-        if (const std::optional<THandle> Handle = HandleAt(X, Y)) {
+        if (const std::optional<THandle> Handle = HandleAt(X, Y, Keys.Control)) {
             Drag = TDrag::Handle;
             Held = *Handle;
-            VectorAtPress = Session.Patch().Patch()(Held.Corner, Held.Role);
+            PatchAtPress = Session.Patch().Patch();
+            VectorAtPress = PatchAtPress(Held.Corner, Held.Role);
             PointAtPress = HandlePoint(Held);
             return true;
         }
@@ -161,7 +193,13 @@ void THandControl::Follow()
         const TPoint3D Point{PointAtPress.x + Right * A.AxisX.x + Up * A.AxisX.y,
                              PointAtPress.y + Right * A.AxisY.x + Up * A.AxisY.y,
                              PointAtPress.z + Right * A.AxisZ.x + Up * A.AxisZ.y};
-        if (std::isfinite(Point.x) && std::isfinite(Point.y) && std::isfinite(Point.z))
+        if (!std::isfinite(Point.x) || !std::isfinite(Point.y) || !std::isfinite(Point.z))
+            break;
+        if (Dx == 0 && Dy == 0) // back where it was pressed: the vectors as they were, to the bit
+            Cancel(TDrag::Handle);
+        else if (Held.Control())
+            Session.PreviewPatch(PatchFor(Point));
+        else
             Session.PreviewVector(Held.Corner, Held.Role, VectorFor(Held, Point));
         break;
     }
@@ -187,7 +225,11 @@ void THandControl::Release(int X, int Y)
     const TDrag Ended = Drag;
     Drag = TDrag::None;
     FollowPending = false;
-    if (Ended == TDrag::Handle) {
+    if (Ended == TDrag::Handle && Held.Control()) {
+        const TPatch Now = Session.Patch().Patch();
+        if (Now != PatchAtPress)
+            Session.SetPatch(PatchAtPress, Now, HandleName(Held));
+    } else if (Ended == TDrag::Handle) {
         const TPoint3D Now = Session.Patch().Patch()(Held.Corner, Held.Role);
         if (std::memcmp(&Now, &VectorAtPress, sizeof Now) != 0)
             Session.SetVector(Held.Corner, Held.Role, VectorAtPress, Now);
@@ -202,6 +244,12 @@ void THandControl::Cancel()
     const TDrag Ended = Drag;
     Drag = TDrag::None;
     FollowPending = false;
+    Cancel(Ended);
+}
+
+// What the drag Ended changed, put back as it was at the press.
+void THandControl::Cancel(TDrag Ended)
+{
     switch (Ended) {
     case TDrag::Turn:
         Session.SetAngles(AlfaAtPress, BetaAtPress);
@@ -210,7 +258,10 @@ void THandControl::Cancel()
         Session.SetWorldWindow(X1AtPress, X2AtPress, Y1AtPress);
         break;
     case TDrag::Handle:
-        Session.PreviewVector(Held.Corner, Held.Role, VectorAtPress);
+        if (Held.Control())
+            Session.PreviewPatch(PatchAtPress);
+        else
+            Session.PreviewVector(Held.Corner, Held.Role, VectorAtPress);
         break;
     case TDrag::None:
         break;

@@ -9,9 +9,16 @@
 //   moves it;
 // - the arrow keys turn by 1 degree (5 with Shift), + and - zoom about the
 //   centre, Home brings back the start-up view;
-// - the four corner points and the eight tangent tips are handles: a drag
-//   moves the point in the plane through it parallel to the picture, as one
-//   step of the patch's history;
+// - the four corner points and the eight tangent tips are handles, and so
+//   are the four twist tips and the sixteen control points while they are
+//   shown: a drag moves the point in the plane through it parallel to the
+//   picture, as one step of the patch's history. A twist's tip sets the
+//   twist to nine times its step from the corner (core/drawing/Scene.h); a control
+//   point sets the Hermite vectors of its corner that depend on it, by the
+//   conversion back from the Bezier net (core/geometry/BezierNet.h), the others
+//   keeping their bits. Handles at the same pixel are taken in that order
+//   (the corner point first), or with Ctrl in the reverse order: a zero
+//   twist, whose tip is on its corner, or a corner's control point;
 // - Escape during any drag puts everything back as it was at the press: the
 //   angles, the world window or the handle's vector.
 // Everything goes through the session's boxes and fields, so the panel
@@ -25,10 +32,13 @@
 #include <optional>
 #include <string>
 
-// One handle: a corner point, or the tip of a tangent vector.
+// One handle: a corner point, the tip of a tangent or twist vector, or a
+// control point of the Bezier net.
 struct THandle {
     TCorner Corner;
-    TRole Role; // Point, TangentU or TangentV
+    TRole Role;          // Point, TangentU, TangentV or Twist
+    int A = -1, B = -1;  // a control point: the net's Points[A][B], Corner its corner
+    bool Control() const { return A >= 0; }
 };
 
 enum class TMouseButton { Left, Middle, Right };
@@ -48,10 +58,11 @@ public:
     static constexpr int Reach = 6;
     static constexpr double ZoomStep = 1.25;
 
-    // The handle within Reach pixels of a raster position, the nearest first;
-    // none before Start has drawn.
-    std::optional<THandle> HandleAt(int X, int Y) const;
-    // Its name: "tangent along v at (0, 1)".
+    // The handle within Reach pixels of a raster position, the nearest first,
+    // of those as near the first in order (the last with Later); none before
+    // Start has drawn.
+    std::optional<THandle> HandleAt(int X, int Y, bool Later = false) const;
+    // Its name: "tangent along v at (0, 1)", "control point (1, 2)".
     static std::string HandleName(THandle Handle);
     // The handle's point in space, as the picture draws it.
     TPoint3D HandlePoint(THandle Handle) const;
@@ -93,7 +104,10 @@ public:
 
 private:
     TPoint3D VectorFor(THandle Handle, TPoint3D Point) const;
+    // The patch at the press with the control point held at Point.
+    TPatch PatchFor(TPoint3D Point) const;
     void Cancel();
+    void Cancel(TDrag Ended);
     void ZoomBy(double X, double Y, int Notches);
 
     TSession& Session;
@@ -105,6 +119,7 @@ private:
     double X1AtPress = 0, X2AtPress = 0, Y1AtPress = 0;
     THandle Held{};
     TPoint3D VectorAtPress{}, PointAtPress{};
+    TPatch PatchAtPress{};
     // The notches counted at one position, from the window Base, and the
     // window they gave.
     struct TZooming {

@@ -109,6 +109,24 @@ void TPatchInUse::SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D 
     Tell(StateChanged);
 }
 
+void TPatchInUse::Preview(const TPatch& Patch)
+{
+    Take(Patch);
+}
+
+void TPatchInUse::SetPatch(const TPatch& From, const TPatch& To, const std::string& Text, bool Continuing)
+{
+    TPatchHistory::TStep Step;
+    Step.Text = Text;
+    Step.JoinKey = Text;
+    Step.Before = From;
+    Step.After = To;
+    History.Push(Step, Continuing);
+    if (Document.Patch != To)
+        Take(To);
+    Tell(StateChanged);
+}
+
 void TPatchInUse::Undo()
 {
     if (!History.CanUndo())

@@ -55,6 +55,11 @@ public:
     // A change of a whole vector, from what it was to what it is to be, as
     // one step of the history.
     void SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To);
+    // The same for a change of several vectors at once (a control point of
+    // the Bezier net dragged or typed), named by Text. A step that continues
+    // a held key's steps with the same Text joins the step before it.
+    void Preview(const TPatch& Patch);
+    void SetPatch(const TPatch& From, const TPatch& To, const std::string& Text, bool Continuing = false);
 
     void Undo();
     void Redo();

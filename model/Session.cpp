@@ -4,6 +4,7 @@
 #include "core/arithmetic/FixedText.h"
 #include "core/arithmetic/FloatMath.h"
 #include "core/arithmetic/TextToFloat.h"
+#include "core/geometry/BezierNet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,6 +416,43 @@ void TSession::PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector)
 void TSession::SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To)
 {
     InUse.SetVector(Corner, Role, From, To);
+    PatchEdited();
+}
+
+void TSession::PreviewPatch(const TPatch& Patch)
+{
+    InUse.Preview(Patch);
+    Tell(&TSessionObserver::PatchChanged);
+    Redraw();
+}
+
+void TSession::SetPatch(const TPatch& From, const TPatch& To, const std::string& Text)
+{
+    InUse.SetPatch(From, To, Text);
+    PatchEdited();
+}
+
+void TSession::SetControlCoordinate(int a, int b, int Axis, double Value, bool Continuing)
+{
+    double TPoint3D::*const Axes[3] = {&TPoint3D::x, &TPoint3D::y, &TPoint3D::z};
+    const TPatch Before = InUse.Patch();
+    TPoint3D Point = BezierNetOf(Before).Points[a][b];
+    const double Old = Point.*Axes[Axis];
+    if (std::memcmp(&Old, &Value, sizeof Old) == 0)
+        return;
+    Point.*Axes[Axis] = Value;
+    const std::string Name =
+        "control point (" + std::to_string(a) + ", " + std::to_string(b) + ") " + "xyz"[Axis];
+    TPatch Tried;
+    try {
+        Tried = PatchWithControlPoint(Before, a, b, Point);
+        TryPatch(Tried);
+    } catch (const EFloatError&) {
+        throw ERefusedValue(Name + ": " + ShortestText(Value) + " is too large to draw; kept " + ShortestText(Old));
+    }
+    if (Tried == Before)
+        return;
+    InUse.SetPatch(Before, Tried, Name, Continuing);
     PatchEdited();
 }
 

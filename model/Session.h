@@ -140,6 +140,16 @@ public:
     void SetCoordinate(TCoordinate At, double Value, bool Continuing = false);
     void PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector);
     void SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To);
+    // Several vectors at once, as a dragged control point changes them; Text
+    // names the step.
+    void PreviewPatch(const TPatch& Patch);
+    void SetPatch(const TPatch& From, const TPatch& To, const std::string& Text);
+    // One coordinate (Axis 0 x, 1 y, 2 z) of the control point Points[a][b]
+    // of the patch's Bezier net (core/geometry/BezierNet.h) set to Value: the vectors
+    // of its corner that place it change (PatchWithControlPoint), as one
+    // step ("control point (1, 2) x"); refused as SetCoordinate refuses a
+    // value, naming the control point.
+    void SetControlCoordinate(int a, int b, int Axis, double Value, bool Continuing = false);
     void Undo();
     void Redo();
     // A patch read from the file FromFile (none for the standard patch) is

@@ -1389,8 +1389,8 @@ TEST_F(FigureFileTest, PaletteOptionChoosesTheColours)
     // The same pixels drawn, each in the safe palette's colour for the
     // default's: the colours as published, Okabe and Ito's bluish green,
     // vermillion and blue for dark green, dark red and blue.
-    const TPalette From{{255, 255, 255}, {0, 150, 0}, {150, 0, 0}, {0, 0, 200}, {}, {}};
-    const TPalette To{{255, 255, 255}, {0, 158, 115}, {213, 94, 0}, {0, 114, 178}, {}, {}};
+    const TPalette From{{255, 255, 255}, {0, 150, 0}, {150, 0, 0}, {0, 0, 200}, {}, {}, {}, {}};
+    const TPalette To{{255, 255, 255}, {0, 158, 115}, {213, 94, 0}, {0, 114, 178}, {}, {}, {}, {}};
     int Differences = 0;
     for (int Y = 0; Y < 505; ++Y)
         for (int X = 0; X < 500; ++X) {

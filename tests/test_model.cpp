@@ -7,14 +7,17 @@
 #include "core/geometry/Axonometry.h"
 #include "core/arithmetic/FloatMath.h"
 #include "core/arithmetic/TextToFloat.h"
+#include "core/arithmetic/FixedText.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -920,4 +923,159 @@ TEST_F(ModelTest, AnOpenedFigureBringsItsLook)
     Session.OpenFigure(Figure);
     EXPECT_TRUE(Session.Look() == TLook{});
     EXPECT_TRUE(Session.Raster() == RenderedFigure(Figure));
+}
+
+namespace {
+
+// The pixel at which the start-up view draws a point of space.
+std::pair<long, long> StartupPixel(const TPoint3D& P)
+{
+    TAxonometry A;
+    A.SetAxonometry(20, 30);
+    TPoint2D Q;
+    A.Project(P, Q);
+    return {std::lround(Q.x * 500 / 600 + 250), std::lround(255 - Q.y * 500 / 600)};
+}
+
+// The control point Points[a][b] as the textbook writes it, worked out here
+// on its own: its corner's point, plus or minus a third of each tangent
+// whose edge it steps along, plus or minus a ninth of the twist when it
+// steps along both.
+TPoint3D TextbookControlPoint(const TPatch& Patch, int a, int b)
+{
+    const TCorner Corner{a >= 2, b >= 2};
+    const int Su = a == 1 ? 1 : a == 2 ? -1 : 0, Sv = b == 1 ? 1 : b == 2 ? -1 : 0;
+    const TPoint3D P = Patch(Corner, TRole::Point), U = Patch(Corner, TRole::TangentU),
+                   V = Patch(Corner, TRole::TangentV), W = Patch(Corner, TRole::Twist);
+    const auto At = [&](double TPoint3D::*c) {
+        return double(P.*c + Su * (long double)(U.*c) / 3 + Sv * (long double)(V.*c) / 3
+                      + Su * Sv * (long double)(W.*c) / 9);
+    };
+    return {At(&TPoint3D::x), At(&TPoint3D::y), At(&TPoint3D::z)};
+}
+
+const TCorner EveryCorner[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const TRole EveryRole[4] = {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist};
+
+} // namespace
+
+// With the twists shown, a twist's tip is a handle: the standard patch's
+// twists are zero, their tips on their corners, where a press takes the
+// corner and a press with Ctrl the tip. The drag is one step, changes that
+// twist alone, and leaves its tip, P + twist / 9, under the pointer.
+TEST_F(ModelTest, ATwistsTipIsDraggedAsOneStep)
+{
+    EXPECT_EQ(THandControl::HandleName(*Hands.HandleAt(175, 175, true)), "point at (0, 0)"); // not shown
+    TLook Look;
+    Look.Overlays.Twists = true;
+    Session.SetLook(Look);
+    EXPECT_EQ(THandControl::HandleName(*Hands.HandleAt(175, 175)), "point at (0, 0)");
+    EXPECT_EQ(THandControl::HandleName(*Hands.HandleAt(175, 175, true)), "twist at (0, 0)");
+
+    Hands.Press(175, 175, TMouseButton::Left, {false, true});
+    ASSERT_EQ(Hands.Dragging(), TDrag::Handle);
+    for (int K = 1; K <= 12; ++K) {
+        Hands.Move(175 + K, 175 - K, {false, true});
+        Hands.Follow();
+    }
+    Hands.Release(187, 163);
+    const TPatch& After = Session.Patch().Patch();
+    for (const TCorner Corner : EveryCorner)
+        for (const TRole Role : EveryRole)
+            if (!(Corner.u == 0 && Corner.v == 0 && Role == TRole::Twist)) {
+                EXPECT_TRUE(SameBits(After(Corner, Role), StandardPatch(Corner, Role)))
+                    << RoleName(Role) << " at " << Corner.u << Corner.v;
+            }
+    const TPoint3D P = After({0, 0}, TRole::Point), T = After({0, 0}, TRole::Twist);
+    EXPECT_GT(std::hypot(T.x, T.y, T.z), 9 * 12 * 1.2 * 0.9);
+    EXPECT_EQ(StartupPixel({P.x + T.x / 9, P.y + T.y / 9, P.z + T.z / 9}), std::make_pair(187L, 163L));
+    EXPECT_EQ(Session.Patch().Steps().Count(), 1u);
+    EXPECT_EQ(Session.Patch().Steps().UndoText(), "twist at (0, 0)");
+    EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, Look)));
+    Session.Undo();
+    EXPECT_TRUE(Session.Patch().Patch() == StandardPatch);
+}
+
+// With the control net shown, each control point is a handle. A drag is one
+// step; of the sixteen Hermite vectors only those of the point's corner
+// that place it change; the point ends under the pointer and every other
+// control point stays where it was, each worked out from the vectors by
+// the textbook's formula.
+TEST_F(ModelTest, AControlPointIsDraggedAsOneStep)
+{
+    TLook Look;
+    Look.Overlays.ControlNet = true;
+    Session.SetLook(Look);
+    const struct { int a, b; bool Ctrl; std::vector<TRole> Changed; } Cases[] = {
+        {1, 1, false, {TRole::Twist}},
+        {1, 0, false, {TRole::TangentU, TRole::Twist}},
+        {0, 1, false, {TRole::TangentV, TRole::Twist}},
+        {2, 3, false, {TRole::TangentU, TRole::Twist}},
+        {3, 2, false, {TRole::TangentV, TRole::Twist}},
+        {2, 2, false, {TRole::Twist}},
+        {0, 0, true, {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist}},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Name = "control point (" + std::to_string(Case.a) + ", " + std::to_string(Case.b) + ")";
+        SCOPED_TRACE(Name);
+        const auto [X, Y] = StartupPixel(TextbookControlPoint(StandardPatch, Case.a, Case.b));
+        const auto Taken = Hands.HandleAt(int(X), int(Y), Case.Ctrl);
+        ASSERT_TRUE(Taken.has_value());
+        EXPECT_EQ(THandControl::HandleName(*Taken), Name);
+        Drag(int(X), int(Y), int(X) + 14, int(Y) - 9, TMouseButton::Left, {false, Case.Ctrl});
+        const TPatch& After = Session.Patch().Patch();
+        const TCorner Own{Case.a >= 2, Case.b >= 2};
+        for (const TCorner Corner : EveryCorner)
+            for (const TRole Role : EveryRole) {
+                const bool Changes = Corner.u == Own.u && Corner.v == Own.v
+                                     && std::find(Case.Changed.begin(), Case.Changed.end(), Role) != Case.Changed.end();
+                EXPECT_EQ(!SameBits(After(Corner, Role), StandardPatch(Corner, Role)), Changes)
+                    << RoleName(Role) << " at " << Corner.u << Corner.v;
+            }
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b) {
+                const TPoint3D Now = TextbookControlPoint(After, a, b);
+                if (a == Case.a && b == Case.b) {
+                    EXPECT_EQ(StartupPixel(Now), std::make_pair(X + 14, Y - 9));
+                    continue;
+                }
+                const TPoint3D Was = TextbookControlPoint(StandardPatch, a, b);
+                EXPECT_NEAR(Now.x, Was.x, 1e-9) << a << b;
+                EXPECT_NEAR(Now.y, Was.y, 1e-9) << a << b;
+                EXPECT_NEAR(Now.z, Was.z, 1e-9) << a << b;
+            }
+        EXPECT_EQ(Session.Patch().Steps().Count(), 1u);
+        EXPECT_EQ(Session.Patch().Steps().UndoText(), Name);
+        EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, Look)));
+        Session.Undo();
+        EXPECT_TRUE(Session.Patch().Patch() == StandardPatch);
+        Session.OpenPatch({StandardPatch, ""}, ""); // a history of its own for the next case
+    }
+}
+
+// A control point's coordinate typed into the editor's Bezier form: its
+// corner's vectors that place it change, as one step named by the point; a
+// held key's steps join; a value that cannot be drawn is refused by name.
+TEST_F(ModelTest, AControlPointsCoordinateIsSetAsOneStep)
+{
+    const TPoint3D Inner = TextbookControlPoint(StandardPatch, 1, 1);
+    Session.SetControlCoordinate(1, 1, 2, Inner.z + 50);
+    // Only the twist moves the inner point: nine times as far.
+    EXPECT_NEAR(Session.Patch().Patch()({0, 0}, TRole::Twist).z, 450, 1e-9);
+    EXPECT_NEAR(TextbookControlPoint(Session.Patch().Patch(), 1, 1).z, Inner.z + 50, 1e-9);
+    EXPECT_EQ(Session.Patch().Steps().UndoText(), "control point (1, 1) z");
+    Session.SetControlCoordinate(1, 1, 2, Inner.z + 60, true);
+    EXPECT_EQ(Session.Patch().Steps().Count(), 1u);
+    EXPECT_NEAR(Session.Patch().Patch()({0, 0}, TRole::Twist).z, 540, 1e-9);
+    try {
+        Session.SetControlCoordinate(1, 1, 0, 1e300);
+        ADD_FAILURE() << "not refused";
+    } catch (const ERefusedValue& Refused) {
+        EXPECT_EQ(std::string(Refused.what()),
+                  "control point (1, 1) x: 1e+300 is too large to draw; kept "
+                      + ShortestText(TextbookControlPoint(StandardPatch, 1, 1).x));
+    }
+    EXPECT_EQ(Session.Patch().Steps().Count(), 1u);
+    Session.Undo();
+    EXPECT_TRUE(Session.Patch().Patch() == StandardPatch);
 }

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -968,3 +969,36 @@ TEST(Settings, ThePaletteTheFolderAndThePlacesLast)
 }
 
 } // namespace
+
+// The editor shows the same patch as its sixteen Bezier control points when
+// asked: the corner (0, 0)'s inner point is P + Pu / 3 + Pv / 3 + Puv / 9,
+// and typing into its z field changes that corner's twist alone, nine times
+// as far, as one step; the Hermite fields follow, and Undo brings back both.
+TEST_F(EditorTest, TheBezierFormShowsAndEditsTheSamePatch)
+{
+    EXPECT_FALSE(Editor->ShowsBezierForm());
+    Editor->findChild<QRadioButton*>("BezierForm")->click();
+    EXPECT_TRUE(Editor->ShowsBezierForm());
+    // (-150, -150, 0) + (100, 100, 200) / 3 + (-100, 100, 200) / 3
+    EXPECT_EQ(Editor->ControlField(0, 0, 0)->text(), "-150");
+    EXPECT_EQ(Editor->ControlField(1, 1, 0)->text(), "-150");
+    EXPECT_DOUBLE_EQ(Editor->ControlField(1, 1, 1)->Shown(), -150 + 200.0 / 3);
+    EXPECT_DOUBLE_EQ(Editor->ControlField(1, 1, 2)->Shown(), 400.0 / 3);
+    TNumberField* const Inner = Editor->ControlField(1, 1, 2);
+    Inner->setFocus();
+    Inner->selectAll();
+    QTest::keyClicks(Inner, "200");
+    QTest::keyClick(Inner, Qt::Key_Return);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Inner->text(), "200");
+    EXPECT_NEAR(Patch().Patch()({0, 0}, TRole::Twist).z, 9 * (200 - 400.0 / 3), 1e-9);
+    EXPECT_NEAR(Field({{0, 0}, TRole::Twist, 2})->Shown(), 600, 1e-9);
+    EXPECT_EQ(Patch().Steps().UndoText(), "control point (1, 1) z");
+    EXPECT_TRUE(Raster() == PictureOf(Patch().Patch()));
+    Undo();
+    EXPECT_TRUE(Patch().Patch() == StandardPatch);
+    EXPECT_DOUBLE_EQ(Inner->Shown(), 400.0 / 3);
+    EXPECT_EQ(Field({{0, 0}, TRole::Twist, 2})->text(), "0");
+    Editor->findChild<QRadioButton*>("HermiteForm")->click();
+    EXPECT_FALSE(Editor->ShowsBezierForm());
+}

@@ -124,6 +124,36 @@ TEST_F(LooksTest, EachHiddenLinesAndSurfaceItemDrawsAsTheRenderer)
     EXPECT_TRUE(Errors.empty());
 }
 
+// Twists and Bezier Control Net, from the menu bar or the context menu,
+// draw the picture the renderer draws with --twists and --control-net, with
+// their check marks; both off again, the start-up picture to the bit.
+TEST_F(LooksTest, TheOverlayItemsDrawAsTheRenderer)
+{
+    QAction* const Twists = Item("", "Tw&ists");
+    QAction* const ControlNet = Item("", QString::fromUtf8("B\u00e9&zier Control Net"));
+    ASSERT_EQ(ContextItem("", Twists->text()), Twists);
+    ASSERT_EQ(ContextItem("", ControlNet->text()), ControlNet);
+    EXPECT_FALSE(Twists->isChecked());
+    EXPECT_FALSE(ControlNet->isChecked());
+    TLook Expected;
+    Twists->trigger();
+    Expected.Overlays.Twists = true;
+    EXPECT_TRUE(Look() == Expected);
+    EXPECT_TRUE(Raster() == Rendered(Expected));
+    ContextItem("", ControlNet->text())->trigger();
+    Expected.Overlays.ControlNet = true;
+    EXPECT_TRUE(Look() == Expected);
+    EXPECT_TRUE(Twists->isChecked());
+    EXPECT_TRUE(ControlNet->isChecked());
+    EXPECT_TRUE(Raster() == Rendered(Expected));
+    EXPECT_TRUE(ShowsTheRaster());
+    Twists->trigger();
+    ControlNet->trigger();
+    EXPECT_TRUE(Look() == TLook{});
+    EXPECT_TRUE(Raster() == ReadPng(TestData("startup.png")));
+    EXPECT_TRUE(Errors.empty());
+}
+
 // Smooth Lines: the picture as kivotel-render --smooth draws it, with cairo,
 // in every look; off again, the sharp picture to the bit. A look drawn sharp
 // is not what is shown smooth.

@@ -84,6 +84,20 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Model.Call([this, On] { Model.Session().SetSmooth(On); });
         ShowLook();
     });
+    // What explains the patch, as the renderer's --twists and --control-net
+    // draw it.
+    const auto Overlay = [this, &Toggle](const QString& Text, bool TOverlays::*Shown) {
+        return Toggle(Text, QKeySequence(), [this, Shown](bool On) {
+            Model.Call([this, Shown, On] {
+                TLook Look = Model.Session().Look();
+                Look.Overlays.*Shown = On;
+                Model.Session().SetLook(Look);
+            });
+            ShowLook();
+        });
+    };
+    Twists = Overlay("Tw&ists", &TOverlays::Twists);
+    ControlNet = Overlay("B\u00e9&zier Control Net", &TOverlays::ControlNet);
     Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
         ShowLook();
@@ -132,6 +146,9 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Fill(Menus[2]->addMenu("Sur&face"), Surfaces->actions());
     Menus[2]->addAction(Smooth);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
+    Menus[2]->addSeparator();
+    Menus[2]->addAction(Twists);
+    Menus[2]->addAction(ControlNet);
     Menus[2]->addSeparator();
     Menus[2]->addAction(Fit);
     Menus[2]->addAction(Full);
@@ -188,6 +205,8 @@ void TCommands::ShowLook()
     HiddenLines->actions().at(int(Session.Look().Hidden))->setChecked(true);
     Surfaces->actions().at(int(Session.Look().Surface))->setChecked(true);
     Smooth->setChecked(Session.Look().Smooth);
+    Twists->setChecked(Session.Look().Overlays.Twists);
+    ControlNet->setChecked(Session.Look().Overlays.ControlNet);
     Fit->setChecked(Session.FitsWindow());
 }
 
@@ -401,7 +420,8 @@ QString TCommands::KeysText(const TPalette& Colours)
         {"", "View window"},
         {"Drag", "turn, a degree per 2 pixels"},
         {"Ctrl+drag", "turn to multiples of 5 degrees"},
-        {"Drag a handle", "move a corner or a tangent's tip"},
+        {"Drag a handle", "move a corner, a tangent's or twist's tip, or a control point"},
+        {"Ctrl+drag a handle", "take the handle drawn over another: a zero twist's tip, a corner's control point"},
         {"Wheel", "zoom about the pointer"},
         {"Middle drag, Shift+drag", "move the world window"},
         {"Left, Right", "turn by 1 degree"},
@@ -436,10 +456,18 @@ QString TCommands::KeysText(const TPalette& Colours)
                 "%1 (warm) where the side from which u turns to v counter-clockwise faces you,<br>"
                 "%2 (cool) where the other side does, so that a fold shows which side is in front.<br>"
                 "Smooth Lines draws the lines anti-aliased, with soft edges.<br>"
+                "Twists draws the twist Puv at each corner P in %3, from P to P&nbsp;+&nbsp;Puv&nbsp;/&nbsp;9:<br>"
+                "a ninth, the step it gives the inner B&eacute;zier control point, so that a typical twist<br>"
+                "is drawn about as long as a tangent. Drag its tip to set the twist to nine times the step.<br>"
+                "B&eacute;zier Control Net draws the sixteen control points of the same patch as dots, joined<br>"
+                "by their dashed 4&nbsp;&times;&nbsp;4 net in %4: a corner is its own point, its neighbours on the<br>"
+                "edges lie a third of its tangents away, the inner point adds a ninth of its twist.<br>"
+                "Dragging a control point changes the Hermite vectors of its corner that place it.<br>"
                 "Fit Picture to Window gives the picture the window's size, drawn again at each resize,<br>"
                 "always showing the whole of the world window chosen.")
             .arg(Tint(Colours.FrontSide, Safe ? "yellow" : "sand"),
-                 Tint(Colours.BackSide, Safe ? "sky blue" : "grey"));
+                 Tint(Colours.BackSide, Safe ? "sky blue" : "grey"),
+                 Colour(Colours.Twist, Safe ? "reddish purple" : "magenta"), Colour(Colours.ControlNet, "dark grey"));
     return QString("<table><tr><td valign=\"top\" style=\"padding-right:16px\">%1</td>"
                    "<td valign=\"top\">%2</td></tr></table><p>%3</p><p>%4</p>")
         .arg(Left, Right, Picture, Looks);

@@ -112,6 +112,9 @@ private:
     QActionGroup* HiddenLines = nullptr;
     QActionGroup* Surfaces = nullptr;
     QAction* Smooth = nullptr;
+    // The twists and the Bezier control net shown.
+    QAction* Twists = nullptr;
+    QAction* ControlNet = nullptr;
     QAction* Fit = nullptr;
     QAction* Full = nullptr;
 };

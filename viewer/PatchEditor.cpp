@@ -3,9 +3,16 @@
 #include "Model.h"
 #include "NumberField.h"
 
+#include "core/arithmetic/FloatMath.h"
+#include "core/geometry/BezierNet.h"
+
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -13,6 +20,11 @@ namespace {
 const TCorner Corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 const TRole Roles[4] = {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist};
 const char* const RoleNames[4] = {"Point", "Tangent along u", "Tangent along v", "Twist"};
+// A corner's control points in the rows its vectors have: the corner, the
+// one beside it along u, along v, and the inner one.
+const int ControlSteps[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const char* const ControlNames[4] = {"Corner", "Beside along u", "Beside along v", "Inner"};
+double TPoint3D::*const Coordinates[3] = {&TPoint3D::x, &TPoint3D::y, &TPoint3D::z};
 
 } // namespace
 
@@ -31,10 +43,35 @@ TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
     : QWidget(Parent, Qt::Window), Model(Model)
 {
     setObjectName("PatchEditor");
-    auto* const Layout = new QGridLayout(this);
+    auto* const Whole = new QVBoxLayout(this);
+    auto* const FormRow = new QHBoxLayout;
+    FormRow->addWidget(new QLabel("Show the patch as:", this));
+    auto* const FormGroup = new QButtonGroup(this);
+    const char* const FormNames[2] = {"&Hermite vectors", "&B\u00e9zier control points"};
+    for (int F = 0; F < 2; ++F) {
+        Forms[F] = new QRadioButton(FormNames[F], this);
+        Forms[F]->setObjectName(F == 0 ? "HermiteForm" : "BezierForm");
+        FormGroup->addButton(Forms[F], F);
+        FormRow->addWidget(Forms[F]);
+    }
+    Forms[0]->setChecked(true);
+    FormRow->addStretch();
+    Whole->addLayout(FormRow);
+    Pages = new QStackedWidget(this);
+    Whole->addWidget(Pages);
+    auto* const HermitePage = new QWidget(Pages);
+    auto* const BezierPage = new QWidget(Pages);
+    Pages->addWidget(HermitePage);
+    Pages->addWidget(BezierPage);
+    connect(FormGroup, &QButtonGroup::idToggled, this, [this](int Id, bool On) {
+        if (On)
+            ShowBezierForm(Id == 1);
+    });
+    auto* const Layout = new QGridLayout(HermitePage);
+    auto* const BezierLayout = new QGridLayout(BezierPage);
     for (int C = 0; C < 4; ++C) {
         const TCorner Corner = Corners[C];
-        auto* const Box = new QGroupBox(QString("Corner (%1, %2)").arg(Corner.u).arg(Corner.v), this);
+        auto* const Box = new QGroupBox(QString("Corner (%1, %2)").arg(Corner.u).arg(Corner.v), HermitePage);
         auto* const Grid = new QGridLayout(Box);
         const char* const Axes[3] = {"x", "y", "z"};
         for (int A = 0; A < 3; ++A)
@@ -62,11 +99,48 @@ TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
             }
         }
         Layout->addWidget(Box, C / 2, C % 2);
+
+        // The corner's control points, a step in from the corner along u,
+        // along v or both.
+        auto* const Points = new QGroupBox(QString("Corner (%1, %2)").arg(Corner.u).arg(Corner.v), BezierPage);
+        auto* const PointGrid = new QGridLayout(Points);
+        for (int A = 0; A < 3; ++A)
+            PointGrid->addWidget(new QLabel(Axes[A], Points), 0, A + 1, Qt::AlignCenter);
+        for (int R = 0; R < 4; ++R) {
+            const int a = Corner.u ? 3 - ControlSteps[R][0] : ControlSteps[R][0];
+            const int b = Corner.v ? 3 - ControlSteps[R][1] : ControlSteps[R][1];
+            PointGrid->addWidget(new QLabel(QString("%1 (%2, %3)").arg(ControlNames[R]).arg(a).arg(b), Points), R + 1, 0);
+            for (int A = 0; A < 3; ++A) {
+                auto* const Field = new TNumberField(Points);
+                Field->setObjectName(QString("b%1%2.%3").arg(a).arg(b).arg(Axes[A]));
+                Field->setMinimumWidth(Field->fontMetrics().horizontalAdvance("-000000.000"));
+                PointGrid->addWidget(Field, R + 1, A + 1);
+                ControlFields[(a * 4 + b) * 3 + A] = Field;
+                connect(Field, &TNumberField::Edited, this, [this, a, b, A](double Value, bool Continuing) {
+                    if (!this->Model.Call(
+                            [&] { this->Model.Session().SetControlCoordinate(a, b, A, Value, Continuing); }))
+                        ShowPatch();
+                });
+            }
+        }
+        BezierLayout->addWidget(Points, C / 2, C % 2);
     }
     connect(&Model, &TModel::PatchUpdated, this, &TPatchEditor::ShowPatch);
     connect(&Model, &TModel::PatchStateUpdated, this, &TPatchEditor::ShowState);
     ShowPatch();
     ShowState();
+}
+
+bool TPatchEditor::ShowsBezierForm() const
+{
+    return Pages->currentIndex() == 1;
+}
+
+void TPatchEditor::ShowBezierForm(bool Bezier)
+{
+    Forms[Bezier ? 1 : 0]->setChecked(true);
+    Pages->setCurrentIndex(Bezier ? 1 : 0);
+    ShowPatch();
 }
 
 void TPatchEditor::ShowPatch()
@@ -77,6 +151,22 @@ void TPatchEditor::ShowPatch()
                 const TCoordinate At{Corner, Role, A};
                 Field(At)->Show(Model.Session().Patch().Value(At));
             }
+    // A patch whose control points lie beyond a 64-bit real's range has no
+    // Bezier form to show: its fields are left out until it has one.
+    try {
+        const TBezierNet Net = BezierNetOf(Model.Session().Patch().Patch());
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                for (int A = 0; A < 3; ++A) {
+                    ControlField(a, b, A)->setEnabled(true);
+                    ControlField(a, b, A)->Show(Net.Points[a][b].*Coordinates[A]);
+                }
+    } catch (const EFloatError&) {
+        for (TNumberField* Field : ControlFields) {
+            Field->setEnabled(false);
+            Field->clear();
+        }
+    }
 }
 
 void TPatchEditor::ShowState()

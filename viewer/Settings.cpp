@@ -122,6 +122,8 @@ TLook Look()
     HiddenLinesNamed(Kept.value("look/hidden").toString().toStdString(), Look.Hidden);
     SurfaceFillNamed(Kept.value("look/surface").toString().toStdString(), Look.Surface);
     Look.Smooth = Kept.value("look/smooth", false).toBool();
+    Look.Overlays.Twists = Kept.value("look/twists", false).toBool();
+    Look.Overlays.ControlNet = Kept.value("look/control_net", false).toBool();
     return Look;
 }
 
@@ -131,6 +133,8 @@ void KeepLook(const TLook& Look)
     Kept.setValue("look/hidden", QString(HiddenLinesName(Look.Hidden)));
     Kept.setValue("look/surface", QString(SurfaceFillName(Look.Surface)));
     Kept.setValue("look/smooth", Look.Smooth);
+    Kept.setValue("look/twists", Look.Overlays.Twists);
+    Kept.setValue("look/control_net", Look.Overlays.ControlNet);
 }
 
 bool FitToWindow()

@@ -252,6 +252,20 @@ public:
     {
         return Guarded([&] { Session.SetSmooth(On); });
     }
+    // The overlays that explain the patch: its twists, and its Bezier
+    // control net.
+    bool Twists() const { return Session.Look().Overlays.Twists; }
+    bool ControlNet() const { return Session.Look().Overlays.ControlNet; }
+    std::string SetTwists(bool On) { return SetOverlay(&TOverlays::Twists, On); }
+    std::string SetControlNet(bool On) { return SetOverlay(&TOverlays::ControlNet, On); }
+    std::string SetOverlay(bool TOverlays::*Shown, bool On)
+    {
+        return Guarded([&] {
+            TLook Look = Session.Look();
+            Look.Overlays.*Shown = On;
+            Session.SetLook(Look);
+        });
+    }
     // The picture shown, as an SVG figure when its lines are smooth; else
     // empty.
     std::string SmoothPicture()
@@ -577,6 +591,10 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("smooth", &TWebPage::Smooth)
         .function("setSmooth", &TWebPage::SetSmooth)
         .function("smoothPicture", &TWebPage::SmoothPicture)
+        .function("twists", &TWebPage::Twists)
+        .function("setTwists", &TWebPage::SetTwists)
+        .function("controlNet", &TWebPage::ControlNet)
+        .function("setControlNet", &TWebPage::SetControlNet)
         .function("exportPng", &TWebPage::ExportPng)
         .function("exportSvg", &TWebPage::ExportSvg)
         .function("exportPdf", &TWebPage::ExportPdf)

@@ -120,6 +120,8 @@ function showLook() {
   field('hidden-lines').value = page.hiddenLines();
   field('surface').value = page.surface();
   field('smooth').checked = page.smooth();
+  field('twists').checked = page.twists();
+  field('control-net').checked = page.controlNet();
   field('fit').checked = page.fitsWindow();
 }
 
@@ -210,6 +212,8 @@ field('palette').addEventListener('change', (event) => answer(page.usePalette(ev
 field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
 field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
 field('smooth').addEventListener('change', (event) => answer(page.setSmooth(event.target.checked)));
+field('twists').addEventListener('change', (event) => answer(page.setTwists(event.target.checked)));
+field('control-net').addEventListener('change', (event) => answer(page.setControlNet(event.target.checked)));
 
 // The room the browser window leaves the canvas, right of it and below it
 // (the page scrolled to its top), in CSS pixels.

@@ -28,6 +28,7 @@ const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
     "                      [--patch PATCH] [--palette NAME] [--hidden MODE]\n"
     "                      [--surface MODE] [--size WxH] [--smooth]\n"
+    "                      [--twists] [--control-net]\n"
     "       kivotel-render --from FIGURE [-o FILE]\n"
     "       kivotel-render --link BASE_URL [the options above, or --from FIGURE]\n"
     "Draws the Hermite patch as the viewer's Start does and writes the picture to FILE:\n"
@@ -45,6 +46,8 @@ const char* const Usage =
     "  --surface MODE  the patch filled: none, or shaded in two tints (default none)\n"
     "  --size WxH      the picture's width and height in pixels (default 500x505)\n"
     "  --smooth        anti-aliased lines and tangents\n"
+    "  --twists        the four twist vectors, from each corner P to P + twist / 9\n"
+    "  --control-net   the Bezier form's sixteen control points and their net, dashed\n"
     "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
     "                  options above; - for standard input\n"
     "  --link BASE_URL print the web page's link of the figure on BASE_URL (its\n"
@@ -59,6 +62,7 @@ struct TSettings {
     std::optional<std::string> Palette; // a palette's name; else the default
     std::optional<std::string> Hidden, Surface, Size; // the look; else the classic one
     bool Smooth = false;
+    bool Twists = false, ControlNet = false; // the overlays; else none
     std::optional<std::string> From;    // a figure file, instead of all the above
     std::optional<std::string> Output;  // the file written; else kivotel.png
     std::optional<std::string> Link;    // the web page's address: print the link
@@ -100,6 +104,13 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             Settings.Smooth = true;
             continue;
         }
+        if (Option == "--twists" || Option == "--control-net") {
+            bool& Shown = Option == "--twists" ? Settings.Twists : Settings.ControlNet;
+            if (Shown)
+                return UsageError("option '" + Option + "' is given twice");
+            Shown = true;
+            continue;
+        }
         std::optional<std::string>* Value = Option == "--hidden"    ? &Settings.Hidden
                                             : Option == "--surface" ? &Settings.Surface
                                             : Option == "--size"    ? &Settings.Size
@@ -139,7 +150,7 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
         return UsageError("--size '" + *Settings.Size + "' is not WxH, whole pixels from 1 to 4096 each");
     if (Settings.From && (Settings.Alfa || Settings.Beta || Settings.X1 || Settings.X2 || Settings.Y1
                           || Settings.Patch || Settings.Palette || Settings.Hidden || Settings.Surface
-                          || Settings.Size || Settings.Smooth))
+                          || Settings.Size || Settings.Smooth || Settings.Twists || Settings.ControlNet))
         return UsageError("--from draws the figure the file describes; it takes no other drawing option");
     return -1;
 }
@@ -241,6 +252,8 @@ int Run(int argc, char* argv[])
             if (Settings.Size)
                 SizeOf(*Settings.Size, Figure.Width, Figure.Height);
             Figure.Look.Smooth = Settings.Smooth;
+            Figure.Look.Overlays.Twists = Settings.Twists;
+            Figure.Look.Overlays.ControlNet = Settings.ControlNet;
         }
     } catch (const std::bad_alloc&) {
         return NotEnoughMemory("read " + Reading);

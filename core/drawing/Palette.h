@@ -14,10 +14,14 @@ struct TPalette {
     TColour FrontSide;  // the shaded patch where the side that u and v turn
                         // counter-clockwise faces the viewer
     TColour BackSide;   // and where the other side does
+    TColour Twist;      // the twist vectors, when shown
+    TColour ControlNet; // the Bezier control net, when shown
 };
 
 // Dark green and dark red tangents, a blue net; a warm sand and a cool grey
-// for the two sides of the patch.
+// for the two sides of the patch. The twists are magenta, apart in hue from
+// the tangents and the net; the control net a dark grey, apart from every
+// hue by being none.
 inline constexpr TPalette DefaultPalette{
     {255, 255, 255},
     {0, 150, 0},
@@ -25,13 +29,18 @@ inline constexpr TPalette DefaultPalette{
     {0, 0, 200},
     {250, 226, 164},
     {196, 200, 222},
+    {190, 0, 190},
+    {90, 90, 90},
 };
 
 // For every eye: red against green is the pair most people with a
 // colour-vision deficiency cannot tell apart, so the tangents are Okabe and
 // Ito's bluish green (along u) and vermillion (along v), the net their blue.
 // The two sides are their yellow and their sky blue, lightened, which stay
-// apart in hue for every common deficiency and in lightness for all.
+// apart in hue for every common deficiency and in lightness for all. The
+// twists are their reddish purple, which Okabe and Ito chose to stay apart
+// from their vermillion, bluish green and blue for every common deficiency;
+// the control net a dark grey, told by lightness and by its dashes.
 inline constexpr TPalette SafePalette{
     {255, 255, 255},
     {0, 158, 115},
@@ -39,6 +48,8 @@ inline constexpr TPalette SafePalette{
     {0, 114, 178},
     {246, 232, 130},
     {150, 196, 232},
+    {204, 121, 167},
+    {90, 90, 90},
 };
 
 // The palettes by the names the renderer and figures use: "default", "safe".

@@ -51,6 +51,57 @@ TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role)
             Stored(Point.z + Sign * Vector.z)};
 }
 
+TPoint3D TwistTip(const TPatch& Table, TCorner Corner)
+{
+    const TPoint3D& Twist = Table(Corner, TRole::Twist);
+    const TPoint3D& Point = Table(Corner, TRole::Point);
+    return {Stored(Point.x + Extended(Twist.x) / TwistShare), Stored(Point.y + Extended(Twist.y) / TwistShare),
+            Stored(Point.z + Extended(Twist.z) / TwistShare)};
+}
+
+namespace {
+
+constexpr TCorner Corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+
+// The control net's lines: the four rows of constant a, then the four
+// columns of constant b, each through four points.
+void ControlLine(const TBezierNet& Bezier, int Line, TPoint3D (&Points)[4])
+{
+    for (int k = 0; k < 4; ++k)
+        Points[k] = Line < 4 ? Bezier.Points[Line][k] : Bezier.Points[k][Line - 4];
+}
+
+} // namespace
+
+// The control net in plain lines: its eight lines dashed, then a dot at each
+// control point.
+void TScene::DrawControlNet()
+{
+    const TBezierNet Bezier = BezierNetOf(Table);
+    View.Target.SetDashed(true);
+    for (int Line = 0; Line < 8; ++Line) {
+        TPoint3D Four[4];
+        ControlLine(Bezier, Line, Four);
+        for (int k = 0; k < 4; ++k)
+            Curve[k] = Four[k];
+        View.Polyline3D(Curve, 4, Palette.ControlNet);
+    }
+    View.Target.SetDashed(false);
+    for (const auto& Row : Bezier.Points)
+        for (const TPoint3D& P : Row) {
+            TPoint2D Q;
+            View.Project(P, Q);
+            View.Target.PenLine(Q, Q, Palette.ControlNet, ControlMarkWidth);
+        }
+}
+
+// Each twist from its tip to its corner, as the tangents are drawn.
+void TScene::DrawTwists()
+{
+    for (const TCorner Corner : Corners)
+        View.PenLine3D(TwistTip(Table, Corner), Table(Corner, TRole::Point), Palette.Twist);
+}
+
 // The tangent vector of Role at Corner on its tangent line, drawn from its far
 // end to the corner.
 void TScene::DrawTangent(TCorner Corner, TRole Role, TColour Colour)
@@ -73,6 +124,8 @@ void TScene::DrawSurface(double Alfa, double Beta)
 
 void TScene::DrawLines()
 {
+    if (Look.Overlays.ControlNet)
+        DrawControlNet();
     // Red along v first at three corners; at (1, 1) green along u comes first.
     DrawTangent({0, 0}, TRole::TangentV, Palette.TangentV);
     DrawTangent({0, 0}, TRole::TangentU, Palette.TangentU);
@@ -82,6 +135,8 @@ void TScene::DrawLines()
     DrawTangent({1, 0}, TRole::TangentU, Palette.TangentU);
     DrawTangent({1, 1}, TRole::TangentU, Palette.TangentU);
     DrawTangent({1, 1}, TRole::TangentV, Palette.TangentV);
+    if (Look.Overlays.Twists)
+        DrawTwists();
 
     // The net: curves of constant u, then of constant v, each stepping its
     // parameter from 0 by repeated addition of the step. The net's point
@@ -133,6 +188,10 @@ void TScene::DrawLooked()
 
 namespace {
 
+// How a part is stroked: a polyline solid where seen; one always dashed (the
+// control net); a dot of the pen, never dashed (a control point).
+enum class TStroke { Line, Dashed, Mark };
+
 // A line cut into the parts of one visibility: a tangent's pen stroke or a
 // run of the net's polyline, its points Count from First of all the parts'
 // points.
@@ -141,6 +200,7 @@ struct TPart {
     TColour Colour;
     bool Pen;
     bool Hidden;
+    TStroke Stroke = TStroke::Line;
 };
 
 // The point a share t of the way from A to B; A and B themselves at 0 and 1.
@@ -185,6 +245,37 @@ void TScene::DrawParted()
     PartPoints.reserve(1024);
     std::vector<TSpan> Spans[TNet::Size];
 
+    // The control net under everything: its lines as the tangents are cut,
+    // each segment by the corner whose vectors place its first point, then
+    // its dots, hidden or seen as a whole.
+    if (Look.Overlays.ControlNet) {
+        const TBezierNet Bezier = BezierNetOf(Table);
+        for (int Line = 0; Line < 8; ++Line) {
+            TPoint3D Four[4];
+            TPoint2D Plane[4];
+            ControlLine(Bezier, Line, Four);
+            for (int k = 0; k < 4; ++k)
+                View.Project(Four[k], Plane[k]);
+            for (int k = 0; k < 3; ++k) {
+                const TCorner Corner = Line < 4 ? ControlPointCorner(Line, k) : ControlPointCorner(k, Line - 4);
+                Hiding.TangentSpans(Corner, Four[k], Four[k + 1], Spans[k]);
+            }
+            const std::size_t FirstPart = Parts.size();
+            AddRuns(Plane, Spans, 3, Palette.ControlNet, Parts, PartPoints);
+            for (std::size_t n = FirstPart; n < Parts.size(); ++n)
+                Parts[n].Stroke = TStroke::Dashed;
+        }
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b) {
+                TPoint2D Q;
+                View.Project(Bezier.Points[a][b], Q);
+                const bool Hidden = Hiding.TangentPointHidden(ControlPointCorner(a, b), Bezier.Points[a][b]);
+                Parts.push_back({PartPoints.size(), 2, Palette.ControlNet, true, Hidden, TStroke::Mark});
+                PartPoints.push_back(Q);
+                PartPoints.push_back(Q);
+            }
+    }
+
     // The tangents, each from its far end to its corner, in the classic order.
     const std::pair<TCorner, TRole> Tangents[] = {
         {{0, 0}, TRole::TangentV}, {{0, 0}, TRole::TangentU}, {{0, 1}, TRole::TangentV}, {{0, 1}, TRole::TangentU},
@@ -203,6 +294,21 @@ void TScene::DrawParted()
             PartPoints.push_back(Between(Ends[0], Ends[1], Span.To));
         }
     }
+    // The twists, each from its tip to its corner, cut as the tangents are.
+    if (Look.Overlays.Twists)
+        for (const TCorner Corner : Corners) {
+            const TPoint3D VectorStart = TwistTip(Table, Corner);
+            const TPoint3D& VectorEnd = Table(Corner, TRole::Point);
+            TPoint2D Ends[2];
+            View.Project(VectorStart, Ends[0]);
+            View.Project(VectorEnd, Ends[1]);
+            Hiding.TangentSpans(Corner, VectorStart, VectorEnd, Spans[0]);
+            for (const TSpan& Span : Spans[0]) {
+                Parts.push_back({PartPoints.size(), 2, Palette.Twist, true, Span.Hidden});
+                PartPoints.push_back(Between(Ends[0], Ends[1], Span.From));
+                PartPoints.push_back(Between(Ends[0], Ends[1], Span.To));
+            }
+        }
 
     // The net: curves of constant u, then of constant v, as DrawLines draws them.
     const TSweep& Us = SweepOf(NetStep);
@@ -226,13 +332,18 @@ void TScene::DrawParted()
         if (Hidden && Look.Hidden != THiddenLines::Dim)
             continue;
         Target.SetDashed(Hidden);
+        bool Dashed = Hidden;
         for (const TPart& Part : Parts) {
             if (Part.Hidden != Hidden || Part.Count < 2)
                 continue;
+            const bool DashedPart = Part.Stroke == TStroke::Dashed || (Hidden && Part.Stroke == TStroke::Line);
+            if (DashedPart != Dashed)
+                Target.SetDashed(Dashed = DashedPart);
             const TPoint2D* const Points = PartPoints.data() + Part.First;
             const TColour Colour = Hidden ? Lightened(Part.Colour, Palette.Background) : Part.Colour;
             if (Part.Pen) {
-                Target.PenLine(Points[0], Points[1], Colour, View.PenWidth);
+                Target.PenLine(Points[0], Points[1], Colour,
+                               Part.Stroke == TStroke::Mark ? ControlMarkWidth : View.PenWidth);
                 continue;
             }
             Target.StartPolyline(Points[0], NoKey, Colour);

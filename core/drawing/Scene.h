@@ -5,10 +5,11 @@
 
 #include "core/drawing/Draw3D.h"
 #include "core/drawing/Look.h"
-#include "core/geometry/Net.h"
-#include "core/visibility/Occlusion.h"
 #include "core/drawing/Palette.h"
+#include "core/geometry/BezierNet.h"
+#include "core/geometry/Net.h"
 #include "core/geometry/Patch.h"
+#include "core/visibility/Occlusion.h"
 
 // A tangent vector is drawn on the far side of its corner from the patch:
 // one that belongs to parameter value 0 (the sides u = 0 and v = 0) from the
@@ -17,6 +18,17 @@
 // plus Side times the vector's, stored.
 int TangentSide(TCorner Corner, TRole Role);
 TPoint3D TangentTip(const TPatch& Table, TCorner Corner, TRole Role);
+
+// A twist vector, when shown, is drawn from its corner P along the twist, a
+// ninth of its length: to P + Puv / 9, each coordinate the corner's plus the
+// twist's ninth, in extended precision, stored. A ninth is how far the twist
+// moves the inner control point next to its corner in the Bezier form
+// (core/geometry/BezierNet.h), and draws a typical twist about as long as a tangent
+// (a dome of twists 2400 beside tangents 300 draws them 267 long).
+constexpr int TwistShare = 9;
+TPoint3D TwistTip(const TPatch& Table, TCorner Corner);
+// The width in pixels of the dots that mark the control points.
+constexpr std::int32_t ControlMarkWidth = 5;
 
 // The parameter values a sweep of the net steps through: 0, then each the
 // one before plus Step, the sum stored, while within 1 + Step, the bound
@@ -64,11 +76,15 @@ public:
     // the projection set, the tangents drawn with the pen, then the net. With
     // a look other than the classic one, the filled surface comes first, and
     // the hidden parts of the lines are drawn dashed and lighter before the
-    // rest, or left out.
+    // rest, or left out. The overlays shown (Look.Overlays) come in with the
+    // lines: the control net, dashed, and its dots first, under everything
+    // else; the twists, with the pen, after the tangents.
     void DrawSurface(double Alfa, double Beta);
 
 private:
     void DrawTangent(TCorner Corner, TRole Role, TColour Colour);
+    void DrawControlNet();
+    void DrawTwists();
     void DrawLines();
     void DrawLooked();
     void DrawParted();

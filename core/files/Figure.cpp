@@ -25,8 +25,15 @@ constexpr TViewKey ViewKeys[] = {{"alfa", &TViewSettings::Alfa},
 struct TKeyName {
     const char* Name;
 };
-constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"}, {"palette"}, {"hidden"},
-                                {"surface"}, {"smooth"}, {"size"},    {"patch"}};
+constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"},  {"palette"},     {"hidden"}, {"surface"},
+                                {"smooth"},  {"twists"},  {"control_net"}, {"size"},   {"patch"}};
+
+// The overlays a description carries as true or false, by their keys.
+struct TOverlayKey {
+    const char* Name;
+    bool TOverlays::*Member;
+};
+constexpr TOverlayKey OverlayKeys[] = {{"twists", &TOverlays::Twists}, {"control_net", &TOverlays::ControlNet}};
 
 bool SizeAllowed(std::int32_t Width, std::int32_t Height)
 {
@@ -90,6 +97,10 @@ std::string LaidOut(const TFigure& Figure, TFigureLayout Layout)
         Text += Open + "\"surface\": \"" + SurfaceFillName(Figure.Look.Surface) + "\"," + Next;
     if (Figure.Look.Smooth != Classic.Look.Smooth)
         Text += Open + "\"smooth\": " + (Figure.Look.Smooth ? "true" : "false") + "," + Next;
+    for (const TOverlayKey& Key : OverlayKeys)
+        if (Figure.Look.Overlays.*Key.Member != Classic.Look.Overlays.*Key.Member)
+            Text += Open + "\"" + Key.Name + "\": " + (Figure.Look.Overlays.*Key.Member ? "true" : "false") + ","
+                    + Next;
     if (Figure.Width != Classic.Width || Figure.Height != Classic.Height)
         Text += Open + "\"size\": [" + std::to_string(Figure.Width) + ", " + std::to_string(Figure.Height) + "],"
                 + Next;
@@ -154,6 +165,13 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name)
                 Fail(Name, "smooth: expected true or false");
             Figure.Look.Smooth = Smooth.get<bool>();
         }
+        for (const TOverlayKey& Key : OverlayKeys)
+            if (Root.contains(Key.Name)) {
+                const json& Shown = Root[Key.Name];
+                if (!Shown.is_boolean())
+                    Fail(Name, std::string(Key.Name) + ": expected true or false");
+                Figure.Look.Overlays.*Key.Member = Shown.get<bool>();
+            }
         if (Root.contains("size")) {
             const json& Size = Root["size"];
             const auto Whole = [](const json& N) {

@@ -8,6 +8,8 @@
 //    "hidden": "show", "dim" or "remove",     (optional, "show")
 //    "surface": "none" or "shaded",           (optional, "none")
 //    "smooth": false or true,                 (optional, false)
+//    "twists": false or true,                 (optional, false)
+//    "control_net": false or true,            (optional, false)
 //    "size": [W, H],                          (optional, [500, 505])
 //    "patch": {...}}
 //
@@ -20,9 +22,9 @@
 #pragma once
 
 #include "core/drawing/Look.h"
-#include "core/files/PatchFile.h"
 #include "core/drawing/Picture.h"
 #include "core/drawing/Scene.h"
+#include "core/files/PatchFile.h"
 
 #include <cstddef>
 #include <cstdint>

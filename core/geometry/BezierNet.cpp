@@ -77,3 +77,22 @@ TPatch PatchOfBezierNet(const TBezierNet& Net)
             }
     return Patch;
 }
+
+TPatch PatchWithControlPoint(const TPatch& Patch, int a, int b, TPoint3D Point)
+{
+    TBezierNet Net = BezierNetOf(Patch);
+    Net.Points[a][b] = Point;
+    const TPatch Converted = PatchOfBezierNet(Net);
+    const TCorner Corner = ControlPointCorner(a, b);
+    const bool CornerU = a == 0 || a == 3, CornerV = b == 0 || b == 3;
+    TPatch Moved = Patch;
+    const auto Take = [&](TRole Role) { Moved(Corner, Role) = Converted(Corner, Role); };
+    Take(TRole::Twist);
+    if (CornerV)
+        Take(TRole::TangentU);
+    if (CornerU)
+        Take(TRole::TangentV);
+    if (CornerU && CornerV)
+        Take(TRole::Point);
+    return Moved;
+}

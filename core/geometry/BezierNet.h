@@ -33,3 +33,18 @@ TBezierNet BezierNetOf(const TPatch& Patch);
 // the four control points of the corner's cell. Each coordinate's difference
 // is taken in extended precision, multiplied and stored once.
 TPatch PatchOfBezierNet(const TBezierNet& Net);
+
+// The corner whose four Hermite vectors alone place the control point
+// Points[a][b]: the sixteen points fall into four blocks of 2 x 2, one a
+// corner, (0, 0) for a and b below 2, and so on.
+inline TCorner ControlPointCorner(int a, int b)
+{
+    return {a >= 2 ? 1 : 0, b >= 2 ? 1 : 0};
+}
+
+// Patch with its control point Points[a][b] moved to Point, the others kept:
+// the net converted back, of which only the vectors of the point's corner
+// that depend on it are taken, every other vector keeping its bits. The
+// corner point places all four; a point beside it along an edge, that
+// edge's tangent and the twist; the inner point the twist alone.
+TPatch PatchWithControlPoint(const TPatch& Patch, int a, int b, TPoint3D Point);
