@@ -7,7 +7,7 @@
 // sum too close to a tie between two 64-bit reals, or to a half between two
 // integers, for the error bounds of both evaluations; or numbers outside the
 // range where the error-free steps are exact) are they computed in long
-// double as before. So the results are those of the long double evaluation,
+// double. So the results are those of the long double evaluation,
 // every time.
 #pragma once
 

@@ -69,7 +69,7 @@ public:
     // probed only where its points lie in it or near it: what lies outside
     // is not drawn, and a segment millions of pixels long, of a patch far
     // larger than the picture or zoomed far in, then costs no more than one
-    // inside it. Shorter segments are probed whole, as before.
+    // inside it. Shorter segments are probed whole.
     void SetShown(double X0, double X1, double Y0, double Y1);
     // Whether a point is found seen without looking at the cells where the
     // patch lies in one layer, and a look at a bucket's cells stops at the
