@@ -12,8 +12,12 @@
 // - the four corner points and the eight tangent tips are handles: a drag
 //   moves the point in the plane through it parallel to the picture, as one
 //   step of the patch's history;
+// - with the probe shown, a left click on the patch (a press and release
+//   without moving) puts the probe at the point in front under the pointer,
+//   and a drag from the probe's mark carries it over the patch, following
+//   the pointer;
 // - Escape during any drag puts everything back as it was at the press: the
-//   angles, the world window or the handle's vector.
+//   angles, the world window, the handle's vector or the probe's place.
 // Everything goes through the session's boxes and fields, so the panel
 // always shows what is drawn. Pointer moves are coalesced: Move only notes
 // the latest position, Follow draws for it, when the front end gets round
@@ -21,6 +25,7 @@
 #pragma once
 
 #include "Session.h"
+#include "core/ProbePick.h"
 
 #include <optional>
 #include <string>
@@ -37,7 +42,7 @@ struct TModifiers {
     bool Control = false;
 };
 enum class TKey { Left, Right, Up, Down, Plus, Minus, Home, Escape, Other };
-enum class TDrag { None, Turn, Move, Handle };
+enum class TDrag { None, Turn, Move, Handle, Probe };
 
 class THandControl {
 public:
@@ -51,6 +56,12 @@ public:
     // The handle within Reach pixels of a raster position, the nearest first;
     // none before Start has drawn.
     std::optional<THandle> HandleAt(int X, int Y) const;
+    // The point of the patch the picture shows in front at a raster
+    // position (TProbePick); none off the patch or before Start has drawn.
+    std::optional<TPatchPoint> PatchPointAt(double X, double Y);
+    // Whether a raster position is within Reach pixels of the probe's mark,
+    // the probe shown.
+    bool OnProbe(int X, int Y) const;
     // Its name: "tangent along v at (0, 1)".
     static std::string HandleName(THandle Handle);
     // The handle's point in space, as the picture draws it.
@@ -105,6 +116,9 @@ private:
     double X1AtPress = 0, X2AtPress = 0, Y1AtPress = 0;
     THandle Held{};
     TPoint3D VectorAtPress{}, PointAtPress{};
+    TPatchPoint ProbeAtPress{};
+    bool Moved = false; // since the press
+    TProbePick Pick;
     // The notches counted at one position, from the window Base, and the
     // window they gave.
     struct TZooming {
