@@ -53,7 +53,8 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Palettes->addAction(Choice);
     }
 
-    View = {Make("Co&ntrol Panel", QKeySequence(), &TCommands::ShowControlPanel)};
+    View = {Make("Co&ntrol Panel", QKeySequence(), &TCommands::ShowControlPanel),
+            Make("Probe &Values...", QKeySequence(), &TCommands::ShowProbePanel)};
 
     // The picture's look, as the renderer's --hidden, --surface and --smooth
     // draw it.
@@ -82,6 +83,10 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
     };
     Smooth = Toggle("S&mooth Lines", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetSmooth(On); });
+        ShowLook();
+    });
+    Probe = Toggle("Probe Po&int", QKeySequence(), [this](bool On) {
+        Model.Call([this, On] { Model.Session().SetProbe(On); });
         ShowLook();
     });
     Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
@@ -131,6 +136,7 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Fill(Menus[2]->addMenu("&Hidden Lines"), HiddenLines->actions());
     Fill(Menus[2]->addMenu("Sur&face"), Surfaces->actions());
     Menus[2]->addAction(Smooth);
+    Menus[2]->addAction(Probe);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
     Menus[2]->addSeparator();
     Menus[2]->addAction(Fit);
@@ -188,6 +194,7 @@ void TCommands::ShowLook()
     HiddenLines->actions().at(int(Session.Look().Hidden))->setChecked(true);
     Surfaces->actions().at(int(Session.Look().Surface))->setChecked(true);
     Smooth->setChecked(Session.Look().Smooth);
+    Probe->setChecked(Session.Look().Overlays.Probe);
     Fit->setChecked(Session.FitsWindow());
 }
 
@@ -402,6 +409,8 @@ QString TCommands::KeysText(const TPalette& Colours)
         {"Drag", "turn, a degree per 2 pixels"},
         {"Ctrl+drag", "turn to multiples of 5 degrees"},
         {"Drag a handle", "move a corner or a tangent's tip"},
+        {"Click the patch", "put the probe there, when shown"},
+        {"Drag the probe", "carry it over the patch"},
         {"Wheel", "zoom about the pointer"},
         {"Middle drag, Shift+drag", "move the world window"},
         {"Left, Right", "turn by 1 degree"},
