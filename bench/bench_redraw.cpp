@@ -11,6 +11,7 @@
 // frames at the end come from the same run.
 #include "core/drawing/Picture.h"
 #include "core/drawing/PixelLine.h"
+#include "model/HandControl.h"
 #include "model/Session.h"
 #include "render/RasterFigure.h"
 #include "../tests/Headless.h"
@@ -377,6 +378,35 @@ void BM_TurningRedraw_SmoothHiddenRemovedShaded_1920x1080(benchmark::State& Stat
     TurnSession(State, SmoothRemovedShaded, 1920, 1080);
 }
 
+// The probe following the pointer, as a drag of its mark carries it: each
+// step picks the point of the patch in front under the pointer (moving a
+// few pixels to and fro over the patch) and draws the picture again with
+// the probe there. It should fit a frame of 60 per second (16 ms).
+void BM_ProbeFollowsThePointer(benchmark::State& State)
+{
+    TLook Look;
+    Look.Overlays.Probe = true;
+    const auto Session = LookedSession(Look);
+    THandControl Hands(*Session);
+    TPoint3D P;
+    SurfacePoint(Session->Patch().Patch(), 0.5, 0.5, P);
+    TPoint2D Q;
+    Session->Scene().View.Project(P, Q);
+    const int X = Session->Scene().View.ScreenX(Q.x), Y = Session->Scene().View.ScreenY(Q.y);
+    if (!Hands.Press(X, Y, TMouseButton::Left, {}) || Hands.Dragging() != TDrag::Probe) {
+        State.SkipWithError("the probe's mark was not taken");
+        return;
+    }
+    int Step = 0;
+    for (auto _ : State) {
+        Step = (Step + 1) % 16;
+        Hands.Move(X + 3 * (Step - 8), Y + 2 * (Step % 5), {});
+        Hands.Follow();
+        benchmark::ClobberMemory();
+    }
+    Hands.Release(X, Y);
+}
+
 // Every look turning full screen, each held to a frame of 60 per second.
 constexpr double FrameBudget = 16000; // microseconds
 
@@ -477,6 +507,7 @@ KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_SmoothHiddenRemovedShaded);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_SmoothHiddenRemovedShaded_1920x1080);
+KIVOTEL_BENCHMARK(BM_ProbeFollowsThePointer);
 KIVOTEL_BENCHMARK(BM_TurningOcclusionSetUp);
 KIVOTEL_BENCHMARK(BM_NetSpans);
 KIVOTEL_BENCHMARK(BM_TangentSpans);

@@ -124,6 +124,31 @@ std::optional<THandle> THandControl::HandleAt(int X, int Y, bool Later) const
     return Found;
 }
 
+std::optional<TPatchPoint> THandControl::PatchPointAt(double X, double Y)
+{
+    if (!Session.HasDrawn())
+        return std::nullopt;
+    return Pick.At(Session.Scene(), X, Y);
+}
+
+bool THandControl::OnProbe(int X, int Y) const
+{
+    const TOverlays& Overlays = Session.Look().Overlays;
+    if (!Session.HasDrawn() || !Overlays.Probe)
+        return false;
+    try {
+        const TDraw3D& View = Session.Scene().View;
+        TPoint3D P;
+        SurfacePoint(Session.Scene().Coefficients(), Overlays.ProbeAt.U, Overlays.ProbeAt.V, P);
+        TPoint2D Q;
+        View.Project(P, Q);
+        const long long Dx = View.ScreenX(Q.x) - X, Dy = View.ScreenY(Q.y) - Y;
+        return Dx * Dx + Dy * Dy <= Reach * Reach;
+    } catch (const EFloatError&) {
+        return false; // a mark that cannot be placed cannot be taken
+    }
+}
+
 bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
 {
     if (Drag != TDrag::None || !Session.HasDrawn())
@@ -131,7 +156,13 @@ bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
     StartX = LatestX = X;
     StartY = LatestY = Y;
     Modifiers = Keys;
+    Moved = false;
     const bool Left = Button == TMouseButton::Left;
+    if (Left && !Keys.Shift && OnProbe(X, Y)) {
+        Drag = TDrag::Probe;
+        ProbeAtPress = Session.Look().Overlays.ProbeAt;
+        return true;
+    }
     if (Left && !Keys.Shift) {
         if (const std::optional<THandle> Handle = HandleAt(X, Y, Keys.Control)) {
             Drag = TDrag::Handle;
@@ -159,6 +190,7 @@ bool THandControl::Move(int X, int Y, TModifiers Keys)
     LatestY = Y;
     if (Drag == TDrag::None)
         return false;
+    Moved = Moved || X != StartX || Y != StartY;
     Modifiers = Keys;
     FollowPending = true;
     return true;
@@ -203,6 +235,11 @@ void THandControl::Follow()
             Session.PreviewVector(Held.Corner, Held.Role, VectorFor(Held, Point));
         break;
     }
+    case TDrag::Probe:
+        // Over the patch the probe follows the pointer; off it, it stays.
+        if (const std::optional<TPatchPoint> At = PatchPointAt(LatestX, LatestY))
+            Session.SetProbeAt(*At);
+        break;
     case TDrag::None:
         break;
     }
@@ -225,6 +262,10 @@ void THandControl::Release(int X, int Y)
     const TDrag Ended = Drag;
     Drag = TDrag::None;
     FollowPending = false;
+    // A click on the patch, not a turn: the probe goes there.
+    if (Ended == TDrag::Turn && !Moved && !Fault && Session.Look().Overlays.Probe)
+        if (const std::optional<TPatchPoint> At = PatchPointAt(X, Y))
+            Session.SetProbeAt(*At);
     if (Ended == TDrag::Handle && Held.Control()) {
         const TPatch Now = Session.Patch().Patch();
         if (Now != PatchAtPress)
@@ -262,6 +303,9 @@ void THandControl::Cancel(TDrag Ended)
             Session.PreviewPatch(PatchAtPress);
         else
             Session.PreviewVector(Held.Corner, Held.Role, VectorAtPress);
+        break;
+    case TDrag::Probe:
+        Session.SetProbeAt(ProbeAtPress);
         break;
     case TDrag::None:
         break;

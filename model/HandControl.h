@@ -19,8 +19,12 @@
 //   keeping their bits. Handles at the same pixel are taken in that order
 //   (the corner point first), or with Ctrl in the reverse order: a zero
 //   twist, whose tip is on its corner, or a corner's control point;
+// - with the probe shown, a left click on the patch (a press and release
+//   without moving) puts the probe at the point in front under the pointer,
+//   and a drag from the probe's mark carries it over the patch, following
+//   the pointer;
 // - Escape during any drag puts everything back as it was at the press: the
-//   angles, the world window or the handle's vector.
+//   angles, the world window, the handle's vector or the probe's place.
 // Everything goes through the session's boxes and fields, so the panel
 // always shows what is drawn. Pointer moves are coalesced: Move only notes
 // the latest position, Follow draws for it, when the front end gets round
@@ -28,6 +32,7 @@
 #pragma once
 
 #include "Session.h"
+#include "core/visibility/ProbePick.h"
 
 #include <optional>
 #include <string>
@@ -47,7 +52,7 @@ struct TModifiers {
     bool Control = false;
 };
 enum class TKey { Left, Right, Up, Down, Plus, Minus, Home, Escape, Other };
-enum class TDrag { None, Turn, Move, Handle };
+enum class TDrag { None, Turn, Move, Handle, Probe };
 
 class THandControl {
 public:
@@ -62,6 +67,12 @@ public:
     // of those as near the first in order (the last with Later); none before
     // Start has drawn.
     std::optional<THandle> HandleAt(int X, int Y, bool Later = false) const;
+    // The point of the patch the picture shows in front at a raster
+    // position (TProbePick); none off the patch or before Start has drawn.
+    std::optional<TPatchPoint> PatchPointAt(double X, double Y);
+    // Whether a raster position is within Reach pixels of the probe's mark,
+    // the probe shown.
+    bool OnProbe(int X, int Y) const;
     // Its name: "tangent along v at (0, 1)", "control point (1, 2)".
     static std::string HandleName(THandle Handle);
     // The handle's point in space, as the picture draws it.
@@ -120,6 +131,9 @@ private:
     THandle Held{};
     TPoint3D VectorAtPress{}, PointAtPress{};
     TPatch PatchAtPress{};
+    TPatchPoint ProbeAtPress{};
+    bool Moved = false; // since the press
+    TProbePick Pick;
     // The notches counted at one position, from the window Base, and the
     // window they gave.
     struct TZooming {

@@ -572,6 +572,29 @@ void TSession::SetLook(const TLook& Look)
         Draw([this] { DrawPicture(); });
 }
 
+void TSession::SetProbe(bool Shown)
+{
+    TLook Look = Picture.Scene.Look;
+    Look.Overlays.Probe = Shown;
+    SetLook(Look);
+}
+
+void TSession::SetProbeAt(TPatchPoint At)
+{
+    if (std::isnan(At.U) || std::isnan(At.V))
+        return;
+    TLook Look = Picture.Scene.Look;
+    Look.Overlays.ProbeAt = {std::clamp(At.U, 0.0, 1.0), std::clamp(At.V, 0.0, 1.0)};
+    // Where the probe is not shown its place counts for nothing in the
+    // look's equality: observers still hear of the new place.
+    if (!Look.Overlays.Probe) {
+        Picture.Scene.Look = Look;
+        Tell(&TSessionObserver::LookChanged);
+        return;
+    }
+    SetLook(Look);
+}
+
 void TSession::SetHiddenLines(THiddenLines Hidden)
 {
     TLook Look = Picture.Scene.Look;

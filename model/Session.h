@@ -193,6 +193,11 @@ public:
     void SetHiddenLines(THiddenLines Hidden);
     void SetSurface(TSurfaceFill Surface);
     void SetSmooth(bool Smooth);
+    // The probe (core/drawing/ProbeOverlay.h): shown or not, and where, through
+    // SetLook. A place outside the parameter square is brought to its
+    // nearest point; one that is no number is ignored.
+    void SetProbe(bool Shown);
+    void SetProbeAt(TPatchPoint At);
     // The raster cannot smooth its lines: a front end that can (with cairo,
     // as the renderer's DrawRasterFigure does) gives here what draws a figure
     // into the picture at the figure's size. With smooth lines chosen, each

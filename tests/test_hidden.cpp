@@ -11,13 +11,13 @@
 // runs right and y up, by Gram-Schmidt on the axis images.
 #include "CoreSupport.h"
 
-#include "core/geometry/Axonometry.h"
-#include "core/files/Figure.h"
-#include "core/visibility/Occlusion.h"
-#include "core/files/PatchFile.h"
 #include "core/drawing/Picture.h"
 #include "core/drawing/RasterTarget.h"
 #include "core/drawing/Scene.h"
+#include "core/files/Figure.h"
+#include "core/files/PatchFile.h"
+#include "core/geometry/Axonometry.h"
+#include "core/visibility/Occlusion.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -695,6 +696,91 @@ TEST(ExactHiding, BehindAFlatPatchIsHiddenOnCellAndBucketEdges)
             }
         EXPECT_EQ(Wrong, 0) << Name;
     }
+}
+
+// A pick on the patch (TOcclusion::FrontAt, the probe's click) finds a point
+// of the patch whose image is the place picked, within a pixel, and which
+// the oracle sees: nothing of the patch lies in front of it, unless its
+// verdict changes within a pixel. Samples of the folded patch where a
+// second layer lies behind the point picked show the pick takes the front
+// one where the patch folds.
+TEST(ProbePick, FindsThePointTheOracleSeesInFront)
+{
+    std::vector<TViewCase> Cases;
+    for (const auto& [Name, Alfa, Beta] : std::vector<std::tuple<const char*, double, double>>{
+             {"folded", 20, 30}, {"folded", 250, 15}, {"folded", 135, 40}, {"folded", 300, -35},
+             {"standard", 20, 30}, {"twisted", 135, 40}})
+        Cases.push_back({std::string(Name) + " " + std::to_string(Alfa) + "/" + std::to_string(Beta),
+                         ShippedPatch(Name), Alfa, Beta});
+    for (const TViewCase& Case : ViewCases())
+        if (Case.Name.rfind("random", 0) == 0)
+            Cases.push_back(Case);
+    int FoldedLayered = 0;
+    for (const TViewCase& Case : Cases) {
+        TAxonometry Axes;
+        Axes.SetAxonometry(Case.Alfa, Case.Beta);
+        TOcclusion Occlusion;
+        Occlusion.SetPatch(Case.Patch);
+        Occlusion.SetView(Axes, PixelsPerUnit, true, false);
+        ASSERT_TRUE(Occlusion.Ready()) << Case.Name;
+        const TOracle Oracle(Case.Patch, Axes, PixelsPerUnit);
+        const TVec R{Axes.AxisX.x, Axes.AxisY.x, Axes.AxisZ.x}, U{Axes.AxisX.y, Axes.AxisY.y, Axes.AxisZ.y};
+        // Towards the viewer: x right, y up, K a right-handed triple.
+        const TVec Cross{R.y * U.z - R.z * U.y, R.z * U.x - R.x * U.z, R.x * U.y - R.y * U.x};
+        const TVec K = (1 / std::sqrt(Dot(Cross, Cross))) * Cross;
+        Real Left = 1e300L, Right = -1e300L, Bottom = 1e300L, Top = -1e300L;
+        for (int a = 0; a <= 50; ++a)
+            for (int b = 0; b <= 50; ++b) {
+                const TVec P = Oracle.Point(a / 50.0L, b / 50.0L);
+                Left = std::min(Left, Dot(P, R)), Right = std::max(Right, Dot(P, R));
+                Bottom = std::min(Bottom, Dot(P, U)), Top = std::max(Top, Dot(P, U));
+            }
+        int Picked = 0, Wrong = 0, Layered = 0;
+        constexpr int Samples = 70;
+        for (int i = 0; i <= Samples; ++i)
+            for (int j = 0; j <= Samples; ++j) {
+                const double X = double(Left + (Right - Left) * i / Samples);
+                const double Y = double(Bottom + (Top - Bottom) * j / Samples);
+                double u = -1, v = -1;
+                if (!Occlusion.FrontAt(X, Y, u, v))
+                    continue;
+                ++Picked;
+                ASSERT_TRUE(u >= 0 && u <= 1 && v >= 0 && v <= 1) << Case.Name;
+                const TVec P = Oracle.Point(u, v);
+                const std::array<Real, 2> Own{u, v};
+                const Real Off = std::hypot(double(Dot(P, R) - X), double(Dot(P, U) - Y)) * PixelsPerUnit;
+                const bool Hidden = Oracle.Hidden(P, &Own);
+                if ((Off > 1 || Hidden) && !Oracle.ChangesWithinAPixel(Own, Hidden)) {
+                    ++Wrong;
+                    ADD_FAILURE() << Case.Name << ": picked (" << u << ", " << v << ") at (" << X << ", " << Y
+                                  << "), " << double(Off) << " pixels off, " << (Hidden ? "hidden" : "seen");
+                }
+                // Another layer at this place: the oracle finds a point of
+                // the patch in front of one far behind the point picked.
+                Layered += !Hidden && Oracle.Hidden(P - 1e4L * K, &Own);
+            }
+        EXPECT_GT(Picked, Samples * Samples / 8) << Case.Name;
+        if (Case.Name.rfind("folded", 0) == 0)
+            FoldedLayered += Layered;
+        if (Wrong > 5)
+            break;
+    }
+    EXPECT_GT(FoldedLayered, 100);
+}
+
+// Off the patch, and with nothing worked out, nothing is picked.
+TEST(ProbePick, NothingOffThePatch)
+{
+    TAxonometry Axes;
+    Axes.SetAxonometry(20, 30);
+    TOcclusion Occlusion;
+    double u, v;
+    EXPECT_FALSE(Occlusion.FrontAt(0, 0, u, v));
+    Occlusion.SetPatch(StandardPatch);
+    Occlusion.SetView(Axes, PixelsPerUnit, true, false);
+    EXPECT_TRUE(Occlusion.FrontAt(0, 0, u, v));
+    EXPECT_FALSE(Occlusion.FrontAt(1000, 0, u, v));
+    EXPECT_FALSE(Occlusion.FrontAt(0, -1000, u, v));
 }
 
 } // namespace

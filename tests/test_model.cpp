@@ -317,6 +317,52 @@ TEST_F(ModelTest, EscapeEndsEveryKindOfDragAsItWasAtThePress)
 }
 
 // A window that cannot be drawn is refused, nothing changed, nothing drawn.
+// The probe by hand: a click on the patch puts it at the point under the
+// pointer, only while it is shown; a drag from its mark carries it over the
+// patch, following the pointer, and Escape puts it back.
+TEST_F(ModelTest, TheProbeIsClickedAndDraggedOverThePatch)
+{
+    const auto PixelOf = [this](double u, double v) {
+        TPoint3D P;
+        SurfacePoint(Session.Patch().Patch(), u, v, P);
+        TPoint2D Q;
+        Session.Scene().View.Project(P, Q);
+        return std::pair{Session.Scene().View.ScreenX(Q.x), Session.Scene().View.ScreenY(Q.y)};
+    };
+    const auto Near = [this](double u, double v) {
+        const TPatchPoint At = Session.Look().Overlays.ProbeAt;
+        return std::fabs(At.U - u) < 0.01 && std::fabs(At.V - v) < 0.01;
+    };
+    const auto [X, Y] = PixelOf(0.3, 0.6);
+    Hands.Press(X, Y, TMouseButton::Left, {});
+    Hands.Release(X, Y);
+    EXPECT_TRUE(Near(0.5, 0.5)) << "moved while not shown";
+
+    Session.SetProbe(true);
+    Hands.Press(X, Y, TMouseButton::Left, {});
+    EXPECT_EQ(Hands.Dragging(), TDrag::Turn);
+    Hands.Release(X, Y);
+    EXPECT_TRUE(Near(0.3, 0.6));
+    EXPECT_EQ(Alfa(), "20");
+    Hands.Press(AwayX, AwayY, TMouseButton::Left, {});
+    Hands.Release(AwayX, AwayY);
+    EXPECT_TRUE(Near(0.3, 0.6)) << "moved by a click off the patch";
+
+    const auto [ToX, ToY] = PixelOf(0.7, 0.2);
+    EXPECT_TRUE(Hands.OnProbe(X, Y));
+    Hands.Press(X, Y, TMouseButton::Left, {});
+    EXPECT_EQ(Hands.Dragging(), TDrag::Probe);
+    Hands.Move(ToX, ToY, {});
+    Hands.Follow();
+    EXPECT_TRUE(Near(0.7, 0.2));
+    EXPECT_TRUE(Hands.Key(TKey::Escape, {}));
+    EXPECT_TRUE(Near(0.3, 0.6));
+    Drag(X, Y, ToX, ToY);
+    EXPECT_TRUE(Near(0.7, 0.2));
+    EXPECT_EQ(Alfa(), "20");
+    EXPECT_EQ(Beta(), "30");
+}
+
 TEST_F(ModelTest, AStepThatWouldFaultIsRefusedQuietly)
 {
     const TRaster Before = Session.Raster();

@@ -53,7 +53,8 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Palettes->addAction(Choice);
     }
 
-    View = {Make("Co&ntrol Panel", QKeySequence(), &TCommands::ShowControlPanel)};
+    View = {Make("Co&ntrol Panel", QKeySequence(), &TCommands::ShowControlPanel),
+            Make("Probe &Values...", QKeySequence(), &TCommands::ShowProbePanel)};
 
     // The picture's look, as the renderer's --hidden, --surface and --smooth
     // draw it.
@@ -98,6 +99,10 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
     };
     Twists = Overlay("Tw&ists", &TOverlays::Twists);
     ControlNet = Overlay("B\u00e9&zier Control Net", &TOverlays::ControlNet);
+    Probe = Toggle("Probe Po&int", QKeySequence(), [this](bool On) {
+        Model.Call([this, On] { Model.Session().SetProbe(On); });
+        ShowLook();
+    });
     Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
         ShowLook();
@@ -145,6 +150,7 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Fill(Menus[2]->addMenu("&Hidden Lines"), HiddenLines->actions());
     Fill(Menus[2]->addMenu("Sur&face"), Surfaces->actions());
     Menus[2]->addAction(Smooth);
+    Menus[2]->addAction(Probe);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
     Menus[2]->addSeparator();
     Menus[2]->addAction(Twists);
@@ -207,6 +213,7 @@ void TCommands::ShowLook()
     Smooth->setChecked(Session.Look().Smooth);
     Twists->setChecked(Session.Look().Overlays.Twists);
     ControlNet->setChecked(Session.Look().Overlays.ControlNet);
+    Probe->setChecked(Session.Look().Overlays.Probe);
     Fit->setChecked(Session.FitsWindow());
 }
 
@@ -422,6 +429,8 @@ QString TCommands::KeysText(const TPalette& Colours)
         {"Ctrl+drag", "turn to multiples of 5 degrees"},
         {"Drag a handle", "move a corner, a tangent's or twist's tip, or a control point"},
         {"Ctrl+drag a handle", "take the handle drawn over another: a zero twist's tip, a corner's control point"},
+        {"Click the patch", "put the probe there, when shown"},
+        {"Drag the probe", "carry it over the patch"},
         {"Wheel", "zoom about the pointer"},
         {"Middle drag, Shift+drag", "move the world window"},
         {"Left, Right", "turn by 1 degree"},

@@ -76,6 +76,8 @@ signals:
     void EditPatch();
     // View > Control Panel: the control panel is wanted on screen.
     void ShowControlPanel();
+    // View > Probe Values: the probe panel is wanted on screen.
+    void ShowProbePanel();
     // File > Exit.
     void Exit();
     // View > Full Screen (F11): the view window wanted full screen (On) or
@@ -115,6 +117,7 @@ private:
     // The twists and the Bezier control net shown.
     QAction* Twists = nullptr;
     QAction* ControlNet = nullptr;
+    QAction* Probe = nullptr; // the probe drawn in the picture
     QAction* Fit = nullptr;
     QAction* Full = nullptr;
 };

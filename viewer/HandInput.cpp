@@ -66,7 +66,7 @@ bool THandInput::eventFilter(QObject* Watched, QEvent* Event)
                                     : Mouse->button() == Qt::MiddleButton ? TMouseButton::Middle
                                                                            : TMouseButton::Right;
         const bool Began = Hands.Press(At.x(), At.y(), Button, ModifiersOf(Mouse->modifiers()));
-        if (Hands.Dragging() == TDrag::Handle)
+        if (Hands.Dragging() == TDrag::Handle || Hands.Dragging() == TDrag::Probe)
             Area.setCursor(Qt::ClosedHandCursor);
         return Began;
     }

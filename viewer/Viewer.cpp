@@ -3,6 +3,7 @@
 #include "ControlPanel.h"
 #include "HandInput.h"
 #include "PatchEditor.h"
+#include "ProbePanel.h"
 #include "RasterArea.h"
 #include "Settings.h"
 #include "ViewWindow.h"
@@ -76,6 +77,11 @@ TViewer::TViewer()
     Menus.SetOwners(ControlPanel, View);
     connect(&Menus, &TCommands::Exit, this, &TViewer::Exit);
     connect(&Menus, &TCommands::EditPatch, this, &TViewer::EditPatch);
+    connect(&Menus, &TCommands::ShowProbePanel, this, [this] {
+        ProbePanel()->show();
+        ProbePanel()->raise();
+        ProbePanel()->activateWindow();
+    });
     connect(&Menus, &TCommands::ShowControlPanel, this, [this] {
         ControlPanel->show();
         ControlPanel->raise();
@@ -129,6 +135,19 @@ TPatchEditor* TViewer::Editor()
             PatchEditor->addAction(Action);
     }
     return PatchEditor;
+}
+
+TProbePanel* TViewer::ProbePanel()
+{
+    if (!Probe) {
+        Probe = new TProbePanel(Session);
+        MakeOwned(Probe, View);
+        if (!PlaceAsKept(Probe, this))
+            OpenBeside(Probe, View);
+        for (QAction* Action : View->actions())
+            Probe->addAction(Action);
+    }
+    return Probe;
 }
 
 void TViewer::EditPatch()

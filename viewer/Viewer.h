@@ -12,6 +12,7 @@
 
 class TControlPanel;
 class TPatchEditor;
+class TProbePanel;
 class TViewWindow;
 
 class TViewer : public QObject {
@@ -25,6 +26,8 @@ public:
     TViewWindow* ViewWindow() const { return View; }
     // The editor window, made when it is first asked for.
     TPatchEditor* Editor();
+    // The probe panel, made when it is first asked for.
+    TProbePanel* ProbePanel();
 
 public slots:
     void EditPatch();
@@ -41,4 +44,5 @@ private:
     TViewWindow* View = nullptr; // the main window, owning the others
     TControlPanel* ControlPanel = nullptr;
     TPatchEditor* PatchEditor = nullptr;
+    TProbePanel* Probe = nullptr;
 };

@@ -11,6 +11,8 @@
 #include "core/drawing/Picture.h"
 #include "core/files/PatchFile.h"
 #include "core/arithmetic/TextToFloat.h"
+#include "core/geometry/Probe.h"
+#include "core/files/ProbeJson.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "formats/FigureFormat.h"
@@ -242,6 +244,30 @@ public:
         if (!SurfaceFillNamed(Name, Surface))
             return "no such surface: " + PlainText(Name);
         return Guarded([&] { Session.SetSurface(Surface); });
+    }
+
+    // The probe: shown or not, its place (u, v), and its numbers there as
+    // kivotel-render --report prints them (core/files/ProbeJson.h). A click on
+    // the patch puts it there, through the hand control.
+    bool ProbeShown() const { return Session.Look().Overlays.Probe; }
+    double ProbeU() const { return Session.Look().Overlays.ProbeAt.U; }
+    double ProbeV() const { return Session.Look().Overlays.ProbeAt.V; }
+    std::string SetProbe(bool On)
+    {
+        return Guarded([&] { Session.SetProbe(On); });
+    }
+    std::string SetProbeAt(double U, double V)
+    {
+        return Guarded([&] { Session.SetProbeAt({U, V}); });
+    }
+    std::string ProbeReport()
+    {
+        std::string Text;
+        LastError = Guarded([&] {
+            const TPatchPoint At = Session.Look().Overlays.ProbeAt;
+            Text = ProbeJson(ProbeOf(Session.Patch().Patch(), At.U, At.V));
+        });
+        return Text;
     }
 
     // Smooth lines. The raster is drawn sharp, as a target without cairo
@@ -588,6 +614,12 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("inflateAddress", &TWebPage::InflateAddress)
         .function("inflateSize", &TWebPage::InflateSize)
         .function("openFigureText", &TWebPage::OpenFigureText)
+        .function("probeShown", &TWebPage::ProbeShown)
+        .function("probeU", &TWebPage::ProbeU)
+        .function("probeV", &TWebPage::ProbeV)
+        .function("setProbe", &TWebPage::SetProbe)
+        .function("setProbeAt", &TWebPage::SetProbeAt)
+        .function("probeReport", &TWebPage::ProbeReport)
         .function("smooth", &TWebPage::Smooth)
         .function("setSmooth", &TWebPage::SetSmooth)
         .function("smoothPicture", &TWebPage::SmoothPicture)

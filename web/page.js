@@ -36,7 +36,17 @@ function showPicture() {
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
   context.putImageData(new ImageData(bytes, width, height), 0, 0);
   showSmoothPicture(width, height);
+  showProbe();
   state.pictures += 1;
+}
+
+// The probe's place and its numbers, as kivotel-render --report prints them.
+function showProbe() {
+  field('probe-shown').checked = page.probeShown();
+  for (const [id, value] of [['probe-u', page.probeU()], ['probe-v', page.probeV()]])
+    if (document.activeElement !== field(id))
+      field(id).value = String(value);
+  field('probe-numbers').textContent = page.probeShown() ? page.probeReport() : '';
 }
 
 // With smooth lines, the model's SVG figure of the picture over the canvas.
@@ -214,6 +224,12 @@ field('surface').addEventListener('change', (event) => answer(page.setSurface(ev
 field('smooth').addEventListener('change', (event) => answer(page.setSmooth(event.target.checked)));
 field('twists').addEventListener('change', (event) => answer(page.setTwists(event.target.checked)));
 field('control-net').addEventListener('change', (event) => answer(page.setControlNet(event.target.checked)));
+field('probe-shown').addEventListener('change', (event) => { answer(page.setProbe(event.target.checked)); showProbe(); });
+for (const id of ['probe-u', 'probe-v'])
+  field(id).addEventListener('change', () => {
+    answer(page.setProbeAt(Number(field('probe-u').value), Number(field('probe-v').value)));
+    showProbe();
+  });
 
 // The room the browser window leaves the canvas, right of it and below it
 // (the page scrolled to its top), in CSS pixels.

@@ -10,6 +10,8 @@
 #include "core/files/PatchFile.h"
 #include "core/arithmetic/TextToFloat.h"
 #include "core/geometry/WindowFit.h"
+#include "core/geometry/Probe.h"
+#include "core/files/ProbeJson.h"
 #include "render/FigureFile.h"
 
 #include <cstdint>
@@ -28,8 +30,9 @@ const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
     "                      [--patch PATCH] [--palette NAME] [--hidden MODE]\n"
     "                      [--surface MODE] [--size WxH] [--smooth]\n"
-    "                      [--twists] [--control-net]\n"
+    "                      [--twists] [--control-net] [--probe U,V]\n"
     "       kivotel-render --from FIGURE [-o FILE]\n"
+    "       kivotel-render --report U,V [--patch PATCH | --from FIGURE]\n"
     "       kivotel-render --link BASE_URL [the options above, or --from FIGURE]\n"
     "Draws the Hermite patch as the viewer's Start does and writes the picture to FILE:\n"
     "a raster (.png, .ppm, .bmp) or a vector figure (.svg, .pdf). PNG, SVG and PDF\n"
@@ -48,6 +51,10 @@ const char* const Usage =
     "  --smooth        anti-aliased lines and tangents\n"
     "  --twists        the four twist vectors, from each corner P to P + twist / 9\n"
     "  --control-net   the Bezier form's sixteen control points and their net, dashed\n"
+    "  --probe U,V     the probe at the patch's point (U, V), each 0 to 1: the point,\n"
+    "                  the curves through it, Pu and Pv at a third of their length\n"
+    "                  and the normal 100 units long\n"
+    "  --report U,V    print the probe's numbers at (U, V) as JSON instead of drawing\n"
     "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
     "                  options above; - for standard input\n"
     "  --link BASE_URL print the web page's link of the figure on BASE_URL (its\n"
@@ -61,6 +68,8 @@ struct TSettings {
     std::optional<std::string> Patch;   // a patch file; else the standard patch
     std::optional<std::string> Palette; // a palette's name; else the default
     std::optional<std::string> Hidden, Surface, Size; // the look; else the classic one
+    std::optional<std::string> Probe;   // U,V: the probe shown there
+    std::optional<std::string> Report;  // U,V: the probe's numbers printed, no picture
     bool Smooth = false;
     bool Twists = false, ControlNet = false; // the overlays; else none
     std::optional<std::string> From;    // a figure file, instead of all the above
@@ -85,6 +94,21 @@ bool SizeOf(const std::string& Text, std::int32_t& Width, std::int32_t& Height)
         return Value >= 1 && Value <= FigureSizeLimit;
     };
     return By != std::string::npos && Whole(Text.substr(0, By), Width) && Whole(Text.substr(By + 1), Height);
+}
+
+// A point of the patch as --probe and --report give it: two numbers, each 0
+// to 1, between a comma.
+bool PatchPointOf(const std::string& Text, TPatchPoint& Point)
+{
+    const std::size_t Comma = Text.find(',');
+    if (Comma == std::string::npos)
+        return false;
+    try {
+        Point = {TextToFloat(Text.substr(0, Comma)), TextToFloat(Text.substr(Comma + 1))};
+    } catch (const std::exception&) { // not a number, or the overflow fault
+        return false;
+    }
+    return Point.U >= 0 && Point.U <= 1 && Point.V >= 0 && Point.V <= 1;
 }
 
 // Reads the options into Settings; returns -1 to go on, else the exit status.
@@ -124,6 +148,8 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
                                             : Option == "--from"    ? &Settings.From
                                             : Option == "-o"        ? &Settings.Output
                                             : Option == "--link"    ? &Settings.Link
+                                            : Option == "--probe"   ? &Settings.Probe
+                                            : Option == "--report"  ? &Settings.Report
                                                                     : nullptr;
         if (!Value)
             return UsageError("unknown option '" + Option + "'");
@@ -133,6 +159,13 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             return UsageError("option '" + Option + "' is given twice");
         *Value = argv[++I];
     }
+    TPatchPoint Point;
+    for (const auto& [Name, Given] : {std::pair{"--probe", &Settings.Probe}, std::pair{"--report", &Settings.Report}})
+        if (*Given && !PatchPointOf(**Given, Point))
+            return UsageError(std::string(Name) + " '" + **Given
+                              + "' is not U,V: two numbers from 0 to 1, such as 0.5,0.25");
+    if (Settings.Report && (Settings.Output || Settings.Link))
+        return UsageError("--report prints the probe's numbers; it writes no picture and makes no link");
     if (!Settings.Output)
         Settings.Output = "kivotel.png";
     if (*Settings.Output != "-" && FigureFormat(*Settings.Output) == TFigureFormat::Unknown)
@@ -150,7 +183,8 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
         return UsageError("--size '" + *Settings.Size + "' is not WxH, whole pixels from 1 to 4096 each");
     if (Settings.From && (Settings.Alfa || Settings.Beta || Settings.X1 || Settings.X2 || Settings.Y1
                           || Settings.Patch || Settings.Palette || Settings.Hidden || Settings.Surface
-                          || Settings.Size || Settings.Smooth || Settings.Twists || Settings.ControlNet))
+                          || Settings.Size || Settings.Smooth || Settings.Twists || Settings.ControlNet
+                          || Settings.Probe))
         return UsageError("--from draws the figure the file describes; it takes no other drawing option");
     return -1;
 }
@@ -254,6 +288,10 @@ int Run(int argc, char* argv[])
             Figure.Look.Smooth = Settings.Smooth;
             Figure.Look.Overlays.Twists = Settings.Twists;
             Figure.Look.Overlays.ControlNet = Settings.ControlNet;
+            if (Settings.Probe) {
+                Figure.Look.Overlays.Probe = true;
+                PatchPointOf(*Settings.Probe, Figure.Look.Overlays.ProbeAt);
+            }
         }
     } catch (const std::bad_alloc&) {
         return NotEnoughMemory("read " + Reading);
@@ -265,6 +303,13 @@ int Run(int argc, char* argv[])
     try {
         if (!Settings.From)
             Figure.View = ViewOf(Settings, Figure.Width, Figure.Height);
+        if (Settings.Report) {
+            TPatchPoint At;
+            PatchPointOf(*Settings.Report, At);
+            const std::string Text = ProbeJson(ProbeOf(Figure.Patch.Patch, At.U, At.V));
+            std::fwrite(Text.data(), 1, Text.size(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
         if (Settings.Link) {
             std::printf("%s\n", FigureLink::LinkOf(*Settings.Link, Figure).c_str());
             return 0;

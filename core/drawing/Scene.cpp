@@ -1,6 +1,7 @@
 #include "core/drawing/Scene.h"
 
 #include "core/arithmetic/FloatMath.h"
+#include "core/drawing/ProbeOverlay.h"
 
 #include <cstring>
 #include <utility>
@@ -115,11 +116,12 @@ void TScene::DrawSurface(double Alfa, double Beta)
     View.Y2 = Stored(Divide((Extended(View.X2) - View.X1) * Height, Width) + View.Y1);
     View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);
     View.SetAxonometry(Alfa, Beta);
-    if (!Look.Plain()) {
+    if (!Look.Plain())
         DrawLooked();
-        return;
-    }
-    DrawLines();
+    else
+        DrawLines();
+    if (Look.Overlays.Probe)
+        DrawProbe(View, Table, Look.Overlays.ProbeAt, Palette);
 }
 
 void TScene::DrawLines()

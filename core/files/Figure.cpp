@@ -26,7 +26,7 @@ struct TKeyName {
     const char* Name;
 };
 constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"},  {"palette"},     {"hidden"}, {"surface"},
-                                {"smooth"},  {"twists"},  {"control_net"}, {"size"},   {"patch"}};
+                                {"smooth"},  {"twists"},  {"control_net"}, {"size"}, {"probe"}, {"patch"}};
 
 // The overlays a description carries as true or false, by their keys.
 struct TOverlayKey {
@@ -38,6 +38,12 @@ constexpr TOverlayKey OverlayKeys[] = {{"twists", &TOverlays::Twists}, {"control
 bool SizeAllowed(std::int32_t Width, std::int32_t Height)
 {
     return Width >= 1 && Height >= 1 && Width <= FigureSizeLimit && Height <= FigureSizeLimit;
+}
+
+// A parameter of the probe: a number from 0 to 1.
+bool ProbeParameter(double t)
+{
+    return t >= 0 && t <= 1;
 }
 
 bool SameBits(double A, double B)
@@ -61,6 +67,9 @@ void CheckWritable(const TFigure& Figure)
         throw EFigureError("cannot describe the figure: unknown palette " + StringText(Figure.Palette, true));
     if (!SizeAllowed(Figure.Width, Figure.Height))
         throw EFigureError("cannot describe the figure: its size is not 1 to 4096 pixels each way");
+    const TOverlays& Overlays = Figure.Look.Overlays;
+    if (Overlays.Probe && !(ProbeParameter(Overlays.ProbeAt.U) && ProbeParameter(Overlays.ProbeAt.V)))
+        throw EFigureError("cannot describe the figure: the probe's u and v are not each 0 to 1");
 }
 
 } // namespace
@@ -104,6 +113,9 @@ std::string LaidOut(const TFigure& Figure, TFigureLayout Layout)
     if (Figure.Width != Classic.Width || Figure.Height != Classic.Height)
         Text += Open + "\"size\": [" + std::to_string(Figure.Width) + ", " + std::to_string(Figure.Height) + "],"
                 + Next;
+    if (Figure.Look.Overlays.Probe)
+        Text += Open + "\"probe\": [" + NumberText(Figure.Look.Overlays.ProbeAt.U) + ", "
+                + NumberText(Figure.Look.Overlays.ProbeAt.V) + "]," + Next;
     Text += Open + "\"patch\": " + PatchText(Figure.Patch, {OneLine, Ascii, OneLine ? "" : "  "});
     Text += OneLine ? "}" : "\n}\n";
     return Text;
@@ -181,6 +193,17 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name)
                 Fail(Name, "size: expected [width, height], whole pixels from 1 to 4096");
             Figure.Width = std::int32_t(Size[0].get<std::int64_t>());
             Figure.Height = std::int32_t(Size[1].get<std::int64_t>());
+        }
+
+        if (Root.contains("probe")) {
+            const json& Probe = Root["probe"];
+            const auto Parameter = [](const json& N) {
+                return N.is_number() && ProbeParameter(N.get<double>());
+            };
+            if (!Probe.is_array() || Probe.size() != 2 || !Parameter(Probe[0]) || !Parameter(Probe[1]))
+                Fail(Name, "probe: expected [u, v], numbers from 0 to 1");
+            Figure.Look.Overlays.Probe = true;
+            Figure.Look.Overlays.ProbeAt = {Probe[0].get<double>(), Probe[1].get<double>()};
         }
 
         Figure.Patch = DocumentOf(Member(Root, "patch", "", Name), Name, "patch");

@@ -11,6 +11,7 @@
 //    "twists": false or true,                 (optional, false)
 //    "control_net": false or true,            (optional, false)
 //    "size": [W, H],                          (optional, [500, 505])
+//    "probe": [U, V],                         (optional: the probe, when shown)
 //    "patch": {...}}
 //
 // where the patch is a patch file's document (PatchFile.h), title and all.
@@ -18,7 +19,7 @@
 // so that a classic figure's description is what it always was; every other
 // key is required and no other key is allowed. The numbers are finite 64-bit
 // reals, written so that they read back to the same bits; the size is whole
-// pixels, 1 to 4096 each way.
+// pixels, 1 to 4096 each way; the probe's parameters are each 0 to 1.
 #pragma once
 
 #include "core/drawing/Look.h"

@@ -94,6 +94,14 @@ public:
     void NetSpans(bool ConstantU, int Line, int Step, std::vector<TSpan>& Spans) const;
     void TangentSpans(TCorner Corner, TPoint3D From, TPoint3D To, std::vector<TSpan>& Spans) const;
 
+    // The patch's point nearest the viewer at the plane point (X, Y), by its
+    // parameters: the front-most of the triangles that cover (X, Y), as
+    // HiddenAt tells what is in front, the place on it made exact by
+    // Newton's method on the patch where that stays on the triangle's cells
+    // (OcclusionPick.cpp). False where no triangle covers (X, Y), or what
+    // hides what is not worked out.
+    bool FrontAt(double X, double Y, double& u, double& v) const;
+
     // The filled patch: (Cells / FillStep)^2 cells of two triangles each,
     // the farthest first, so that drawing them in order leaves the nearest on
     // top. Empty when not ready.
