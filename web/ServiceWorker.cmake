@@ -2,7 +2,8 @@
 # from Version and the SHA-256 of the page's files (the first 16 hex digits),
 # and the list of those files. Run as a script by web/CMakeLists.txt once
 # every file of the page is built:
-#   cmake -DSite=... -DTemplate=... -DVersion=... -DFiles="a;b" -P ServiceWorker.cmake
+#   cmake -DSite=... -DTemplate=... -DVersion=... -DFiles=a,b -P ServiceWorker.cmake
+string(REPLACE "," ";" Files "${Files}")
 set(Hashes "")
 set(List "'./'")
 foreach(File IN LISTS Files)

@@ -5,12 +5,15 @@ help from its button and F1, the message of a page opened as a file, a
 sideways swipe that does not zoom, each focus ring around its own control,
 and the page kept for use without the network and replaced by a new build."""
 
+import hashlib
+import http.server
 import json
 import os
 import re
 import shutil
 import struct
 import tempfile
+import threading
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -34,8 +37,20 @@ def project_version():
 
 
 def set_viewport(driver, width, height):
-    """The window sized so that its viewport is width x height CSS pixels,
-    whatever the browser's frame around it."""
+    """The viewport made width x height CSS pixels: in Chromium by its
+    device emulation (a window is never narrower than 500 pixels there, and
+    its frame's height varies), elsewhere by sizing the window, less the
+    browser's frame around it."""
+    if hasattr(driver, "execute_cdp_cmd"):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": height, "deviceScaleFactor": 0, "mobile": False})
+    else:
+        resize_window(driver, width, height)
+    harness.WebDriverWait(driver, 10).until(
+        lambda d: d.execute_script("return [window.innerWidth, window.innerHeight]") == [width, height])
+
+
+def resize_window(driver, width, height):
     driver.set_window_size(width, height)
     for _ in range(3):
         inner = driver.execute_script("return [window.innerWidth, window.innerHeight]")
@@ -43,8 +58,6 @@ def set_viewport(driver, width, height):
             break
         size = driver.get_window_size()
         driver.set_window_size(size["width"] + width - inner[0], size["height"] + height - inner[1])
-    harness.WebDriverWait(driver, 10).until(
-        lambda d: d.execute_script("return [window.innerWidth, window.innerHeight]") == [width, height])
 
 
 def rectangles(driver, ids):
@@ -168,8 +181,11 @@ class Layout(harness.PageTest):
         scale = self.driver.execute_script(
             "const c = document.getElementById('picture'); return c.clientWidth / c.width")
         self.assertLess(scale, 1)
-        # 40 raster pixels to the right: 20 degrees.
-        ActionChains(self.driver).move_to_element_with_offset(canvas, -60, 0).click_and_hold() \
+        # From raster pixel (40, 470), where nothing is drawn, 40 raster
+        # pixels to the right: 20 degrees.
+        size = canvas.size
+        start = (round(40 * scale) + 1 - size["width"] // 2, round(470 * scale) + 1 - size["height"] // 2)
+        ActionChains(self.driver).move_to_element_with_offset(canvas, *start).click_and_hold() \
             .move_by_offset(round(40 * scale), 0).release().perform()
         alfa = int(self.driver.find_element(By.ID, "alfa").get_attribute("value"))
         self.assertIn(abs(alfa - 20), (19, 20, 21))
@@ -202,9 +218,9 @@ class Layout(harness.PageTest):
             self.assertLessEqual(shown["box"][3], height, change)
             self.assertGreaterEqual(shown["box"][1], 0, change)
             self.assertEqual(shown["box"][2] - shown["box"][0], shown["width"] + 2)
-            # The room taken: as wide or as tall as the view's box.
-            self.assertEqual(max(boxes["view"][2] - boxes["view"][0] - shown["width"] - 2,
-                                 0) < 1 or boxes["view"][3] - boxes["view"][1] - shown["height"] - 2 < 1, True)
+            # The room taken: the view's box, to the whole pixel.
+            self.assertTrue(0 <= boxes["view"][2] - boxes["view"][0] - shown["width"] - 2 < 1, change)
+            self.assertTrue(0 <= boxes["view"][3] - boxes["view"][1] - shown["height"] - 2 < 1, change)
             size = (shown["width"], shown["height"])
             sizes.append(size)
             expected, error = harness.render(["--size", "%dx%d" % size], self.folder, size)
@@ -286,7 +302,7 @@ class Wheel(harness.PageTest):
 class FocusRing(harness.PageTest):
     def test_each_ring_is_drawn_around_its_own_control(self):
         self.open()
-        self.driver.find_element(By.TAG_NAME, "body").click()
+        self.driver.execute_script("document.activeElement.blur()")
         ringed = """
             const active = document.activeElement;
             const rings = [...document.querySelectorAll('body *')].filter((e) => {
@@ -345,9 +361,9 @@ class Offline(unittest.TestCase):
         port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
         handler = lambda *a, **k: harness.QuietHandler(*a, directory=self.site, **k)
         server = harness.Server.__new__(harness.Server)
-        server.httpd = harness.http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        server.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         server.base = self.server.base
-        server.thread = harness.threading.Thread(target=server.httpd.serve_forever, daemon=True)
+        server.thread = threading.Thread(target=server.httpd.serve_forever, daemon=True)
         server.thread.start()
         self.server = server
 
@@ -381,7 +397,7 @@ class Offline(unittest.TestCase):
             self.driver.get(base + address)
             harness.wait_ready(self.driver)
             digest = harness.canvas_digest(self.driver)
-            self.assertEqual(digest, harness.hashlib.sha256(expected).hexdigest(), address)
+            self.assertEqual(digest, hashlib.sha256(expected).hexdigest(), address)
 
         # A new build on the server: the next visit with the network shows
         # it, and only its files are kept.
