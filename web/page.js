@@ -48,6 +48,9 @@ function showSize() {
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
   }
+  // Fewer screen pixels than raster pixels: smoothed, so that no line
+  // drops out between them.
+  canvas.classList.toggle('reduced', scale * window.devicePixelRatio < 1);
 }
 
 function showPicture() {
