@@ -349,6 +349,7 @@ class Offline(unittest.TestCase):
         self.site = os.path.join(self.folder, "site")
         shutil.copytree(harness.SITE, self.site)
         self.server = harness.Server(self.site)
+        self.base = self.server.base
         self.driver = harness.chromium()
 
     def tearDown(self):
@@ -358,11 +359,11 @@ class Offline(unittest.TestCase):
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def serve_again(self):
-        port = int(self.server.base.rsplit(":", 1)[1].strip("/"))
+        port = int(self.base.rsplit(":", 1)[1].strip("/"))
         handler = lambda *a, **k: harness.QuietHandler(*a, directory=self.site, **k)
         server = harness.Server.__new__(harness.Server)
         server.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-        server.base = self.server.base
+        server.base = self.base
         server.thread = threading.Thread(target=server.httpd.serve_forever, daemon=True)
         server.thread.start()
         self.server = server
@@ -378,7 +379,7 @@ class Offline(unittest.TestCase):
             });""")
 
     def test_the_page_works_offline_after_one_visit_and_a_new_build_replaces_it(self):
-        base = self.server.base
+        base = self.base
         self.driver.get(base)
         harness.wait_ready(self.driver)
         with open(os.path.join(self.site, "sw.js")) as file:
