@@ -6,6 +6,8 @@ Chromium, into doc/web-page-laptop.png and doc/web-page-phone.png.
     tools/page-screenshots.py [build-web/site]   (after `make web`)"""
 
 import os
+import shutil
+import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -26,6 +28,9 @@ def main():
             harness.wait_ready(driver)
             path = os.path.join(ROOT, "doc", "web-page-%s.png" % name)
             driver.save_screenshot(path)
+            # Few colours, without dithering: a small file for the README.
+            if shutil.which("convert"):
+                subprocess.run(["convert", path, "+dither", "-colors", "48", "PNG8:" + path], check=True)
             print(path)
     finally:
         harness.quit_chromium(driver)
