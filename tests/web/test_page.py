@@ -170,6 +170,20 @@ class Layout(harness.PageTest):
                 self.assert_same_picture(expected, "fitted at %d wide" % width)
                 self.driver.find_element(By.ID, "fit").click()  # off again for the next page
 
+    def test_no_width_from_320_up_overflows_sideways(self):
+        self.open()
+        for fit in (False, True):
+            if fit:
+                self.driver.find_element(By.ID, "fit").click()
+            for width in range(320, 1441, 40):
+                set_viewport(self.driver, width, 700)
+                # The picture follows the room before the page is measured.
+                harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+                    "const c = document.getElementById('picture');"
+                    "return !arguments[0] || c.getBoundingClientRect().right"
+                    " <= document.getElementById('view').getBoundingClientRect().right + 0.5", fit))
+                self.no_sideways_overflow("%d wide%s" % (width, ", fitted" if fit else ""))
+
     def test_a_drag_on_a_scaled_picture_turns_as_on_the_desktop(self):
         """The 500 x 505 picture shown in a phone's width: the pointer's
         place is the raster's, so a drag across the picture turns as far
