@@ -74,11 +74,14 @@ fuzz: setup
 
 # The web page: the core compiled to WebAssembly with Debian's Emscripten,
 # into build-web/site/ as static files; `make serve-web` serves them on
-# 127.0.0.1:8000. Debian's emscripten finds its JavaScript modules on
-# Debian's node module path, whatever node comes first on PATH.
-.PHONY: web serve-web
+# 127.0.0.1:8000 (WEB_PORT=N for another port; a port that is taken is said
+# so). `make serve-built-web` serves what is built, without building.
+# Debian's emscripten finds its JavaScript modules on Debian's node module
+# path, whatever node comes first on PATH.
+.PHONY: web serve-web serve-built-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8000
+WEB_SITE ?= build-web/site
 
 web:
 	@command -v emcmake >/dev/null || tools/setup.sh packages
@@ -87,5 +90,7 @@ web:
 	@echo "The page is in $$(pwd)/build-web/site"
 
 serve-web: web
-	@echo "Serving the page on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C to stop)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+	@$(MAKE) --no-print-directory serve-built-web
+
+serve-built-web:
+	@python3 tools/serve-web.py '$(WEB_PORT)' '$(WEB_SITE)'

@@ -32,7 +32,10 @@ REDRAWS = 400
 def transfer_size():
     total = 0
     print("Transfer size (gzip -9):")
-    for name in ("index.html", "page.css", "page.js", "kivotel.js", "kivotel.wasm"):
+    # A first visit's files: the page's, then what its service worker keeps
+    # for use offline (the icons are PNG files, which gzip barely shrinks).
+    for name in ("index.html", "page.css", "opened-from-file.js", "page.js", "kivotel.js", "kivotel.wasm",
+                 "manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png"):
         with open(os.path.join(SITE, name), "rb") as file:
             data = file.read()
         packed = len(gzip.compress(data, 9))

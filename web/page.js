@@ -4,6 +4,8 @@
 // and history, and messages as plain text. No rule of the program is here.
 import KivotelModule from './kivotel.js';
 
+registerServiceWorker();
+
 const module = await KivotelModule();
 const page = new module.Page();
 const canvas = document.getElementById('picture');
@@ -25,14 +27,39 @@ const KEYS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, '+': 4, '=
                Home: 6, Escape: 7 };           // the model's TKey
 const BUTTONS = { 0: 0, 1: 1, 2: 2 };          // left, middle, right
 
+// The picture's room: #view's box, which the page's layout sizes (never
+// the picture itself), less the canvas's border, in whole CSS pixels.
+const view = field('view');
+function room() {
+  const box = view.getBoundingClientRect();
+  return [Math.max(1, Math.floor(box.width) - 2 * canvas.clientLeft),
+          Math.max(1, Math.floor(box.height) - 2 * canvas.clientTop)];
+}
+
+// The canvas shown one raster pixel per CSS pixel, or scaled down to the
+// room where the picture is larger (a phone's width, with the 500 x 505
+// picture): the raster stays the desktop's, pixel for pixel.
+function showSize() {
+  const [roomWidth, roomHeight] = room();
+  const scale = Math.min(1, roomWidth / canvas.width, roomHeight / canvas.height);
+  const width = scale === 1 ? canvas.width : Math.floor(canvas.width * scale);
+  const height = scale === 1 ? canvas.height : Math.floor(canvas.height * scale);
+  if (canvas.style.width !== width + 'px' || canvas.style.height !== height + 'px') {
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+  }
+  // Fewer screen pixels than raster pixels: smoothed, so that no line
+  // drops out between them.
+  canvas.classList.toggle('reduced', scale * window.devicePixelRatio < 1);
+}
+
 function showPicture() {
   const width = page.width(), height = page.height();
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
   }
+  showSize();
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
   context.putImageData(new ImageData(bytes, width, height), 0, 0);
   showSmoothPicture(width, height);
@@ -63,6 +90,12 @@ function showSmoothPicture(width, height) {
   smoothPicture.height = height;
   smoothPicture.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
   smoothPicture.hidden = false;
+}
+
+// A wheel turned or a trackpad swiped more sideways than up or down: no
+// zoom and no step, whatever its small vertical part.
+function sideways(event) {
+  return Math.abs(event.deltaX) >= Math.abs(event.deltaY);
 }
 
 function showMessage(text) {
@@ -114,7 +147,7 @@ function makeEditor() {
           }
         });
         input.addEventListener('wheel', (event) => {
-          if (document.activeElement !== input || event.deltaY === 0)
+          if (document.activeElement !== input || event.deltaY === 0 || sideways(event))
             return;
           event.preventDefault();
           step(event.deltaY < 0 ? 1 : -1, false);
@@ -182,7 +215,7 @@ ANGLES.forEach((key, index) => {
     }
   });
   box.addEventListener('wheel', (event) => {
-    if (document.activeElement !== box) return;
+    if (document.activeElement !== box || sideways(event)) return;
     event.preventDefault();
     answer(page.stepAngle(index, event.deltaY < 0 ? 1 : -1));
   }, { passive: false });
@@ -231,16 +264,17 @@ for (const id of ['probe-u', 'probe-v'])
     showProbe();
   });
 
-// The room the browser window leaves the canvas, right of it and below it
-// (the page scrolled to its top), in CSS pixels.
-function room() {
-  const box = canvas.getBoundingClientRect();
-  const margin = 16;
-  return [Math.max(1, Math.floor(window.innerWidth - (box.left + window.scrollX) - 2 * canvas.clientLeft - margin)),
-          Math.max(1, Math.floor(window.innerHeight - (box.top + window.scrollY) - 2 * canvas.clientTop - margin))];
-}
+// Fit Picture to Window: the picture takes the room the layout gives it,
+// and follows it whenever it changes (the window resized or turned, the
+// columns beside it wider or narrower), never wrapping below them.
 field('fit').addEventListener('change', (event) => answer(page.setFitToWindow(event.target.checked, ...room())));
-window.addEventListener('resize', () => { if (page.fitsWindow()) answer(page.setRoom(...room())); });
+new ResizeObserver(() => {
+  const [width, height] = room();
+  if (page.fitsWindow() && (width !== page.width() || height !== page.height()))
+    answer(page.setRoom(width, height));
+  else
+    showSize();
+}).observe(view);
 
 // ---- The patch ----
 field('undo').addEventListener('click', () => answer(page.undo()));
@@ -375,9 +409,10 @@ field('save-patch').addEventListener('click', () => {
 // ---- By hand, on the canvas ----
 function position(event) {
   const box = canvas.getBoundingClientRect();
-  // One raster pixel per CSS pixel, inside the canvas's 1-pixel border.
-  return [Math.floor(event.clientX - box.left - canvas.clientLeft),
-          Math.floor(event.clientY - box.top - canvas.clientTop)];
+  // Inside the canvas's 1-pixel border; one raster pixel per CSS pixel
+  // unless the picture is shown scaled down.
+  return [Math.floor((event.clientX - box.left - canvas.clientLeft) * (canvas.width / canvas.clientWidth)),
+          Math.floor((event.clientY - box.top - canvas.clientTop) * (canvas.height / canvas.clientHeight))];
 }
 
 canvas.addEventListener('pointerdown', (event) => {
@@ -426,6 +461,7 @@ canvas.addEventListener('auxclick', (event) => event.preventDefault());
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
 canvas.addEventListener('wheel', (event) => {
+  if (sideways(event)) return; // a sideways swipe scrolls; it never zooms
   event.preventDefault();
   const [x, y] = position(event);
   answer(page.wheel(x, y, event.deltaY < 0 ? 1 : -1));
@@ -444,6 +480,21 @@ function key(event) {
 }
 canvas.addEventListener('keydown', key);
 document.addEventListener('keydown', key);
+
+// ---- Help: from its button and F1 ----
+const help = field('help');
+function showHelp() {
+  help.dataset.palette = page.paletteName();
+  if (!help.open)
+    help.showModal();
+}
+field('help-button').addEventListener('click', showHelp);
+field('help-close').addEventListener('click', () => help.close());
+document.addEventListener('keydown', (event) => {
+  if (event.key !== 'F1' || event.ctrlKey || event.altKey || event.metaKey) return;
+  event.preventDefault(); // the page's help, not the browser's
+  showHelp();
+});
 
 // For the browser tests: the handle's name at a raster position.
 state.handleAt = (x, y) => page.handleAt(x, y);
@@ -478,3 +529,26 @@ state.timeRedraw = (count) => {
   }
   return { core, shown: (performance.now() - begin) / count };
 };
+
+// ---- Offline ----
+// The service worker keeps the page's files for use without the network,
+// under the build's version and hash. A new build found on a visit with the
+// network takes over at once: the page reloads into it unless it was already
+// used, when it says so instead and nothing is lost.
+function registerServiceWorker() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  const controlled = navigator.serviceWorker.controller !== null;
+  let used = false;
+  for (const kind of ['pointerdown', 'keydown', 'input'])
+    window.addEventListener(kind, () => { used = true; }, { capture: true, once: true });
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (!controlled) return; // the first visit: the files cached are the ones shown
+    if (!used) {
+      location.reload();
+      return;
+    }
+    const message = document.getElementById('message');
+    message.textContent = 'A new version of the page is ready: reload the page to use it.';
+  });
+  navigator.serviceWorker.register('sw.js').catch(() => {}); // without it, the page works online
+}
