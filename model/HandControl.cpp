@@ -69,7 +69,7 @@ TPoint3D THandControl::VectorFor(THandle Handle, TPoint3D Point) const
     return {Sign * (Point.x - Corner.x), Sign * (Point.y - Corner.y), Sign * (Point.z - Corner.z)};
 }
 
-std::optional<THandle> THandControl::HandleAt(int X, int Y) const
+std::optional<THandle> THandControl::HandleAt(int X, int Y, int Within) const
 {
     if (!Session.HasDrawn())
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<THandle> THandControl::HandleAt(int X, int Y) const
             View.Project(HandlePoint(Handle), Q);
             const long long Dx = View.ScreenX(Q.x) - X, Dy = View.ScreenY(Q.y) - Y;
             const long long Distance = Dx * Dx + Dy * Dy;
-            if (Distance <= Reach * Reach && (!Found || Distance < Best)) {
+            if (Distance <= static_cast<long long>(Within) * Within && (!Found || Distance < Best)) {
                 Found = Handle;
                 Best = Distance;
             }
@@ -93,7 +93,7 @@ std::optional<THandle> THandControl::HandleAt(int X, int Y) const
     return Found;
 }
 
-bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
+bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys, int Within)
 {
     if (Drag != TDrag::None || !Session.HasDrawn())
         return false;
@@ -102,7 +102,7 @@ bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
     Modifiers = Keys;
     const bool Left = Button == TMouseButton::Left;
     if (Left && !Keys.Shift) {
-        if (const std::optional<THandle> Handle = HandleAt(X, Y)) {
+        if (const std::optional<THandle> Handle = HandleAt(X, Y, Within)) {
             Drag = TDrag::Handle;
             Held = *Handle;
             VectorAtPress = Session.Patch().Patch()(Held.Corner, Held.Role);
@@ -196,7 +196,6 @@ void THandControl::Release(int X, int Y)
         std::rethrow_exception(Fault);
 }
 
-// Escape during a drag: everything as it was at the press.
 void THandControl::Cancel()
 {
     const TDrag Ended = Drag;

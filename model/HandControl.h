@@ -48,9 +48,9 @@ public:
     static constexpr int Reach = 6;
     static constexpr double ZoomStep = 1.25;
 
-    // The handle within Reach pixels of a raster position, the nearest first;
-    // none before Start has drawn.
-    std::optional<THandle> HandleAt(int X, int Y) const;
+    // The handle within Within pixels (Reach for the mouse) of a raster
+    // position, the nearest first; none before Start has drawn.
+    std::optional<THandle> HandleAt(int X, int Y, int Within = Reach) const;
     // Its name: "tangent along v at (0, 1)".
     static std::string HandleName(THandle Handle);
     // The handle's point in space, as the picture draws it.
@@ -68,8 +68,10 @@ public:
     static int StepHorizontal(int Alfa, int Step);
     static int VerticalAngle(long long Degrees, bool Snap);
 
-    // A button pressed at a raster position: whether a drag began.
-    bool Press(int X, int Y, TMouseButton Button, TModifiers Keys);
+    // A button pressed at a raster position: whether a drag began. A handle
+    // is taken within Within pixels of it (a finger reaches farther than the
+    // mouse's pointer).
+    bool Press(int X, int Y, TMouseButton Button, TModifiers Keys, int Within = Reach);
     // The pointer moved: whether a drag is under way (Follow is then due).
     bool Move(int X, int Y, TModifiers Keys);
     // Draws for the latest position since the press, if not drawn yet.
@@ -88,12 +90,15 @@ public:
     // point there stays there.
     void Zoom(double X, double Y, double Factor);
 
+    // Escape during a drag, or a touch front end's Cancel: the drag ends
+    // with everything as it was at the press.
+    void Cancel();
+
     TDrag Dragging() const { return Drag; }
     bool FollowDue() const { return FollowPending; }
 
 private:
     TPoint3D VectorFor(THandle Handle, TPoint3D Point) const;
-    void Cancel();
     void ZoomBy(double X, double Y, int Notches);
 
     TSession& Session;

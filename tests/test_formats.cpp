@@ -97,6 +97,32 @@ TEST(PngFormat, PageFiguresReadOnTheDesktop)
     }
 }
 
+// With the deflating step passed in (the browser's in the page; zlib's
+// here), the pixels and the description are deflated: the file is smaller,
+// libpng reads the same pixels, and the description inflates back.
+TEST(PngFormat, PageFiguresDeflatedByTheStepPassedIn)
+{
+    TScratchFolder Folder;
+    ASSERT_FALSE(Folder.Path.empty());
+    const TFigure Figure = TitledFigure();
+    const TRaster Raster = FigureRaster(Figure);
+    const std::string Description = FigureText(Figure, TFigureLayout::Lines);
+    int Calls = 0;
+    const std::string Png = PngFigure::Write(Raster, Description, [&Calls](const std::string& Bytes) {
+        ++Calls;
+        return ZlibDeflate(Bytes);
+    });
+    EXPECT_EQ(Calls, 2);
+    EXPECT_LT(Png.size() * 10, PngFigure::Write(Raster, Description).size());
+    const std::string Name = Folder.File("deflated.png");
+    std::ofstream(Name, std::ios::binary) << Png;
+    EXPECT_TRUE(ReadPng(Name) == Raster);
+    bool Compressed = false;
+    const std::string Stream = PngFigure::Description(Png, "deflated.png", Compressed);
+    EXPECT_TRUE(Compressed);
+    EXPECT_EQ(ReadPngFigureText(Png, FigureTextLimit, ZlibInflate).Text.value_or("(none)"), Description);
+}
+
 // The desktop's PNG, its description compressed by libpng: the page finds
 // the zlib stream, which inflates to the description.
 TEST(PngFormat, DesktopDescriptionsFoundByThePage)
