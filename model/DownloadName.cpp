@@ -7,7 +7,7 @@ std::string DownloadName(const std::string& PatchName, const std::string& Extens
     std::string Stem = PatchName;
     for (const char* Known : {".json", ".png", ".svg", ".pdf"}) {
         const std::size_t Length = std::strlen(Known);
-        if (Stem.size() > Length && Stem.compare(Stem.size() - Length, Length, Known) == 0) {
+        if (Stem.size() >= Length && Stem.compare(Stem.size() - Length, Length, Known) == 0) {
             Stem.resize(Stem.size() - Length);
             break;
         }

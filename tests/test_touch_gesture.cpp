@@ -106,8 +106,9 @@ TEST_F(TouchTest, AFingerTakesAHandleFartherThanThePointer)
 // units left and 24 up.
 TEST_F(TouchTest, TwoFingersPinchAndMoveAboutTheirCentre)
 {
-    ASSERT_TRUE(Touch.Down(1, 200, 250));
-    Move(1, 210, 240); // the first finger's turn, put back by the second
+    ASSERT_TRUE(Touch.Down(1, 150, 250));
+    Move(1, 200, 250); // the first finger's turn, put back by the second
+    EXPECT_EQ(Angle(TAngle::Alfa), "355");
     ASSERT_TRUE(Touch.Down(2, 300, 250));
     EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::Pinch);
     EXPECT_EQ(Hands.Dragging(), TDrag::None);
@@ -155,8 +156,9 @@ TEST_F(TouchTest, CancelPutsBackEveryGesture)
     };
     for (const auto& Case : Cases) {
         ASSERT_TRUE(Touch.Down(1, Case.X, Case.Y)) << Case.Kind;
-        if (Case.Fingers == 2)
+        if (Case.Fingers == 2) {
             ASSERT_TRUE(Touch.Down(2, Case.X + 100, Case.Y)) << Case.Kind;
+        }
         Move(1, Case.X - 40, Case.Y + 30);
         EXPECT_FALSE(Session.Raster() == Startup) << Case.Kind;
         EXPECT_TRUE(Touch.Active()) << Case.Kind;

@@ -51,7 +51,7 @@ class Looks(harness.PageTest):
         self.open()
         self.choose("hidden-lines", "dim")
         self.choose("surface", "shaded")
-        path = self.exported("export-svg", "kivotel.svg")
+        path = self.exported("export-svg", "Standard Patch.svg")
         with open(path, encoding="utf-8") as file:
             text = file.read()
         # The hidden pieces as dashed paths, the surface as filled ones: paths,
