@@ -10,6 +10,7 @@
 #include "formats/PngCrc.h"
 #include "formats/PngFigure.h"
 #include "formats/PngText.h"
+#include "formats/SvgFigure.h"
 #include "render/RasterFigure.h"
 #include "render/RasterFile.h"
 #include "render/ZlibCompression.h"
@@ -121,6 +122,22 @@ TEST(PngFormat, PageFiguresDeflatedByTheStepPassedIn)
     const std::string Stream = PngFigure::Description(Png, "deflated.png", Compressed);
     EXPECT_TRUE(Compressed);
     EXPECT_EQ(ReadPngFigureText(Png, FigureTextLimit, ZlibInflate).Text.value_or("(none)"), Description);
+}
+
+// The SVG the page draws smooth lines with is the figure's, moved half a
+// unit so that its points fall on the pixels' centres.
+TEST(SvgFormat, AtPixelCentresOnlyMovesTheDrawing)
+{
+    const TFigure Figure = TitledFigure();
+    const std::string Plain = SvgFigure::Write(Figure), Centred = SvgFigure::Write(Figure, true);
+    const std::string Group = "<g fill=\"none\">", Moved = "<g fill=\"none\" transform=\"translate(0.5 0.5)\">";
+    ASSERT_NE(Plain.find(Group), std::string::npos);
+    EXPECT_EQ(Plain.find("transform"), std::string::npos);
+    std::string Back = Centred;
+    const std::size_t At = Back.find(Moved);
+    ASSERT_NE(At, std::string::npos);
+    Back.replace(At, Moved.size(), Group);
+    EXPECT_EQ(Back, Plain);
 }
 
 // The desktop's PNG, its description compressed by libpng: the page finds

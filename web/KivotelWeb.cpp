@@ -331,8 +331,9 @@ public:
     {
         return Guarded([&] { Session.SetSmooth(On); });
     }
-    // The picture shown, as an SVG figure when its lines are smooth; else
-    // empty.
+    // The picture shown, as an SVG figure when its lines are smooth, drawn
+    // at the pixels' centres as the renderer's smooth picture is; else
+    // empty, and empty during a drag.
     std::string SmoothPicture()
     {
         std::string Text;
@@ -342,7 +343,7 @@ public:
         if (Hand.Dragging() != TDrag::None || Touch.Active())
             return Text; // during a drag the sharp picture alone: each step costs what it costs without
 
-        LastError = Guarded([&] { Text = SvgFigure::Write(ShownFigure()); });
+        LastError = Guarded([&] { Text = SvgFigure::Write(ShownFigure(), true); });
         return Text;
     }
 
@@ -400,7 +401,9 @@ public:
             return Refused;
         if (!MayReplacePatch())
             return {};
-        const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure); });
+        // A figure file's patch is shown, and downloaded, under the file's
+        // name, as the desktop shows it.
+        const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure, Name); });
         const TScene& Drawn = Session.Scene();
         if (Drawn.Alfa == Figure.View.Alfa && Drawn.Beta == Figure.View.Beta)
             return SessionError;

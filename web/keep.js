@@ -1,8 +1,8 @@
 // Nothing lost: before the patch in use, with unsaved changes, is replaced
 // (Open Patch, Standard Patch, a new link) the model asks the page's
 // question; leaving the page with unsaved changes asks the browser's own;
-// and the palette, the look and Fit are kept between visits, as the
-// desktop keeps its settings.
+// and the palette, the look and Fit chosen are kept between visits, as
+// the desktop keeps its settings.
 const STORE = 'kivotel.settings';
 const CONTROLS = { palette: 'palette', hidden: 'hidden-lines', surface: 'surface', smooth: 'smooth', fit: 'fit' };
 
@@ -25,10 +25,10 @@ export function installKeep({ page, field }) {
       // no storage (a private window, a full store): the settings are not kept
     }
   };
-  // After the control's own handler has told the model.
+  // The user's choices, after the control's own handler has told the
+  // model; a link's look is the link's, not kept.
   for (const id of Object.values(CONTROLS))
     field(id).addEventListener('change', () => setTimeout(save));
-  window.addEventListener('pagehide', save);
 
   // The settings kept, each set through its control as if chosen there; a
   // value the control does not offer is left out.

@@ -25,7 +25,7 @@ PATCHES = os.environ.get("KIVOTEL_PATCHES", "patches")
 # at most EDGE_LEVELS in a channel, or more in at most FAR_SHARE of them, and
 # the mean difference of a channel stays within MEAN_LEVELS.
 EDGE_LEVELS = 48
-FAR_SHARE = 0.004
+FAR_SHARE = 0.002
 MEAN_LEVELS = 1.0
 
 
@@ -52,6 +52,9 @@ class Exports(harness.PageTest):
     def setUp(self):
         self.open()
 
+    def tearDown(self):
+        self.driver.execute_script("localStorage.clear()")  # the next test's page starts with the defaults
+
     def message(self):
         return self.driver.execute_script("return window.kivotel.message")
 
@@ -68,10 +71,9 @@ class Exports(harness.PageTest):
             self.assertIn('"kivotel": "patch"', file.read())
         # A figure opened names the next downloads after the figure's file.
         self.driver.find_element(By.ID, "open-file").send_keys(os.path.join(self.folder, "folded.png"))
-        harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
-            "return document.getElementById('patch-name').textContent") != "folded.json")
-        name = self.driver.find_element(By.ID, "patch-name").text
-        self.assertTrue(os.path.exists(self.exported("save-patch", name.rsplit(".", 1)[0] + ".json")), name)
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: d.find_element(By.ID, "patch-name").text == "folded.png")
+        self.assertTrue(os.path.exists(self.exported("save-patch", "folded.json")))
 
     def test_png_and_pdf_are_deflated_and_valid(self):
         png_path = self.exported("export-png", "Standard Patch.png")
@@ -86,7 +88,7 @@ class Exports(harness.PageTest):
         # back by the renderer to the same picture.
         keyword, rest = found[b"iTXt"].split(b"\0", 1)
         self.assertEqual((keyword, rest[:2]), (b"kivotel", b"\x01\x00"))
-        self.assertIn(b'"kivotel"', zlib.decompress(rest.split(b"\0", 2)[2]))
+        self.assertIn(b'"kivotel"', zlib.decompress(rest[2:].split(b"\0", 2)[2]))
         self.assertEqual(harness.read_png_rgb(png_path), harness.canvas_rgb(self.driver))
         self.assert_reads_back(png_path, harness.canvas_rgb(self.driver))
 

@@ -25,8 +25,10 @@ PATCHES = os.environ.get("KIVOTEL_PATCHES", "patches")
 class Input(harness.PageTest):
     def setUp(self):
         self.open()
-        self.driver.execute_script("localStorage.clear()")
         self.canvas = self.driver.find_element(By.ID, "picture")
+
+    def tearDown(self):
+        self.driver.execute_script("localStorage.clear()")  # the next test's page starts with the defaults
 
     def value(self, key):
         return self.driver.find_element(By.ID, key).get_attribute("value")
