@@ -52,9 +52,6 @@ class Exports(harness.PageTest):
     def setUp(self):
         self.open()
 
-    def tearDown(self):
-        self.driver.execute_script("localStorage.clear()")  # the next test's page starts with the defaults
-
     def message(self):
         return self.driver.execute_script("return window.kivotel.message")
 

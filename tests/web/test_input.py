@@ -27,9 +27,6 @@ class Input(harness.PageTest):
         self.open()
         self.canvas = self.driver.find_element(By.ID, "picture")
 
-    def tearDown(self):
-        self.driver.execute_script("localStorage.clear()")  # the next test's page starts with the defaults
-
     def value(self, key):
         return self.driver.find_element(By.ID, key).get_attribute("value")
 
