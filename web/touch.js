@@ -20,8 +20,15 @@ export function installTouch({ page, canvas, answer }) {
     answer(page.cancelDrag());
     showCancel();
   });
-  // Escape, which page.js forwards to the model, ends a gesture too.
-  document.addEventListener('keydown', () => setTimeout(showCancel));
+  // Escape ends a gesture as the button does (a one-finger drag is the hand
+  // control's, which the page's keys already end).
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && page.gestureActive()) {
+      event.preventDefault();
+      answer(page.cancelDrag());
+    }
+    showCancel();
+  });
 
   // Raster positions, fractions kept: a pinch's centre lies between pixels.
   function position(event) {

@@ -96,6 +96,17 @@ class Input(harness.PageTest):
         self.assertEqual((self.value("x1"), self.value("x2"), self.value("y1")), ("-180", "120", "-135"))
         self.assertEqual((self.value("alfa"), self.value("beta")), ("20", "30"))
         self.assert_renderers_view("pinched and moved")
+        # Escape during a pinch puts the window back as at its start.
+        self.touch("pointerdown", 11, 200, 250)
+        self.touch("pointerdown", 12, 300, 250)
+        self.touch("pointermove", 12, 400, 250)
+        harness.WebDriverWait(self.driver, 10).until(lambda d: self.value("x1") != "-180")
+        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.wait_value("x1", "-180")
+        self.assertFalse(self.cancel_shown())
+        self.touch("pointerup", 12, 400, 250)
+        self.touch("pointerup", 11, 200, 250)
+        self.assertEqual((self.value("x1"), self.value("x2"), self.value("y1")), ("-180", "120", "-135"))
 
     def test_a_finger_takes_a_handle_and_cancel_puts_it_back(self):
         # (175, 175) is the corner (0, 0): 15 pixels off, out of the
