@@ -104,7 +104,6 @@ export function installExports({ module, page, field, showMessage }) {
       }
       download(page.fileName(extension), type, result.bytes);
       showMessage('');
-      window.kivotel.exports = (window.kivotel.exports || 0) + 1;
     });
   }
   field('export-png').addEventListener('click', () => exportFigure('png', 'image/png', null));
