@@ -3,7 +3,9 @@
 and WebAssembly compressed with gzip as a server would send them; at most
 1 MiB), the time from load to the first picture in headless Chromium, and a
 full redraw in the browser against the native full redraw measured in the
-same run, both through the model's session (at most 3 times).
+same run, both through the model's session (at most 3 times); and a step
+of turning by hand with Smooth Lines off and on (on, at most 3 times off),
+beside what a resting smooth picture costs.
 
 usage: bench/web_speed.py [SITE]   (default build-web/site; `make web` first)
 Uses Debian's chromium, chromedriver and python3-selenium, and g++ for the
@@ -27,6 +29,7 @@ import harness  # noqa: E402  (after the page's folder is known)
 SIZE_LIMIT = 1 << 20
 RATIO_LIMIT = 3.0
 REDRAWS = 400
+TURNS = 400
 
 
 def transfer_size():
@@ -34,7 +37,8 @@ def transfer_size():
     print("Transfer size (gzip -9):")
     # A first visit's files: the page's, then what its service worker keeps
     # for use offline (the icons are PNG files, which gzip barely shrinks).
-    for name in ("index.html", "page.css", "opened-from-file.js", "page.js", "kivotel.js", "kivotel.wasm",
+    for name in ("index.html", "page.css", "opened-from-file.js", "page.js", "touch.js", "keep.js", "exports.js", "speed.js",
+                 "kivotel.js", "kivotel.wasm",
                  "manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png"):
         with open(os.path.join(SITE, name), "rb") as file:
             data = file.read()
@@ -71,7 +75,17 @@ def browser_times():
                 for _ in range(3)]
         core = min(run["core"] for run in runs)
         shown = min(run["shown"] for run in runs)
-        return statistics.median(loads), core, shown
+        turning = {}
+        for smooth in (False, True):
+            if driver.find_element("id", "smooth").is_selected() != smooth:
+                driver.find_element("id", "smooth").click()
+            driver.execute_script("window.kivotel.timeTurning(50)")  # warm up
+            turning[smooth] = min(driver.execute_script("return window.kivotel.timeTurning(arguments[0])", TURNS)
+                                  for _ in range(3))
+        resting = min(driver.execute_async_script(
+            "window.kivotel.timeRestingSmooth(arguments[0]).then(arguments[arguments.length - 1])", 40)
+            for _ in range(3))
+        return statistics.median(loads), core, shown, turning, resting
     finally:
         harness.quit_chromium(driver)
         server.stop()
@@ -80,14 +94,19 @@ def browser_times():
 def main():
     size = transfer_size()
     native = native_redraw()
-    load, core, shown = browser_times()
+    load, core, shown, turning, resting = browser_times()
     ratio = core / native
     print("Load to first picture (median of 5): %.1f ms" % load)
     print("Full redraw, native:                   %.3f ms" % native)
     print("Full redraw, browser (WebAssembly):    %.3f ms  = %.2f x native (at most %.0f x)"
           % (core, ratio, RATIO_LIMIT))
     print("Full redraw and canvas, browser:       %.3f ms  = %.2f x native" % (shown, shown / native))
-    failed = size > SIZE_LIMIT or ratio > RATIO_LIMIT
+    smooth_ratio = turning[True] / turning[False]
+    print("Turning step, Smooth Lines off:        %.3f ms" % turning[False])
+    print("Turning step, Smooth Lines on:         %.3f ms  = %.2f x off (at most %.0f x)"
+          % (turning[True], smooth_ratio, RATIO_LIMIT))
+    print("Resting smooth picture (SVG drawn):    %.3f ms" % resting)
+    failed = size > SIZE_LIMIT or ratio > RATIO_LIMIT or smooth_ratio > RATIO_LIMIT
     if failed:
         print("FAILED: over a limit")
     return 1 if failed else 0

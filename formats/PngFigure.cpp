@@ -36,29 +36,10 @@ void PutChunk(std::string& Out, const char* Type, const std::string& Data)
     PutBig(Out, PngCrc(Typed));
 }
 
-} // namespace
-
-std::string Write(const TRaster& Raster, const std::string& Description)
+// Bytes as a zlib stream of stored (not compressed) blocks, with their
+// Adler-32.
+std::string StoredStream(const std::string& Rows)
 {
-    std::string Header;
-    PutBig(Header, std::uint32_t(Raster.Width()));
-    PutBig(Header, std::uint32_t(Raster.Height()));
-    Header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
-
-    std::string Text = std::string(PngFigureKeyword) + '\0' + '\0' + '\0' + '\0' + '\0' + Description;
-
-    // The rows, each behind filter type 0, with their Adler-32.
-    std::string Rows;
-    Rows.reserve(std::size_t(Raster.Height()) * (3 * std::size_t(Raster.Width()) + 1));
-    for (int Row = 0; Row < Raster.Height(); ++Row) {
-        Rows += '\0';
-        const std::uint8_t* Pixel = Raster.ScanLine(Row);
-        for (int Column = 0; Column < Raster.Width(); ++Column, Pixel += 3) {
-            Rows += char(Pixel[2]);
-            Rows += char(Pixel[1]);
-            Rows += char(Pixel[0]);
-        }
-    }
     std::uint32_t A = 1, B = 0;
     for (unsigned char C : Rows) {
         A = (A + C) % 65521;
@@ -79,6 +60,36 @@ std::string Write(const TRaster& Raster, const std::string& Description)
             break;
     }
     PutBig(Deflated, B << 16 | A);
+    return Deflated;
+}
+
+} // namespace
+
+std::string Write(const TRaster& Raster, const std::string& Description, const TDeflate& Deflate)
+{
+    std::string Header;
+    PutBig(Header, std::uint32_t(Raster.Width()));
+    PutBig(Header, std::uint32_t(Raster.Height()));
+    Header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
+
+    // The description's iTXt: compressed (flag 1, method 0) when there is a
+    // deflating step, else as it is.
+    std::string Text = std::string(PngFigureKeyword) + '\0' + (Deflate ? '\1' : '\0') + '\0' + '\0' + '\0'
+                       + (Deflate ? Deflate(Description) : Description);
+
+    // The rows, each behind filter type 0.
+    std::string Rows;
+    Rows.reserve(std::size_t(Raster.Height()) * (3 * std::size_t(Raster.Width()) + 1));
+    for (int Row = 0; Row < Raster.Height(); ++Row) {
+        Rows += '\0';
+        const std::uint8_t* Pixel = Raster.ScanLine(Row);
+        for (int Column = 0; Column < Raster.Width(); ++Column, Pixel += 3) {
+            Rows += char(Pixel[2]);
+            Rows += char(Pixel[1]);
+            Rows += char(Pixel[0]);
+        }
+    }
+    const std::string Deflated = Deflate ? Deflate(Rows) : StoredStream(Rows);
 
     std::string Png(Signature, 8);
     PutChunk(Png, "IHDR", Header);

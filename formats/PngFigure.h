@@ -1,12 +1,14 @@
 // PNG figures in the web page, where libpng and zlib are not built: a raster
-// written as an 8-bit RGB PNG whose pixels are deflated in stored blocks,
-// with the figure's description in an uncompressed iTXt chunk with the
-// keyword "kivotel" before the pixels (as the desktop's figures carry it,
-// there compressed; libpng reads both), and that description found in a
+// written as an 8-bit RGB PNG with the figure's description in an iTXt chunk
+// with the keyword "kivotel" before the pixels (as the desktop's figures
+// carry it), the pixels and the description deflated by the step passed in
+// (the browser's), or without one the pixels in stored blocks and the
+// description as it is (libpng reads both); and that description found in a
 // PNG, the page's or the desktop's.
 #pragma once
 
 #include "core/drawing/Raster.h"
+#include "Compression.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@
 namespace PngFigure {
 
 // The PNG file's bytes.
-std::string Write(const TRaster& Raster, const std::string& Description);
+std::string Write(const TRaster& Raster, const std::string& Description, const TDeflate& Deflate = {});
 
 // The description a PNG carries in a "kivotel" iTXt (or tEXt) chunk: the
 // text, with Compressed false; or, when the chunk is compressed (as the

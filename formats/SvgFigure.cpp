@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-std::string Write(const TFigure& Figure)
+std::string Write(const TFigure& Figure, bool AtPixelCentres)
 {
     std::string Body;
     {
@@ -70,7 +70,8 @@ std::string Write(const TFigure& Figure)
     std::string Svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + W + "px\" height=\"" + H
                       + "px\" viewBox=\"0 0 " + W + " " + H + "\" version=\"1.1\">\n"
-                      + "<g fill=\"none\">\n" + Body
+                      + (AtPixelCentres ? "<g fill=\"none\" transform=\"translate(0.5 0.5)\">\n" : "<g fill=\"none\">\n")
+                      + Body
                       + "</g>\n</svg>\n";
     InsertSvgMetadata(Svg, FigureText(Figure, TFigureLayout::AsciiLines));
     return Svg;

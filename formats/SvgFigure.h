@@ -12,7 +12,12 @@
 
 namespace SvgFigure {
 
-// The SVG file's text; a drawing fault raises EFloatError.
-std::string Write(const TFigure& Figure);
+// The SVG file's text; a drawing fault raises EFloatError. A point of the
+// figure at (x, y) is a pixel's centre in the raster pictures; in the SVG
+// space it lies on the corner of the square (x, y) to (x + 1, y + 1), unless
+// AtPixelCentres moves the drawing by half a unit into that square, so that
+// a browser drawing the SVG at its size puts a line where the raster and
+// the renderer's smooth picture put it.
+std::string Write(const TFigure& Figure, bool AtPixelCentres = false);
 
 } // namespace SvgFigure

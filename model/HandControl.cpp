@@ -100,7 +100,7 @@ TPatch THandControl::PatchFor(TPoint3D Point) const
     return PatchWithControlPoint(PatchAtPress, Held.A, Held.B, Point);
 }
 
-std::optional<THandle> THandControl::HandleAt(int X, int Y, bool Later) const
+std::optional<THandle> THandControl::HandleAt(int X, int Y, bool Later, int Within) const
 {
     if (!Session.HasDrawn())
         return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<THandle> THandControl::HandleAt(int X, int Y, bool Later) const
             View.Project(HandlePoint(Handle), Q);
             const long long Dx = View.ScreenX(Q.x) - X, Dy = View.ScreenY(Q.y) - Y;
             const long long Distance = Dx * Dx + Dy * Dy;
-            if (Distance <= Reach * Reach && (!Found || Distance < Best || (Later && Distance == Best))) {
+            if (Distance <= static_cast<long long>(Within) * Within && (!Found || Distance < Best || (Later && Distance == Best))) {
                 Found = Handle;
                 Best = Distance;
             }
@@ -149,7 +149,7 @@ bool THandControl::OnProbe(int X, int Y) const
     }
 }
 
-bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
+bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys, int Within)
 {
     if (Drag != TDrag::None || !Session.HasDrawn())
         return false;
@@ -164,7 +164,7 @@ bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys)
         return true;
     }
     if (Left && !Keys.Shift) {
-        if (const std::optional<THandle> Handle = HandleAt(X, Y, Keys.Control)) {
+        if (const std::optional<THandle> Handle = HandleAt(X, Y, Keys.Control, Within)) {
             Drag = TDrag::Handle;
             Held = *Handle;
             PatchAtPress = Session.Patch().Patch();
@@ -279,7 +279,6 @@ void THandControl::Release(int X, int Y)
         std::rethrow_exception(Fault);
 }
 
-// Escape during a drag: everything as it was at the press.
 void THandControl::Cancel()
 {
     const TDrag Ended = Drag;

@@ -63,10 +63,10 @@ public:
     static constexpr int Reach = 6;
     static constexpr double ZoomStep = 1.25;
 
-    // The handle within Reach pixels of a raster position, the nearest first,
-    // of those as near the first in order (the last with Later); none before
-    // Start has drawn.
-    std::optional<THandle> HandleAt(int X, int Y, bool Later = false) const;
+    // The handle within Within pixels (Reach for the mouse) of a raster
+    // position, the nearest first, of those as near the first in order (the
+    // last with Later); none before Start has drawn.
+    std::optional<THandle> HandleAt(int X, int Y, bool Later = false, int Within = Reach) const;
     // The point of the patch the picture shows in front at a raster
     // position (TProbePick); none off the patch or before Start has drawn.
     std::optional<TPatchPoint> PatchPointAt(double X, double Y);
@@ -90,8 +90,10 @@ public:
     static int StepHorizontal(int Alfa, int Step);
     static int VerticalAngle(long long Degrees, bool Snap);
 
-    // A button pressed at a raster position: whether a drag began.
-    bool Press(int X, int Y, TMouseButton Button, TModifiers Keys);
+    // A button pressed at a raster position: whether a drag began. A handle
+    // is taken within Within pixels of it (a finger reaches farther than the
+    // mouse's pointer).
+    bool Press(int X, int Y, TMouseButton Button, TModifiers Keys, int Within = Reach);
     // The pointer moved: whether a drag is under way (Follow is then due).
     bool Move(int X, int Y, TModifiers Keys);
     // Draws for the latest position since the press, if not drawn yet.
@@ -110,6 +112,10 @@ public:
     // point there stays there.
     void Zoom(double X, double Y, double Factor);
 
+    // Escape during a drag, or a touch front end's Cancel: the drag ends
+    // with everything as it was at the press.
+    void Cancel();
+
     TDrag Dragging() const { return Drag; }
     bool FollowDue() const { return FollowPending; }
 
@@ -117,7 +123,6 @@ private:
     TPoint3D VectorFor(THandle Handle, TPoint3D Point) const;
     // The patch at the press with the control point held at Point.
     TPatch PatchFor(TPoint3D Point) const;
-    void Cancel();
     void Cancel(TDrag Ended);
     void ZoomBy(double X, double Y, int Notches);
 

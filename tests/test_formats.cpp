@@ -10,6 +10,7 @@
 #include "formats/PngCrc.h"
 #include "formats/PngFigure.h"
 #include "formats/PngText.h"
+#include "formats/SvgFigure.h"
 #include "render/RasterFigure.h"
 #include "render/RasterFile.h"
 #include "render/ZlibCompression.h"
@@ -95,6 +96,48 @@ TEST(PngFormat, PageFiguresReadOnTheDesktop)
         EXPECT_EQ(Found.Problem, "");
         EXPECT_EQ(Found.Text.value_or("(none)"), Description);
     }
+}
+
+// With the deflating step passed in (the browser's in the page; zlib's
+// here), the pixels and the description are deflated: the file is smaller,
+// libpng reads the same pixels, and the description inflates back.
+TEST(PngFormat, PageFiguresDeflatedByTheStepPassedIn)
+{
+    TScratchFolder Folder;
+    ASSERT_FALSE(Folder.Path.empty());
+    const TFigure Figure = TitledFigure();
+    const TRaster Raster = FigureRaster(Figure);
+    const std::string Description = FigureText(Figure, TFigureLayout::Lines);
+    int Calls = 0;
+    const std::string Png = PngFigure::Write(Raster, Description, [&Calls](const std::string& Bytes) {
+        ++Calls;
+        return ZlibDeflate(Bytes);
+    });
+    EXPECT_EQ(Calls, 2);
+    EXPECT_LT(Png.size() * 10, PngFigure::Write(Raster, Description).size());
+    const std::string Name = Folder.File("deflated.png");
+    std::ofstream(Name, std::ios::binary) << Png;
+    EXPECT_TRUE(ReadPng(Name) == Raster);
+    bool Compressed = false;
+    const std::string Stream = PngFigure::Description(Png, "deflated.png", Compressed);
+    EXPECT_TRUE(Compressed);
+    EXPECT_EQ(ReadPngFigureText(Png, FigureTextLimit, ZlibInflate).Text.value_or("(none)"), Description);
+}
+
+// The SVG the page draws smooth lines with is the figure's, moved half a
+// unit so that its points fall on the pixels' centres.
+TEST(SvgFormat, AtPixelCentresOnlyMovesTheDrawing)
+{
+    const TFigure Figure = TitledFigure();
+    const std::string Plain = SvgFigure::Write(Figure), Centred = SvgFigure::Write(Figure, true);
+    const std::string Group = "<g fill=\"none\">", Moved = "<g fill=\"none\" transform=\"translate(0.5 0.5)\">";
+    ASSERT_NE(Plain.find(Group), std::string::npos);
+    EXPECT_EQ(Plain.find("transform"), std::string::npos);
+    std::string Back = Centred;
+    const std::size_t At = Back.find(Moved);
+    ASSERT_NE(At, std::string::npos);
+    Back.replace(At, Moved.size(), Group);
+    EXPECT_EQ(Back, Plain);
 }
 
 // The desktop's PNG, its description compressed by libpng: the page finds

@@ -5,11 +5,11 @@
 // makes the PNG files of the web app's manifest from it.
 //
 //   node icon-picture.js SIZE FILE.ppm
-#include "core/Figure.h"
-#include "core/Picture.h"
-#include "core/Raster.h"
-#include "core/RasterTarget.h"
-#include "core/WindowFit.h"
+#include "core/drawing/Picture.h"
+#include "core/drawing/Raster.h"
+#include "core/drawing/RasterTarget.h"
+#include "core/files/Figure.h"
+#include "core/geometry/WindowFit.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -13,8 +13,10 @@
 #include "core/arithmetic/TextToFloat.h"
 #include "core/geometry/Probe.h"
 #include "core/files/ProbeJson.h"
+#include "model/DownloadName.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
+#include "model/TouchGesture.h"
 #include "formats/FigureFormat.h"
 #include "formats/PdfFigure.h"
 #include "formats/PdfInfo.h"
@@ -25,11 +27,15 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/val.h>
 
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +88,7 @@ TCoordinate CoordinateOf(int U, int V, int Role, int Axis)
 
 class TWebPage : public TSessionObserver {
 public:
-    TWebPage() : Rgba(std::size_t(Startup::Width) * Startup::Height * 4), Hand(Session)
+    TWebPage() : Rgba(std::size_t(Startup::Width) * Startup::Height * 4), Hand(Session), Touch(Session, Hand)
     {
         Session.Watch(*this);
         Show();
@@ -148,6 +154,8 @@ public:
     bool Press(int X, int Y, int Button, bool Shift, bool Control)
     {
         bool Began = false;
+        if (Touch.Phase() != TTouchGesture::TPhase::None)
+            return false; // the fingers have the picture
         LastError = Guarded([&] { Began = Hand.Press(X, Y, TMouseButton(Button), {Shift, Control}); });
         return Began;
     }
@@ -158,13 +166,70 @@ public:
                 Hand.Follow();
         });
     }
-    std::string Release(int X, int Y) { return Guarded([&] { Hand.Release(X, Y); }); }
+    std::string Release(int X, int Y)
+    {
+        const std::string Error = Guarded([&] { Hand.Release(X, Y); });
+        AtRest();
+        return Error;
+    }
     bool Key(int Key, bool Shift, bool Control)
     {
         bool Used = false;
-        LastError = Guarded([&] { Used = Hand.Key(TKey(Key), {Shift, Control}); });
+        LastError = Guarded([&] {
+            if (TKey(Key) == TKey::Escape && Touch.Active()) {
+                Touch.Cancel();
+                AtRest();
+                Used = true;
+            } else {
+                const bool Dragged = Hand.Dragging() != TDrag::None;
+                Used = Hand.Key(TKey(Key), {Shift, Control});
+                if (Dragged && Hand.Dragging() == TDrag::None)
+                    AtRest();
+            }
+        });
         return Used;
     }
+
+    // ---- Touch on the canvas (raster positions, fingers by the browser's
+    // pointer ids) ----
+    // Whether the picture takes the finger.
+    bool TouchDown(int Finger, double X, double Y)
+    {
+        bool Taken = false;
+        LastError = Guarded([&] { Taken = Touch.Down(Finger, X, Y); });
+        return Taken;
+    }
+    // Moves are coalesced as the mouse's: TouchMove notes, TouchFollow draws.
+    bool TouchMove(int Finger, double X, double Y)
+    {
+        bool Due = false;
+        LastError = Guarded([&] { Due = Touch.Move(Finger, X, Y); });
+        return Due;
+    }
+    std::string TouchFollow() { return Guarded([&] { Touch.Follow(); }); }
+    std::string TouchUp(int Finger, double X, double Y)
+    {
+        const bool Was = Touch.Active();
+        const std::string Error = Guarded([&] { Touch.Up(Finger, X, Y); });
+        if (Was && !Touch.Active())
+            AtRest();
+        return Error;
+    }
+    // The Cancel button: the touch gesture, or a mouse drag, put back as at
+    // its start.
+    std::string CancelDrag()
+    {
+        const std::string Error = Guarded([&] {
+            if (Touch.Active())
+                Touch.Cancel();
+            else if (Hand.Dragging() != TDrag::None)
+                Hand.Cancel();
+        });
+        AtRest();
+        return Error;
+    }
+    // Whether a touch gesture is under way that Cancel would put back.
+    bool GestureActive() const { return Touch.Active(); }
     std::string Wheel(double X, double Y, int Notches) { return Guarded([&] { Hand.Wheel(X, Y, Notches); }); }
     int Dragging() const { return int(Hand.Dragging()); }
     // The name of the handle within reach of a raster position, or "".
@@ -203,7 +268,19 @@ public:
     bool CanRedo() const { return Session.Patch().Steps().CanRedo(); }
     std::string UndoText() const { return Session.Patch().Steps().UndoText(); }
     std::string RedoText() const { return Session.Patch().Steps().RedoText(); }
-    std::string StandardPatch() { return Guarded([&] { Session.UseStandardPatch(); }); }
+    std::string StandardPatch()
+    {
+        return Guarded([&] {
+            if (MayReplacePatch())
+                Session.UseStandardPatch();
+        });
+    }
+    // The page's question before the patch in use, with unsaved changes, is
+    // replaced (by Open Patch, Standard Patch or a link): a function of the
+    // patch's name answering true to go on.
+    void SetAsk(emscripten::val Function) { Ask = std::move(Function); }
+    // A file offered for download, named after the patch: "folded.png".
+    std::string FileName(const std::string& Extension) const { return DownloadName(PatchName(), Extension); }
     std::string PatchName() const { return Session.Patch().DisplayName(); }
     bool Modified() const { return Session.Patch().IsModified(); }
     // A patch file's text, read from the computer under its name.
@@ -214,7 +291,9 @@ public:
                 if (Text.size() > PatchFileLimit)
                     throw EPatchFileError(Name + ": larger than 1 MiB, too large for a patch file");
                 const TPatchDocument Document = ParsePatch(Text, Name);
-                Session.OpenPatch(Document, Name);
+                Session.CheckPatch(Document.Patch, Name); // refused before the question
+                if (MayReplacePatch())
+                    Session.OpenPatch(Document, Name);
             },
             "open '" + PlainText(Name) + "'");
     }
@@ -292,15 +371,19 @@ public:
             Session.SetLook(Look);
         });
     }
-    // The picture shown, as an SVG figure when its lines are smooth; else
-    // empty.
+    // The picture shown, as an SVG figure when its lines are smooth, drawn
+    // at the pixels' centres as the renderer's smooth picture is; else
+    // empty, and empty during a drag.
     std::string SmoothPicture()
     {
         std::string Text;
         LastError.clear();
         if (!ShownLook().Smooth)
             return Text; // every redraw asks: without smooth lines, no figure is made
-        LastError = Guarded([&] { Text = SvgFigure::Write(ShownFigure()); });
+        if (Hand.Dragging() != TDrag::None || Touch.Active())
+            return Text; // during a drag the sharp picture alone: each step costs what it costs without
+
+        LastError = Guarded([&] { Text = SvgFigure::Write(ShownFigure(), true); });
         return Text;
     }
 
@@ -356,7 +439,11 @@ public:
     {
         if (std::string Refused = Guarded([&] { Session.CheckFigure(Figure, Name); }); !Refused.empty())
             return Refused;
-        const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure); });
+        if (!MayReplacePatch())
+            return {};
+        // A figure file's patch is shown, and downloaded, under the file's
+        // name, as the desktop shows it.
+        const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure, Name); });
         const TScene& Drawn = Session.Scene();
         if (Drawn.Alfa == Figure.View.Alfa && Drawn.Beta == Figure.View.Beta)
             return SessionError;
@@ -454,28 +541,97 @@ public:
         return Error.empty() ? OpenFigure(Figure, Name) : Error;
     }
 
+    // Exports are written in two steps, so that the browser's deflating,
+    // which answers later, can be the formats' deflating step: the first
+    // writes the file with its streams as they are and notes each stream
+    // to deflate (DeflateCount, DeflateAddress, DeflateSize); the page
+    // deflates them and hands them back (TakeDeflated), and FinishExport
+    // writes the file again with them. Without the second step the file is
+    // whole, only larger.
+
     // The figure shown, drawn anew into a PNG file that carries its
     // description; ExportAddress and ExportSize then say where its bytes are.
     std::string ExportPng()
     {
         return Guarded([&] {
             const TFigure Figure = ShownFigure();
-            const std::string Description = FigureText(Figure);
-            TPicture Drawn;
-            Drawn.Raster.SetImageSize(Figure.Width, Figure.Height);
-            DrawFigure(Drawn.Scene, Figure);
-            Exported = PngFigure::Write(Drawn.Raster, Description);
+            auto Drawn = std::make_shared<TPicture>();
+            Drawn->Raster.SetImageSize(Figure.Width, Figure.Height);
+            DrawFigure(Drawn->Scene, Figure);
+            BeginExport([Drawn, Description = FigureText(Figure)](const TDeflate& Deflate) {
+                return PngFigure::Write(Drawn->Raster, Description, Deflate);
+            });
+        }, "export the picture");
+    }
+    // The picture as the page shows it, Width x Height RGBA bytes at
+    // Address (the smooth picture the browser drew), into a PNG file that
+    // carries the figure's description.
+    std::string ExportPngPixels(std::uintptr_t Address, int Width, int Height)
+    {
+        return Guarded([&] {
+            const TFigure Figure = ShownFigure();
+            if (Width != Figure.Width || Height != Figure.Height)
+                throw std::invalid_argument("the picture shown is not the figure's size");
+            auto Raster = std::make_shared<TRaster>();
+            Raster->SetImageSize(Width, Height);
+            const std::uint8_t* From = reinterpret_cast<const std::uint8_t*>(Address);
+            for (int Row = 0; Row < Height; ++Row) {
+                std::uint8_t* To = Raster->ScanLine(Row);
+                for (int Column = 0; Column < Width; ++Column, From += 4, To += 3) {
+                    To[0] = From[2];
+                    To[1] = From[1];
+                    To[2] = From[0];
+                }
+            }
+            BeginExport([Raster, Description = FigureText(Figure)](const TDeflate& Deflate) {
+                return PngFigure::Write(*Raster, Description, Deflate);
+            });
         }, "export the picture");
     }
     // The same as an SVG figure.
     std::string ExportSvg()
     {
-        return Guarded([&] { Exported = SvgFigure::Write(ShownFigure()); }, "export the picture");
+        return Guarded([&] {
+            BeginExport([Figure = ShownFigure()](const TDeflate&) { return SvgFigure::Write(Figure); });
+        }, "export the picture");
     }
-    // The same as a PDF figure, its page's content not deflated.
+    // The same as a PDF figure.
     std::string ExportPdf()
     {
-        return Guarded([&] { Exported = PdfFigureBytes(ShownFigure()); }, "export the picture");
+        return Guarded([&] {
+            BeginExport([Figure = ShownFigure()](const TDeflate& Deflate) { return PdfFigureBytes(Figure, Deflate); });
+        }, "export the picture");
+    }
+    int DeflateCount() const { return int(ToDeflate.size()); }
+    std::uintptr_t DeflateAddress(int Index) const
+    {
+        return reinterpret_cast<std::uintptr_t>(ToDeflate.at(std::size_t(Index)).data());
+    }
+    int DeflateSize(int Index) const { return int(ToDeflate.at(std::size_t(Index)).size()); }
+    // The stream Index deflated by the page: Size bytes at Address.
+    void TakeDeflated(int Index, std::uintptr_t Address, int Size)
+    {
+        Deflated.resize(ToDeflate.size());
+        Deflated.at(std::size_t(Index)).assign(reinterpret_cast<const char*>(Address), std::size_t(Size));
+    }
+    // The export written again with the deflated streams; on an error the
+    // file written first stays.
+    std::string FinishExport()
+    {
+        return Guarded([&] {
+            if (!Writer || Deflated.size() != ToDeflate.size())
+                return;
+            std::size_t Next = 0;
+            std::string Written = Writer([&](const std::string& Bytes) {
+                if (Next >= ToDeflate.size() || Bytes.size() != ToDeflate[Next].size())
+                    throw std::logic_error("the export asked for other streams the second time");
+                return Deflated[Next++];
+            });
+            Exported = std::move(Written);
+            ToDeflate.clear();
+            Deflated.clear();
+            Writer = nullptr;
+        }, "export the picture");
     }
     std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
     int ExportSize() const { return int(Exported.size()); }
@@ -496,6 +652,38 @@ public:
     }
 
 private:
+    using TWriter = std::function<std::string(const TDeflate& Deflate)>;
+    // The first step of an export: the file written, the streams to deflate
+    // noted.
+    void BeginExport(TWriter Write)
+    {
+        Writer = nullptr;
+        ToDeflate.clear();
+        Deflated.clear();
+        Exported = Write([this](const std::string& Bytes) {
+            ToDeflate.push_back(Bytes);
+            return Bytes;
+        });
+        Writer = std::move(Write);
+    }
+
+    // A drag or gesture ended: the smooth picture, left out during it, is
+    // shown again.
+    void AtRest()
+    {
+        if (ShownLook().Smooth)
+            Changes |= PictureBit;
+    }
+
+    // Whether the patch in use may be replaced: it has no unsaved changes,
+    // or the page's question says so.
+    bool MayReplacePatch()
+    {
+        if (!Session.Patch().IsModified() || Ask.isUndefined() || Ask.isNull())
+            return true;
+        return Ask(PatchName()).as<bool>();
+    }
+
     // The message when there is no memory left to do What ("open 'f.png'").
     static std::string NotEnoughMemory(const std::string& What)
     {
@@ -550,7 +738,13 @@ private:
     TPicture LinkPicture;
     TFigure LinkFigure;
     bool ShowingLink = false;
+    TTouchGesture Touch;
+    emscripten::val Ask = emscripten::val::undefined();
     std::string Exported; // the last exported file's bytes
+    // The export under way: its writer, the streams it asked to deflate and
+    // what the page deflated them to.
+    TWriter Writer;
+    std::vector<std::string> ToDeflate, Deflated;
     std::string Inflate;  // a compressed description for the page to inflate
 };
 
@@ -630,6 +824,20 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("exportPng", &TWebPage::ExportPng)
         .function("exportSvg", &TWebPage::ExportSvg)
         .function("exportPdf", &TWebPage::ExportPdf)
+        .function("exportPngPixels", &TWebPage::ExportPngPixels)
+        .function("deflateCount", &TWebPage::DeflateCount)
+        .function("deflateAddress", &TWebPage::DeflateAddress)
+        .function("deflateSize", &TWebPage::DeflateSize)
+        .function("takeDeflated", &TWebPage::TakeDeflated)
+        .function("finishExport", &TWebPage::FinishExport)
+        .function("touchDown", &TWebPage::TouchDown)
+        .function("touchMove", &TWebPage::TouchMove)
+        .function("touchFollow", &TWebPage::TouchFollow)
+        .function("touchUp", &TWebPage::TouchUp)
+        .function("cancelDrag", &TWebPage::CancelDrag)
+        .function("gestureActive", &TWebPage::GestureActive)
+        .function("setAsk", &TWebPage::SetAsk)
+        .function("fileName", &TWebPage::FileName)
         .function("exportAddress", &TWebPage::ExportAddress)
         .function("exportSize", &TWebPage::ExportSize)
         .function("link", &TWebPage::Link)

@@ -3,6 +3,10 @@
 // picture on the canvas, the boxes' and fields' texts, the patch's vectors
 // and history, and messages as plain text. No rule of the program is here.
 import KivotelModule from './kivotel.js';
+import { installTouch } from './touch.js';
+import { installKeep } from './keep.js';
+import { installExports } from './exports.js';
+import { installSpeed } from './speed.js';
 
 registerServiceWorker();
 
@@ -281,12 +285,13 @@ field('undo').addEventListener('click', () => answer(page.undo()));
 field('redo').addEventListener('click', () => answer(page.redo()));
 field('standard-patch').addEventListener('click', () => answer(page.standardPatch()));
 document.addEventListener('keydown', (event) => {
-  if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 'z') return;
+  const letter = event.key.toLowerCase();
+  if (!(event.ctrlKey || event.metaKey) || (letter !== 'z' && letter !== 'y')) return;
   if (event.target instanceof HTMLInputElement && event.target.type === 'text'
       && !vectorFields.some((f) => f.input === event.target))
     return; // the text's own undo in the panel's boxes
   event.preventDefault();
-  answer(event.shiftKey ? page.redo() : page.undo());
+  answer(event.shiftKey || letter === 'y' ? page.redo() : page.undo());
 });
 
 field('open-file').addEventListener('change', async (event) => {
@@ -342,68 +347,6 @@ field('open-file').addEventListener('change', async (event) => {
     error = page.openFigureText(file.name, text, failed);
   }
   answer(error);
-});
-
-function download(name, type, bytes) {
-  const anchor = document.createElement('a');
-  anchor.href = URL.createObjectURL(new Blob([bytes], { type }));
-  anchor.download = name;
-  anchor.click();
-  setTimeout(() => URL.revokeObjectURL(anchor.href), 1000);
-}
-
-// The bytes of the figure the page exported last.
-function exportedBytes() {
-  const address = page.exportAddress();
-  return module.HEAPU8.slice(address, address + page.exportSize());
-}
-
-function exportFigure(name, type, write) {
-  const error = write();
-  if (error) {
-    showMessage(error);
-    return;
-  }
-  download(name, type, exportedBytes());
-  showMessage('');
-}
-field('export-png').addEventListener('click', () => exportFigure('kivotel.png', 'image/png', () => page.exportPng()));
-field('export-svg').addEventListener('click', () => exportFigure('kivotel.svg', 'image/svg+xml', () => page.exportSvg()));
-field('export-pdf').addEventListener('click', () => exportFigure('kivotel.pdf', 'application/pdf', () => page.exportPdf()));
-
-// Copy Picture (and Ctrl+C where no text is selected): the picture as
-// Export PNG writes it, onto the clipboard.
-async function copyPicture() {
-  const error = page.exportPng();
-  if (error) {
-    showMessage(error);
-    return;
-  }
-  const png = new Blob([exportedBytes()], { type: 'image/png' });
-  try {
-    await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]);
-    showMessage('');
-  } catch {
-    showMessage('The browser did not let the picture be copied; Export PNG saves it as a file.');
-  }
-}
-field('copy-picture').addEventListener('click', copyPicture);
-document.addEventListener('keydown', (event) => {
-  if (!(event.ctrlKey || event.metaKey) || event.shiftKey || event.altKey || event.key.toLowerCase() !== 'c') return;
-  if (event.target instanceof HTMLInputElement || event.target instanceof HTMLTextAreaElement
-      || String(window.getSelection())) return; // text to copy
-  event.preventDefault();
-  copyPicture();
-});
-
-field('save-patch').addEventListener('click', () => {
-  const text = page.patchFileText();
-  if (!text) {
-    showMessage(page.error());
-    return;
-  }
-  const name = page.patchName();
-  download(name.endsWith('.json') ? name : 'patch.json', 'application/json', text);
 });
 
 // ---- By hand, on the canvas ----
@@ -496,6 +439,11 @@ document.addEventListener('keydown', (event) => {
   showHelp();
 });
 
+installTouch({ page, canvas, answer });
+installExports({ module, page, field, showMessage });
+const restoreSettings = installKeep({ page, field });
+installSpeed({ page, answer });
+
 // For the browser tests: the handle's name at a raster position.
 state.handleAt = (x, y) => page.handleAt(x, y);
 
@@ -512,6 +460,7 @@ function openLink() {
   const fragment = location.hash.slice(1);
   answer(fragment ? page.openFragment(fragment) : page.start());
 }
+restoreSettings();
 window.addEventListener('hashchange', openLink);
 openLink();
 state.loadToPicture = performance.now();

@@ -205,6 +205,10 @@ class PageTest(unittest.TestCase):
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def open(self, address=""):
+        """The page opened afresh: without the settings an earlier test's
+        page kept (the palette, the look and Fit, in localStorage)."""
+        if self.driver.current_url.startswith(self.server.base):
+            self.driver.execute_script("localStorage.clear()")
         self.driver.get(self.server.base + address)
         wait_ready(self.driver)
 

@@ -351,7 +351,7 @@ class Hand(harness.PageTest):
     def test_exported_png_carries_its_figure_and_opens_again(self):
         self.drag((80, 470), (50, 440))
         shown = harness.canvas_rgb(self.driver)
-        path = self.exported("export-png", "kivotel.png")
+        path = self.exported("export-png", "Standard Patch.png")
         # The desktop renderer draws the figure the file describes: the same.
         self.assert_reads_back(path, shown)
         # The file's own pixels, read without the page.
@@ -362,7 +362,7 @@ class Hand(harness.PageTest):
     def test_svg_figures_out_and_in(self):
         self.drag((80, 470), (60, 430))
         shown = harness.canvas_rgb(self.driver)
-        path = self.exported("export-svg", "kivotel.svg")
+        path = self.exported("export-svg", "Standard Patch.svg")
         if shutil.which("xmllint"):
             subprocess.run(["xmllint", "--noout", path], check=True)
         # The desktop reads the page's SVG back to the same figure.
@@ -407,7 +407,7 @@ class Hand(harness.PageTest):
     def test_pdf_figures_out_and_in(self):
         self.drag((80, 470), (60, 430))
         shown = harness.canvas_rgb(self.driver)
-        path = self.exported("export-pdf", "kivotel.pdf")
+        path = self.exported("export-pdf", "Standard Patch.pdf")
         # Poppler reads and draws it without a complaint.
         for program in (["pdfinfo", path], ["pdftoppm", "-png", "-singlefile", path, os.path.join(self.folder, "r")]):
             if shutil.which(program[0]):
@@ -415,7 +415,7 @@ class Hand(harness.PageTest):
                 self.assertEqual(run.stderr, b"", program[0])
         # The desktop reads the page's PDF back to the same figure.
         self.assert_reads_back(path, shown)
-        # The page's content is the desktop's, there deflated: the same
+        # The page's content is the desktop's: the same
         # operators, and numbers written as PDF takes them, the same but for
         # the last bit (the page's long double is not the desktop's).
         desktop = os.path.join(self.folder, "desktop.pdf")
@@ -424,8 +424,9 @@ class Hand(harness.PageTest):
             page = file.read()
         with open(desktop, "rb") as file:
             deflated = file.read()
-        self.assertNotIn(b"/FlateDecode", page)
-        ours = stream_of(page).decode("latin-1")
+        # Deflated by the browser, as the desktop deflates it.
+        self.assertIn(b"/Filter /FlateDecode", page)
+        ours = zlib.decompress(stream_of(page)).decode("latin-1")
         self.assertNotRegex(ours, "[0-9]e", "PDF has no exponents")
         self.assert_same_but_last_bits(ours, zlib.decompress(stream_of(deflated)).decode("latin-1"))
         # And the page opens its own PDF again.

@@ -51,7 +51,7 @@ class Looks(harness.PageTest):
         self.open()
         self.choose("hidden-lines", "dim")
         self.choose("surface", "shaded")
-        path = self.exported("export-svg", "kivotel.svg")
+        path = self.exported("export-svg", "Standard Patch.svg")
         with open(path, encoding="utf-8") as file:
             text = file.read()
         # The hidden pieces as dashed paths, the surface as filled ones: paths,
@@ -133,12 +133,16 @@ class Looks(harness.PageTest):
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
         shown = self.smooth_picture()
         self.assertNotIn("error", shown)
-        # The renderer's SVG figure of the same picture, smooth lines asked for.
+        # The renderer's SVG figure of the same picture, smooth lines asked for,
         path = os.path.join(self.folder, "smooth.svg")
         _, error = harness.render(["--smooth", "-o", path], self.folder)
         self.assertIsNone(error)
+        # drawn half a pixel on, at the pixels' centres, as the renderer's
+        # smooth picture is.
+        centred = ' transform="translate(0.5 0.5)"'
+        self.assertIn('<g fill="none"%s>' % centred, shown["text"])
         with open(path, encoding="utf-8") as file:
-            self.assert_same_but_last_bits(shown["text"], file.read())
+            self.assert_same_but_last_bits(shown["text"].replace(centred, ""), file.read())
         # Exactly over the canvas's pixels, the pointer going through to it;
         # soft edges: many more colours than the sharp picture's few.
         self.assertEqual(shown["place"], [0, 0, 500, 505])
