@@ -25,8 +25,18 @@ constexpr TViewKey ViewKeys[] = {{"alfa", &TViewSettings::Alfa},
 struct TKeyName {
     const char* Name;
 };
-constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"}, {"palette"}, {"hidden"},
-                                {"surface"}, {"smooth"}, {"size"},    {"patch"}};
+constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"},   {"palette"},       {"hidden"},
+                                {"surface"}, {"smooth"},  {"labels"}, {"vector-labels"}, {"axes"},
+                                {"size"},    {"patch"}};
+
+// The overlays that a figure carries as true or false, each written only
+// when on.
+struct TOverlayKey {
+    const char* Name;
+    bool TOverlays::*Member;
+};
+constexpr TOverlayKey OverlayKeys[] = {
+    {"labels", &TOverlays::Labels}, {"vector-labels", &TOverlays::VectorLabels}, {"axes", &TOverlays::Axes}};
 
 bool SizeAllowed(std::int32_t Width, std::int32_t Height)
 {
@@ -90,6 +100,9 @@ std::string LaidOut(const TFigure& Figure, TFigureLayout Layout)
         Text += Open + "\"surface\": \"" + SurfaceFillName(Figure.Look.Surface) + "\"," + Next;
     if (Figure.Look.Smooth != Classic.Look.Smooth)
         Text += Open + "\"smooth\": " + (Figure.Look.Smooth ? "true" : "false") + "," + Next;
+    for (const TOverlayKey& Key : OverlayKeys)
+        if (Figure.Look.Overlays.*Key.Member)
+            Text += Open + "\"" + Key.Name + "\": true," + Next;
     if (Figure.Width != Classic.Width || Figure.Height != Classic.Height)
         Text += Open + "\"size\": [" + std::to_string(Figure.Width) + ", " + std::to_string(Figure.Height) + "],"
                 + Next;
@@ -146,7 +159,7 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name)
         if (Root.contains("surface")) {
             const json& Surface = Root["surface"];
             if (!Surface.is_string() || !SurfaceFillNamed(Surface.get<std::string>(), Figure.Look.Surface))
-                Fail(Name, "surface: expected \"none\" or \"shaded\"");
+                Fail(Name, "surface: expected \"none\", \"shaded\", \"gaussian\" or \"mean\"");
         }
         if (Root.contains("smooth")) {
             const json& Smooth = Root["smooth"];
@@ -154,6 +167,13 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name)
                 Fail(Name, "smooth: expected true or false");
             Figure.Look.Smooth = Smooth.get<bool>();
         }
+        for (const TOverlayKey& Key : OverlayKeys)
+            if (Root.contains(Key.Name)) {
+                const json& On = Root[Key.Name];
+                if (!On.is_boolean())
+                    Fail(Name, std::string(Key.Name) + ": expected true or false");
+                Figure.Look.Overlays.*Key.Member = On.get<bool>();
+            }
         if (Root.contains("size")) {
             const json& Size = Root["size"];
             const auto Whole = [](const json& N) {

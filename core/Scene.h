@@ -3,6 +3,7 @@
 // isoparametric curves, through a view onto its target.
 #pragma once
 
+#include "Curvature.h"
 #include "Draw3D.h"
 #include "Look.h"
 #include "Net.h"
@@ -64,15 +65,28 @@ public:
     // the projection set, the tangents drawn with the pen, then the net. With
     // a look other than the classic one, the filled surface comes first, and
     // the hidden parts of the lines are drawn dashed and lighter before the
-    // rest, or left out.
+    // rest, or left out. The labels, the axes and a curvature look's legend
+    // (core/Annotations.h) come last, over the rest.
     void DrawSurface(double Alfa, double Beta);
+
+    // The curvature of the look's kind at the filled patch's triangles, by
+    // TFacet::Cell, and the legend's range, for the picture drawn last with
+    // a curvature look.
+    const TCurvatureField& Curvature() const { return CurvatureField; }
 
 private:
     void DrawTangent(TCorner Corner, TRole Role, TColour Colour);
     void DrawLines();
     void DrawLooked();
     void DrawParted();
+    void DrawAnnotations();
+    // The curvature field of the table and the look's kind, worked out
+    // again only when either changed.
+    void UpdateCurvature();
     TOcclusion Hiding;
+    TCurvatureField CurvatureField;
+    TPatch CurvatureTable{};
+    TSurfaceFill CurvatureKind = TSurfaceFill::None;
     TPatch Table{};
     TPolyPoints Curve; // a curve's points on their way to Polyline3D
     TNet Net;

@@ -1,6 +1,7 @@
 #include "RasterFigure.h"
 
 #include "CairoLibrary.h"
+#include "RasterText.h"
 #include "VectorTarget.h"
 
 #include <cstdint>
@@ -117,6 +118,7 @@ void DrawRasterFigure(TPicture& Picture, const TFigure& Figure)
         Picture.Raster.SetImageSize(Figure.Width, Figure.Height);
     if (!Figure.Look.Smooth) {
         DrawFigure(Picture.Scene, Figure);
+        DrawRasterTexts(Picture.Raster, Picture.Target.Texts());
         return;
     }
     const TCairoLibrary& Library = CairoLibrary();
@@ -141,4 +143,5 @@ void DrawRasterFigure(TPicture& Picture, const TFigure& Figure)
     }
     Library.cairo_surface_flush(Canvas.Image.get());
     CopyCanvas(Canvas, Picture.Raster);
+    DrawRasterTexts(Picture.Raster, Canvas.Target->Texts());
 }

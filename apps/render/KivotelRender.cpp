@@ -28,6 +28,7 @@ const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
     "                      [--patch PATCH] [--palette NAME] [--hidden MODE]\n"
     "                      [--surface MODE] [--size WxH] [--smooth]\n"
+    "                      [--labels] [--vector-labels] [--axes]\n"
     "       kivotel-render --from FIGURE [-o FILE]\n"
     "       kivotel-render --link BASE_URL [the options above, or --from FIGURE]\n"
     "Draws the Hermite patch as the viewer's Start does and writes the picture to FILE:\n"
@@ -42,9 +43,13 @@ const char* const Usage =
     "  --patch PATCH   the patch file to draw, - for standard input (default the standard patch)\n"
     "  --palette NAME  the colours: default, or safe for every eye (default default)\n"
     "  --hidden MODE   the lines the patch hides: show, dim or remove (default show)\n"
-    "  --surface MODE  the patch filled: none, or shaded in two tints (default none)\n"
+    "  --surface MODE  the patch filled: none, shaded in two tints, or coloured by its\n"
+    "                  gaussian or mean curvature with a legend (default none)\n"
     "  --size WxH      the picture's width and height in pixels (default 500x505)\n"
     "  --smooth        anti-aliased lines and tangents\n"
+    "  --labels        the corners' names P(0,0) ... P(1,1)\n"
+    "  --vector-labels the corners' names and the tangents' names Pu(0,0) ...\n"
+    "  --axes          a small x, y, z triad showing the view's orientation\n"
     "  --from FIGURE   the figure a PNG, SVG or PDF file describes, instead of the\n"
     "                  options above; - for standard input\n"
     "  --link BASE_URL print the web page's link of the figure on BASE_URL (its\n"
@@ -59,6 +64,7 @@ struct TSettings {
     std::optional<std::string> Palette; // a palette's name; else the default
     std::optional<std::string> Hidden, Surface, Size; // the look; else the classic one
     bool Smooth = false;
+    bool Labels = false, VectorLabels = false, Axes = false;
     std::optional<std::string> From;    // a figure file, instead of all the above
     std::optional<std::string> Output;  // the file written; else kivotel.png
     std::optional<std::string> Link;    // the web page's address: print the link
@@ -100,6 +106,10 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             Settings.Smooth = true;
             continue;
         }
+        if (Option == "--labels" || Option == "--vector-labels" || Option == "--axes") {
+            (Option == "--labels" ? Settings.Labels : Option == "--axes" ? Settings.Axes : Settings.VectorLabels) = true;
+            continue;
+        }
         std::optional<std::string>* Value = Option == "--hidden"    ? &Settings.Hidden
                                             : Option == "--surface" ? &Settings.Surface
                                             : Option == "--size"    ? &Settings.Size
@@ -133,13 +143,15 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
         return UsageError("unknown --hidden '" + *Settings.Hidden + "': it is show, dim or remove");
     TSurfaceFill Surface;
     if (Settings.Surface && !SurfaceFillNamed(*Settings.Surface, Surface))
-        return UsageError("unknown --surface '" + *Settings.Surface + "': it is none or shaded");
+        return UsageError("unknown --surface '" + *Settings.Surface
+                           + "': it is none, shaded, gaussian or mean");
     std::int32_t Width, Height;
     if (Settings.Size && !SizeOf(*Settings.Size, Width, Height))
         return UsageError("--size '" + *Settings.Size + "' is not WxH, whole pixels from 1 to 4096 each");
     if (Settings.From && (Settings.Alfa || Settings.Beta || Settings.X1 || Settings.X2 || Settings.Y1
                           || Settings.Patch || Settings.Palette || Settings.Hidden || Settings.Surface
-                          || Settings.Size || Settings.Smooth))
+                          || Settings.Size || Settings.Smooth || Settings.Labels || Settings.VectorLabels
+                          || Settings.Axes))
         return UsageError("--from draws the figure the file describes; it takes no other drawing option");
     return -1;
 }
@@ -241,6 +253,9 @@ int Run(int argc, char* argv[])
             if (Settings.Size)
                 SizeOf(*Settings.Size, Figure.Width, Figure.Height);
             Figure.Look.Smooth = Settings.Smooth;
+            Figure.Look.Overlays.Labels = Settings.Labels || Settings.VectorLabels;
+            Figure.Look.Overlays.VectorLabels = Settings.VectorLabels;
+            Figure.Look.Overlays.Axes = Settings.Axes;
         }
     } catch (const std::bad_alloc&) {
         return NotEnoughMemory("read " + Reading);
