@@ -72,8 +72,11 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
                 {"&Show", THiddenLines::Show}, {"&Dim", THiddenLines::Dim}, {"&Remove", THiddenLines::Remove}},
             &TSession::SetHiddenLines);
     Choices(Surfaces,
-            std::initializer_list<std::pair<const char*, TSurfaceFill>>{{"&None", TSurfaceFill::None},
-                                                                        {"&Shaded", TSurfaceFill::Shaded}},
+            std::initializer_list<std::pair<const char*, TSurfaceFill>>{
+                {"&None", TSurfaceFill::None},
+                {"&Shaded", TSurfaceFill::Shaded},
+                {"&Gaussian Curvature", TSurfaceFill::Gaussian},
+                {"&Mean Curvature", TSurfaceFill::Mean}},
             &TSession::SetSurface);
     const auto Toggle = [this, &Make](const QString& Text, QKeySequence Keys, auto Slot) {
         QAction* const Action = Make(Text, Keys, Slot);
@@ -84,6 +87,21 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Model.Call([this, On] { Model.Session().SetSmooth(On); });
         ShowLook();
     });
+    // The overlays that name what the picture shows, as the renderer's
+    // --labels, --vector-labels and --axes draw them.
+    const auto Overlay = [this, &Toggle](const QString& Text, bool TOverlays::*Member) {
+        return Toggle(Text, QKeySequence(), [this, Member](bool On) {
+            Model.Call([this, Member, On] {
+                TLook Look = Model.Session().Look();
+                Look.Overlays.*Member = On;
+                Model.Session().SetLook(Look);
+            });
+            ShowLook();
+        });
+    };
+    Labels = Overlay("Corner La&bels", &TOverlays::Labels);
+    VectorLabels = Overlay("&Vector Labels", &TOverlays::VectorLabels);
+    Axes = Overlay("A&xes", &TOverlays::Axes);
     Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
         ShowLook();
@@ -131,6 +149,9 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Fill(Menus[2]->addMenu("&Hidden Lines"), HiddenLines->actions());
     Fill(Menus[2]->addMenu("Sur&face"), Surfaces->actions());
     Menus[2]->addAction(Smooth);
+    Menus[2]->addAction(Labels);
+    Menus[2]->addAction(VectorLabels);
+    Menus[2]->addAction(Axes);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
     Menus[2]->addSeparator();
     Menus[2]->addAction(Fit);
@@ -188,6 +209,10 @@ void TCommands::ShowLook()
     HiddenLines->actions().at(int(Session.Look().Hidden))->setChecked(true);
     Surfaces->actions().at(int(Session.Look().Surface))->setChecked(true);
     Smooth->setChecked(Session.Look().Smooth);
+    Labels->setChecked(Session.Look().Overlays.Labels);
+    VectorLabels->setChecked(Session.Look().Overlays.VectorLabels);
+    VectorLabels->setEnabled(Session.Look().Overlays.Labels);
+    Axes->setChecked(Session.Look().Overlays.Axes);
     Fit->setChecked(Session.FitsWindow());
 }
 

@@ -112,6 +112,9 @@ private:
     QActionGroup* HiddenLines = nullptr;
     QActionGroup* Surfaces = nullptr;
     QAction* Smooth = nullptr;
+    QAction* Labels = nullptr;       // the corners' names
+    QAction* VectorLabels = nullptr; // the tangents' names too, with Labels
+    QAction* Axes = nullptr;         // the x, y, z triad
     QAction* Fit = nullptr;
     QAction* Full = nullptr;
 };

@@ -122,6 +122,9 @@ TLook Look()
     HiddenLinesNamed(Kept.value("look/hidden").toString().toStdString(), Look.Hidden);
     SurfaceFillNamed(Kept.value("look/surface").toString().toStdString(), Look.Surface);
     Look.Smooth = Kept.value("look/smooth", false).toBool();
+    Look.Overlays.Labels = Kept.value("look/labels", false).toBool();
+    Look.Overlays.VectorLabels = Kept.value("look/vectorlabels", false).toBool();
+    Look.Overlays.Axes = Kept.value("look/axes", false).toBool();
     return Look;
 }
 
@@ -131,6 +134,9 @@ void KeepLook(const TLook& Look)
     Kept.setValue("look/hidden", QString(HiddenLinesName(Look.Hidden)));
     Kept.setValue("look/surface", QString(SurfaceFillName(Look.Surface)));
     Kept.setValue("look/smooth", Look.Smooth);
+    Kept.setValue("look/labels", Look.Overlays.Labels);
+    Kept.setValue("look/vectorlabels", Look.Overlays.VectorLabels);
+    Kept.setValue("look/axes", Look.Overlays.Axes);
 }
 
 bool FitToWindow()

@@ -25,6 +25,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <optional>
@@ -226,7 +227,7 @@ public:
 
     // ---- The look ----
     // Hidden lines and the surface by the names the renderer's options use
-    // ("show", "dim", "remove"; "none", "shaded").
+    // ("show", "dim", "remove"; "none", "shaded", "gaussian", "mean").
     std::string HiddenLines() const { return HiddenLinesName(Session.Look().Hidden); }
     std::string Surface() const { return SurfaceFillName(Session.Look().Surface); }
     std::string SetHiddenLines(const std::string& Name)
@@ -242,6 +243,45 @@ public:
         if (!SurfaceFillNamed(Name, Surface))
             return "no such surface: " + PlainText(Name);
         return Guarded([&] { Session.SetSurface(Surface); });
+    }
+
+    // The overlays that name what the picture shows, by the names figure
+    // descriptions use: "labels", "vector-labels", "axes".
+    bool Overlay(const std::string& Name) const
+    {
+        const bool TOverlays::* const Member = OverlayNamed(Name);
+        return Member && Session.Look().Overlays.*Member;
+    }
+    std::string SetOverlay(const std::string& Name, bool On)
+    {
+        const bool TOverlays::* const Member = OverlayNamed(Name);
+        if (!Member)
+            return "no such overlay: " + PlainText(Name);
+        return Guarded([&] {
+            TLook Look = Session.Look();
+            Look.Overlays.*Member = On;
+            Session.SetLook(Look);
+        });
+    }
+    // The texts of the picture shown, which the raster does not set, for the
+    // page to write over it with the canvas's fillText: a JSON array of
+    // [column, row, across, along, size, "#rrggbb", text], as core/DrawTarget.h
+    // places them; empty with smooth lines, whose SVG figure holds them.
+    std::string Texts() const
+    {
+        std::string Json = "[";
+        if (!ShownLook().Smooth)
+            for (const TPlacedText& Text : ShowingLink ? LinkPicture.Target.Texts() : Session.Texts()) {
+                char Head[160];
+                std::snprintf(Head, sizeof Head, "[%.17g,%.17g,%d,%d,%.17g,\"#%02x%02x%02x\",\"", Text.X, Text.Y,
+                              Text.Across, Text.Along, Text.Size, Text.Colour.Red, Text.Colour.Green, Text.Colour.Blue);
+                Json += std::string(Json.size() > 1 ? "," : "") + Head;
+                for (const char C : Text.Text)
+                    if (C >= 0x20 && C <= 0x7E && C != '"' && C != '\\')
+                        Json += C;
+                Json += "\"]";
+            }
+        return Json + "]";
     }
 
     // Smooth lines. The raster is drawn sharp, as a target without cairo
@@ -480,6 +520,13 @@ private:
     // The figure shown: the link's, drawn as it is, or the session's.
     TFigure ShownFigure() const { return ShowingLink ? LinkFigure : Session.Figure(); }
     // Its look, without making the figure.
+    static bool TOverlays::*OverlayNamed(const std::string& Name)
+    {
+        return Name == "labels"          ? &TOverlays::Labels
+               : Name == "vector-labels" ? &TOverlays::VectorLabels
+               : Name == "axes"          ? &TOverlays::Axes
+                                         : nullptr;
+    }
     const TLook& ShownLook() const { return ShowingLink ? LinkFigure.Look : Session.Look(); }
     // The raster shown: a link's own picture, or the session's.
     const TRaster& Shown() const { return ShowingLink ? LinkPicture.Raster : Session.Raster(); }
@@ -543,6 +590,9 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("surface", &TWebPage::Surface)
         .function("setHiddenLines", &TWebPage::SetHiddenLines)
         .function("setSurface", &TWebPage::SetSurface)
+        .function("overlay", &TWebPage::Overlay)
+        .function("setOverlay", &TWebPage::SetOverlay)
+        .function("texts", &TWebPage::Texts)
         .function("fitsWindow", &TWebPage::FitsWindow)
         .function("setFitToWindow", &TWebPage::SetFitToWindow)
         .function("setRoom", &TWebPage::SetRoom)

@@ -24,6 +24,7 @@ const CORNERS = [[0, 0], [1, 0], [0, 1], [1, 1]];
 const KEYS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, '+': 4, '=': 4, '-': 5,
                Home: 6, Escape: 7 };           // the model's TKey
 const BUTTONS = { 0: 0, 1: 1, 2: 2 };          // left, middle, right
+const OVERLAYS = ['labels', 'vector-labels', 'axes']; // the checkboxes' ids, the figure's keys
 
 function showPicture() {
   const width = page.width(), height = page.height();
@@ -35,8 +36,23 @@ function showPicture() {
   }
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
   context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  showTexts();
   showSmoothPicture(width, height);
   state.pictures += 1;
+}
+
+// The labels, the axes' names and a legend's numbers, which the model places
+// and the browser sets: a box from 0.78 of the size above the baseline to
+// 0.24 below, against its place as across and along say (core/DrawTarget.h);
+// a pixel's centre lies half a unit into the canvas's.
+function showTexts() {
+  for (const [x, y, across, along, size, colour, text] of JSON.parse(page.texts())) {
+    context.font = size + 'px "DejaVu Sans", Verdana, sans-serif';
+    context.fillStyle = colour;
+    context.textAlign = across < 0 ? 'left' : across > 0 ? 'right' : 'center';
+    context.textBaseline = 'alphabetic';
+    context.fillText(text, x + 0.5, y + 0.5 + 0.78 * size - (along + 1) * 0.5 * 1.02 * size);
+  }
 }
 
 // With smooth lines, the model's SVG figure of the picture over the canvas.
@@ -120,6 +136,9 @@ function showLook() {
   field('hidden-lines').value = page.hiddenLines();
   field('surface').value = page.surface();
   field('smooth').checked = page.smooth();
+  for (const name of OVERLAYS)
+    field(name).checked = page.overlay(name);
+  field('vector-labels').disabled = !page.overlay('labels');
   field('fit').checked = page.fitsWindow();
 }
 
@@ -210,6 +229,8 @@ field('palette').addEventListener('change', (event) => answer(page.usePalette(ev
 field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
 field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
 field('smooth').addEventListener('change', (event) => answer(page.setSmooth(event.target.checked)));
+for (const name of OVERLAYS)
+  field(name).addEventListener('change', (event) => answer(page.setOverlay(name, event.target.checked)));
 
 // The room the browser window leaves the canvas, right of it and below it
 // (the page scrolled to its top), in CSS pixels.
