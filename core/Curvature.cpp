@@ -113,7 +113,7 @@ std::string LegendNumber(double Value, bool Signed)
         if (C != '.')
             Digits += C;
     std::string Out;
-    if (Exponent >= -3 && Exponent < 5) { // fixed
+    if (Exponent >= -3 && Exponent < 3) { // fixed
         if (Exponent < 0)
             Out = "0." + std::string(std::size_t(-Exponent - 1), '0') + Digits;
         else if (int(Digits.size()) <= Exponent + 1)

@@ -38,7 +38,8 @@ void FillCurvatureField(const TPatch& Patch, TSurfaceFill Kind, const std::vecto
                         TCurvatureField& Field);
 
 // A number of the legend in three significant digits, with a point for the
-// decimals whatever the locale: "0", "0.25", "-1.5e-05" as "-1.5e-5",
+// decimals whatever the locale, fixed from 0.001 to 999, else with an
+// exponent: "0", "0.25", "123", "1.23e4", "-1.5e-5",
 // "+" before a positive value when Signed.
 std::string LegendNumber(double Value, bool Signed = false);
 // Value rounded up in magnitude to three significant digits, so that the

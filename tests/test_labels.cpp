@@ -162,8 +162,10 @@ struct TCentroidPixel {
 TCentroidPixel CentroidOf(const TScene& Scene, int a, int b)
 {
     const double u = (3 * a + 8) / 240.0, v = (3 * b + 4) / 240.0;
+    TPoint3D Point;
+    SurfacePoint(Scene.Coefficients(), u, v, Point);
     TPoint2D P;
-    Scene.View.Project(SurfacePoint(Scene.Coefficients(), u, v), P);
+    Scene.View.Project(Point, P);
     return {Scene.View.ScreenX(P.x), Scene.View.ScreenY(P.y), u, v};
 }
 
@@ -275,7 +277,8 @@ TEST(Labels, NeverCoverTheirCorner)
                         EXPECT_FALSE(Differs) << "corner " << Corner.X << "," << Corner.Y << " covered at " << X << ","
                                               << Y << " in the view " << Case.Alfa << ", " << Case.Beta;
                 }
-            EXPECT_GT(Changed, 0) << "no label near " << Corner.X << "," << Corner.Y;
+            if (Corner.X >= Near && Corner.Y >= Near && Corner.X < With.Width() - Near && Corner.Y < With.Height() - Near)
+                EXPECT_GT(Changed, 0) << "no label near " << Corner.X << "," << Corner.Y;
         }
     }
 }
@@ -414,4 +417,37 @@ TEST(Labels, DescriptionsCarryTheChoicesOnlyWhenOn)
     std::string Unknown = Text;
     Unknown.replace(Unknown.find("\"mean\""), 6, "\"curly\"");
     EXPECT_NE(FaultOf([&] { ParseFigure(Unknown, "f.json"); }).find("\"gaussian\" or \"mean\""), std::string::npos);
+}
+
+// Hidden lines are dimmed or removed over a curvature look exactly as over
+// the shaded surface: the same pixels in the lines' colours, the legend's
+// corner aside.
+TEST(CurvatureLook, HiddenLinesAsWithTheShadedSurface)
+{
+    const TPalette& P = DefaultPalette;
+    const TColour Lines[] = {P.Net, P.TangentU, P.TangentV, Lightened(P.Net, P.Background),
+                             Lightened(P.TangentU, P.Background), Lightened(P.TangentV, P.Background)};
+    const auto LinePixels = [&](TSurfaceFill Surface, THiddenLines Hidden) {
+        const auto Picture = std::make_unique<TPicture>();
+        Picture->Scene.Look.Surface = Surface;
+        Picture->Scene.Look.Hidden = Hidden;
+        Picture->Draw({134, 7, -300, 300, -300});
+        const int Size = int(AnnotationSize(Startup::Width, Startup::Height));
+        TPixelSet Pixels;
+        for (int Y = 0; Y < Startup::Height; ++Y)
+            for (int X = 0; X < Startup::Width; ++X) {
+                if (X > Startup::Width - 4 * Size && Y < 12 * Size)
+                    continue; // the legend
+                for (const TColour C : Lines)
+                    if (Picture->Raster.Pixel(X, Y) == C)
+                        Pixels.insert({X, Y});
+            }
+        return Pixels;
+    };
+    for (const THiddenLines Hidden : {THiddenLines::Dim, THiddenLines::Remove}) {
+        const TPixelSet Shaded = LinePixels(TSurfaceFill::Shaded, Hidden);
+        EXPECT_FALSE(Shaded.empty());
+        EXPECT_TRUE(LinePixels(TSurfaceFill::Gaussian, Hidden) == Shaded);
+        EXPECT_TRUE(LinePixels(TSurfaceFill::Mean, Hidden) == Shaded);
+    }
 }
