@@ -99,9 +99,9 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
             ShowLook();
         });
     };
-    Labels = Overlay("Corner La&bels", &TOverlays::Labels);
+    Labels = Overlay("Label Ever&y Corner", &TOverlays::Labels);
     VectorLabels = Overlay("&Vector Labels", &TOverlays::VectorLabels);
-    Axes = Overlay("A&xes", &TOverlays::Axes);
+    Axes = Overlay("Axes Tr&iad", &TOverlays::Axes);
     Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
         ShowLook();
