@@ -14,6 +14,7 @@
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "render/RasterFigure.h"
+#include "render/RasterText.h"
 #include "../tests/Headless.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/SpinEdit.h"
@@ -251,6 +252,51 @@ void BM_FullRedraw_ControlNet(benchmark::State& State)
 void BM_FullRedraw_HiddenDimmed_TwistsControlNet(benchmark::State& State)
 {
     RedrawWithLook(State, WithOverlays({THiddenLines::Dim, TSurfaceFill::None, false}, true, true));
+}
+
+// The curvature looks and the labels, each against the turning redraw with
+// hidden lines removed and the surface shaded above: the Gaussian curvature
+// in place of the shading (its field worked out once for the patch), the
+// same with the patch changing at every redraw (the field worked out each
+// time, as when a tangent is dragged), and the shaded picture with corner
+// and vector labels and the axes, their texts set with cairo as the viewer
+// sets them.
+void BM_TurningRedraw_HiddenRemovedGaussian(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    Picture->Scene.Look.Surface = TSurfaceFill::Gaussian;
+    Redraws(State, *Picture, true);
+}
+
+void BM_EditingRedraw_HiddenRemovedGaussian(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    Picture->Scene.Look.Surface = TSurfaceFill::Gaussian;
+    TPatch Patch = StandardPatch;
+    bool Up = true;
+    for (auto _ : State) {
+        Patch({1, 1}, TRole::TangentU).z += Up ? 10 : -10;
+        Up = !Up;
+        Picture->Scene.FillCoefficients(Patch);
+        Picture->Scene.Redraw();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_TurningRedraw_HiddenRemovedShadedLabelsAxes(benchmark::State& State)
+{
+    const auto Picture = ReadablePicture(Startup::Width, Startup::Height);
+    Picture->Scene.Look.Overlays.Labels = true;
+    Picture->Scene.Look.Overlays.VectorLabels = true;
+    Picture->Scene.Look.Overlays.Axes = true;
+    bool Up = true;
+    for (auto _ : State) {
+        Picture->Scene.Alfa += Up ? 1 : -1;
+        Up = !Up;
+        Picture->Scene.Redraw();
+        DrawRasterTexts(Picture->Raster, Picture->Target.Texts());
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_Floor_MemsetRows_1920x1080(benchmark::State& State)
@@ -502,6 +548,9 @@ KIVOTEL_BENCHMARK(BM_FullRedraw_Shaded);
 KIVOTEL_BENCHMARK(BM_FullRedraw_Twists);
 KIVOTEL_BENCHMARK(BM_FullRedraw_ControlNet);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenDimmed_TwistsControlNet);
+KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedGaussian);
+KIVOTEL_BENCHMARK(BM_EditingRedraw_HiddenRemovedGaussian);
+KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShadedLabelsAxes);
 KIVOTEL_BENCHMARK(BM_Floor_MemsetRows_1920x1080);
 KIVOTEL_BENCHMARK(BM_FullRedraw_HiddenRemovedShaded_1920x1080);
 KIVOTEL_BENCHMARK(BM_TurningRedraw_HiddenRemovedShaded_1920x1080);

@@ -68,6 +68,35 @@ std::string PdfString(const std::string& Text)
     return Out + ">";
 }
 
+// The advance of a character of Helvetica, in thousandths of its size, as
+// its font metrics give it; the PDF viewer's Helvetica sets the figure's
+// texts, which it needs no file for.
+int HelveticaWidth(char C)
+{
+    if (C >= '0' && C <= '9')
+        return 556;
+    switch (C) {
+    case ' ': case ',': case '.': case 't': return 278;
+    case '(': case ')': case '-': case 'r': return 333;
+    case '+': return 584;
+    case 'i': case 'l': return 222;
+    case 'c': case 'k': case 's': case 'v': case 'x': case 'y': case 'z': return 500;
+    case 'w': return 722;
+    case 'f': return 278;
+    case 'm': return 833;
+    case 'A': case 'B': case 'E': case 'K': case 'P': case 'S': case 'V': case 'X': case 'Y': return 667;
+    case 'C': case 'D': case 'H': case 'N': case 'R': case 'U': return 722;
+    case 'F': case 'T': case 'Z': return 611;
+    case 'G': case 'O': case 'Q': return 778;
+    case 'I': return 278;
+    case 'J': return 500;
+    case 'L': return 556;
+    case 'M': return 833;
+    case 'W': return 944;
+    default: return 556;
+    }
+}
+
 // The paths as a page's content, in a space of the picture's pixels: the
 // page's space flipped, so that y grows downwards from its top edge. A
 // colour, width or dash pattern is set only when it changes.
@@ -104,6 +133,30 @@ private:
         Trace(Points, std::size_t(Count));
         Out += "b\n";
     }
+public:
+    // Whether a text was written: the page then needs its font.
+    bool WroteText = false;
+
+private:
+    // Real text in Helvetica, which a reader can select and search: the
+    // text matrix turns the page's flip back, so that the glyphs stand
+    // upright.
+    void WriteText(const TPlacedText& Text) override
+    {
+        std::string Printable;
+        double Width = 0;
+        for (const char C : Text.Text)
+            if (C >= 0x20 && C <= 0x7E) {
+                Printable += C;
+                Width += HelveticaWidth(C) * Text.Size / 1000;
+            }
+        if (Printable.empty())
+            return;
+        Set(FillColour, Colour(Text.Colour) + " rg");
+        Out += "BT /F1 " + PdfNumber(Text.Size) + " Tf 1 0 0 -1 " + PdfNumber(Text.Left(Width)) + " "
+               + PdfNumber(Text.Baseline()) + " Tm " + PdfString(Printable) + " Tj ET\n";
+        WroteText = true;
+    }
     void Trace(const TPathPoint* Points, std::size_t Count)
     {
         Out += PdfNumber(Points[0].X) + " " + PdfNumber(Points[0].Y) + " m\n";
@@ -129,9 +182,11 @@ private:
 std::string PdfFigureBytes(const TFigure& Figure, const TDeflate& Deflate)
 {
     std::string Content;
+    bool Text = false;
     {
         TPdfTarget Target(Content, Figure.Width, Figure.Height);
         DrawFigure(Target, Figure);
+        Text = Target.WroteText;
     }
     std::string Information = "<< /Creator (Kivotel) /Subject " + PdfString(FigureText(Figure, TFigureLayout::AsciiLine));
     if (!Figure.Patch.Title.empty())
@@ -155,7 +210,10 @@ std::string PdfFigureBytes(const TFigure& Figure, const TDeflate& Deflate)
     Object("<< /Type /Catalog /Pages 2 0 R >>");
     Object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     Object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(Figure.Width) + " "
-           + std::to_string(Figure.Height) + "] /Resources << >> /Contents 4 0 R >>");
+           + std::to_string(Figure.Height) + "] /Resources << "
+           + (Text ? "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> "
+                   : "")
+           + ">> /Contents 4 0 R >>");
     Object("<< /Length " + std::to_string(Content.size()) + Filter + " >>\nstream\n" + Content + "\nendstream");
     Object(Information);
 

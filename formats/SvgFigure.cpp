@@ -46,6 +46,26 @@ private:
         Trace(Points, std::size_t(Count));
         Out += " Z\" fill=\"" + Colour(C) + "\" stroke=\"" + Colour(C) + "\" stroke-width=\"0.333333\"/>\n";
     }
+    // Real text, which a reader can select and search: anchored at its
+    // start, middle or end, on its baseline.
+    void WriteText(const TPlacedText& Text) override
+    {
+        const char* const Anchor = Text.Across < 0 ? "start" : Text.Across > 0 ? "end" : "middle";
+        Out += "<text x=\"" + ShortestText(Text.X) + "\" y=\"" + ShortestText(Text.Baseline())
+               + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\" font-size=\"" + ShortestText(Text.Size)
+               + "\" text-anchor=\"" + Anchor + "\" fill=\"" + Colour(Text.Colour) + "\">";
+        for (const char C : Text.Text) {
+            if (C == '<')
+                Out += "&lt;";
+            else if (C == '>')
+                Out += "&gt;";
+            else if (C == '&')
+                Out += "&amp;";
+            else if (C >= 0x20 && C <= 0x7E)
+                Out += C;
+        }
+        Out += "</text>\n";
+    }
     // A path element up to the end of its d attribute's points.
     void Trace(const TPathPoint* Points, std::size_t Count)
     {

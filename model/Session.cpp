@@ -85,6 +85,10 @@ void TSession::DrawPicture()
         // Cairo's soft edges reach past the pixels the raster target drew.
         WholeChanged = true;
         SmoothDrawer(Picture, SceneFigure(Picture.Scene, std::string()));
+    } else if (TextDrawer && !Picture.Target.Texts().empty()) {
+        // The glyphs' soft edges reach past the boxes the texts are placed by.
+        WholeChanged = true;
+        TextDrawer(Picture.Raster, Picture.Target.Texts());
     }
 }
 

@@ -64,6 +64,9 @@ public:
     // ---- The picture ----
     const TScene& Scene() const { return Picture.Scene; }
     const TRaster& Raster() const { return Picture.Raster; }
+    // The texts of the picture drawn last (labels, axes, a legend), placed,
+    // for a front end that sets them its own way.
+    const std::vector<TPlacedText>& Texts() const { return Picture.Target.Texts(); }
     // The pixels that may have changed since the last call.
     TArea TakeChanged();
     // Whether Start has drawn a picture.
@@ -206,6 +209,12 @@ public:
     // are drawn sharp.
     using TSmoothDrawer = std::function<void(TPicture& Picture, const TFigure& Figure)>;
     void SetSmoothDrawer(TSmoothDrawer Drawer) { SmoothDrawer = std::move(Drawer); }
+    // Nor can it set text: a front end that can (render/RasterText.h) gives
+    // here what sets the texts of labels, axes and legends over the raster
+    // (a smooth drawer sets its own); without one, the texts are left out,
+    // kept in the raster target for a front end that sets them its own way.
+    using TTextDrawer = std::function<void(TRaster& Raster, const std::vector<TPlacedText>& Texts)>;
+    void SetTextDrawer(TTextDrawer Drawer) { TextDrawer = std::move(Drawer); }
     // Whether the raster takes the size of the view window's client area;
     // off, it has the start-up size of 500 x 505. A change resizes the
     // raster and draws the picture again once Start has drawn. At each new
@@ -289,4 +298,5 @@ private:
     // The whole raster is to be told as changed: drawn smooth, or resized.
     bool WholeChanged = false;
     TSmoothDrawer SmoothDrawer;
+    TTextDrawer TextDrawer;
 };

@@ -38,7 +38,17 @@
     F(cairo_image_surface_get_format)                                                              \
     F(cairo_image_surface_get_width)                                                               \
     F(cairo_image_surface_get_height)                                                              \
-    F(cairo_image_surface_get_stride)
+    F(cairo_image_surface_get_stride)                                                              \
+    F(cairo_select_font_face)                                                                      \
+    F(cairo_set_font_size)                                                                         \
+    F(cairo_set_font_options)                                                                      \
+    F(cairo_font_options_create)                                                                   \
+    F(cairo_font_options_destroy)                                                                  \
+    F(cairo_font_options_set_antialias)                                                            \
+    F(cairo_font_options_set_hint_style)                                                           \
+    F(cairo_font_options_set_hint_metrics)                                                         \
+    F(cairo_text_extents)                                                                          \
+    F(cairo_show_text)
 
 // The functions, each a pointer of the type its declaration in cairo's
 // headers gives it.

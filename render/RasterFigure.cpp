@@ -3,6 +3,7 @@
 #include "core/drawing/PixelBytes.h"
 
 #include "CairoLibrary.h"
+#include "RasterText.h"
 #include "VectorTarget.h"
 
 #include <cstdint>
@@ -119,6 +120,7 @@ void DrawRasterFigure(TPicture& Picture, const TFigure& Figure)
         Picture.Raster.SetImageSize(Figure.Width, Figure.Height);
     if (!Figure.Look.Smooth) {
         DrawFigure(Picture.Scene, Figure);
+        DrawRasterTexts(Picture.Raster, Picture.Target.Texts());
         return;
     }
     const TCairoLibrary& Library = CairoLibrary();
@@ -143,4 +145,5 @@ void DrawRasterFigure(TPicture& Picture, const TFigure& Figure)
     }
     Library.cairo_surface_flush(Canvas.Image.get());
     CopyCanvas(Canvas, Picture.Raster);
+    DrawRasterTexts(Picture.Raster, Canvas.Target->Texts());
 }

@@ -2,8 +2,8 @@
 // target, or with smooth lines anti-aliased by cairo.
 #pragma once
 
-#include "core/files/Figure.h"
 #include "core/drawing/Picture.h"
+#include "core/files/Figure.h"
 
 // Sizes Picture's raster to the figure's and draws the figure onto it. With
 // smooth lines the picture is drawn into an image of that size, its strokes
@@ -11,7 +11,9 @@
 // and copied into the raster (cairo loaded then, and only then); the image,
 // cairo's context on it and the scene that draws on them are kept for the
 // next smooth picture of the same size, one set a thread. Else as
-// DrawFigure draws it, pixel for pixel. Raises as DrawFigure does, and
+// DrawFigure draws it, pixel for pixel. The texts of labels, axes and
+// legends are then set over it with cairo (RasterText.h), which loads cairo
+// for them. Raises as DrawFigure does, and
 // EFigureError when cairo cannot draw; after a fault the raster is left as
 // it was.
 void DrawRasterFigure(TPicture& Picture, const TFigure& Figure);

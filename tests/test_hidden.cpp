@@ -1149,7 +1149,7 @@ TEST(ReadableFigures, DescriptionsCarryTheLookAndSize)
     } Bad[] = {
         {"\"hidden\": \"hide\"", "f: hidden: expected \"show\", \"dim\" or \"remove\""},
         {"\"hidden\": 1", "f: hidden: expected \"show\", \"dim\" or \"remove\""},
-        {"\"surface\": \"flat\"", "f: surface: expected \"none\" or \"shaded\""},
+        {"\"surface\": \"flat\"", "f: surface: expected \"none\", \"shaded\", \"gaussian\" or \"mean\""},
         {"\"smooth\": \"yes\"", "f: smooth: expected true or false"},
         {"\"size\": [0, 505]", "f: size: expected [width, height], whole pixels from 1 to 4096"},
         {"\"size\": [500, 4097]", "f: size: expected [width, height], whole pixels from 1 to 4096"},
@@ -1208,7 +1208,7 @@ TEST_F(ReadableRenderTest, BadLookOptionsAreUsageErrors)
         std::string Message;
     } Cases[] = {
         {{"--hidden", "hide"}, "unknown --hidden 'hide': it is show, dim or remove"},
-        {{"--surface", "flat"}, "unknown --surface 'flat': it is none or shaded"},
+        {{"--surface", "flat"}, "unknown --surface 'flat': it is none, shaded, gaussian or mean"},
         {{"--size", "0x505"}, "--size '0x505' is not WxH, whole pixels from 1 to 4096 each"},
         {{"--size", "500"}, "--size '500' is not WxH, whole pixels from 1 to 4096 each"},
         {{"--size", "4097x10"}, "--size '4097x10' is not WxH, whole pixels from 1 to 4096 each"},

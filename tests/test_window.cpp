@@ -339,7 +339,7 @@ TEST_F(MenuLetters, EachMenusLettersAreUnique)
     };
     for (QAction* Title : Bar->actions())
         Check(Title->menu());
-    EXPECT_EQ(Menus, 7); // File, Edit, View, Hidden Lines, Surface, Palette, Help
+    EXPECT_EQ(Menus, 8); // File, Edit, View, Hidden Lines, Surface, Palette, Overlays, Help
     ASSERT_EQ(View->contextMenuPolicy(), Qt::ActionsContextMenu);
     ExpectUniqueLetters(View->actions(), "the context menu");
     // Undo and Redo name their step, and keep their letters.

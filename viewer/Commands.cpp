@@ -73,8 +73,11 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
                 {"&Show", THiddenLines::Show}, {"&Dim", THiddenLines::Dim}, {"&Remove", THiddenLines::Remove}},
             &TSession::SetHiddenLines);
     Choices(Surfaces,
-            std::initializer_list<std::pair<const char*, TSurfaceFill>>{{"&None", TSurfaceFill::None},
-                                                                        {"&Shaded", TSurfaceFill::Shaded}},
+            std::initializer_list<std::pair<const char*, TSurfaceFill>>{
+                {"&None", TSurfaceFill::None},
+                {"&Shaded", TSurfaceFill::Shaded},
+                {"&Gaussian Curvature", TSurfaceFill::Gaussian},
+                {"&Mean Curvature", TSurfaceFill::Mean}},
             &TSession::SetSurface);
     const auto Toggle = [this, &Make](const QString& Text, QKeySequence Keys, auto Slot) {
         QAction* const Action = Make(Text, Keys, Slot);
@@ -85,8 +88,8 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
         Model.Call([this, On] { Model.Session().SetSmooth(On); });
         ShowLook();
     });
-    // What explains the patch, as the renderer's --twists and --control-net
-    // draw it.
+    // What explains the patch, as the renderer's --twists, --control-net,
+    // --labels, --vector-labels and --axes draw it.
     const auto Overlay = [this, &Toggle](const QString& Text, bool TOverlays::*Shown) {
         return Toggle(Text, QKeySequence(), [this, Shown](bool On) {
             Model.Call([this, Shown, On] {
@@ -97,12 +100,15 @@ TCommands::TCommands(TModel& Shared) : Model(Shared)
             ShowLook();
         });
     };
-    Twists = Overlay("Tw&ists", &TOverlays::Twists);
-    ControlNet = Overlay("B\u00e9&zier Control Net", &TOverlays::ControlNet);
-    Probe = Toggle("Probe Po&int", QKeySequence(), [this](bool On) {
+    Twists = Overlay("&Twists", &TOverlays::Twists);
+    ControlNet = Overlay("&B\u00e9zier Control Net", &TOverlays::ControlNet);
+    Probe = Toggle("&Probe Point", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetProbe(On); });
         ShowLook();
     });
+    Labels = Overlay("Corner &Labels", &TOverlays::Labels);
+    VectorLabels = Overlay("V&ector Labels", &TOverlays::VectorLabels);
+    Axes = Overlay("&Axes Triad", &TOverlays::Axes);
     Fit = Toggle("Fit Picture to &Window", QKeySequence(), [this](bool On) {
         Model.Call([this, On] { Model.Session().SetFitToWindow(On); });
         ShowLook();
@@ -150,11 +156,9 @@ void TCommands::FillMenuBar(QMenuBar* Bar)
     Fill(Menus[2]->addMenu("&Hidden Lines"), HiddenLines->actions());
     Fill(Menus[2]->addMenu("Sur&face"), Surfaces->actions());
     Menus[2]->addAction(Smooth);
-    Menus[2]->addAction(Probe);
     Fill(Menus[2]->addMenu("&Palette"), Palettes->actions());
-    Menus[2]->addSeparator();
-    Menus[2]->addAction(Twists);
-    Menus[2]->addAction(ControlNet);
+    // What explains the patch, drawn over its net.
+    Fill(Menus[2]->addMenu("Overla&ys"), {Twists, ControlNet, Probe, nullptr, Labels, VectorLabels, Axes});
     Menus[2]->addSeparator();
     Menus[2]->addAction(Fit);
     Menus[2]->addAction(Full);
@@ -214,6 +218,10 @@ void TCommands::ShowLook()
     Twists->setChecked(Session.Look().Overlays.Twists);
     ControlNet->setChecked(Session.Look().Overlays.ControlNet);
     Probe->setChecked(Session.Look().Overlays.Probe);
+    Labels->setChecked(Session.Look().Overlays.Labels);
+    VectorLabels->setChecked(Session.Look().Overlays.VectorLabels);
+    VectorLabels->setEnabled(Session.Look().Overlays.Labels);
+    Axes->setChecked(Session.Look().Overlays.Axes);
     Fit->setChecked(Session.FitsWindow());
 }
 

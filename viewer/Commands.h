@@ -118,6 +118,9 @@ private:
     QAction* Twists = nullptr;
     QAction* ControlNet = nullptr;
     QAction* Probe = nullptr; // the probe drawn in the picture
+    QAction* Labels = nullptr;       // the corners' names
+    QAction* VectorLabels = nullptr; // the tangents' names too, with Labels
+    QAction* Axes = nullptr;         // the x, y, z triad
     QAction* Fit = nullptr;
     QAction* Full = nullptr;
 };

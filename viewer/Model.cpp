@@ -1,14 +1,16 @@
 #include "Model.h"
 
 #include "render/RasterFigure.h"
+#include "render/RasterText.h"
 #include "toolkit/ErrorBox.h"
 
-// Smooth lines on screen as the renderer draws them for --smooth: by cairo,
-// into the raster.
+// Smooth lines on screen as the renderer draws them for --smooth, and the
+// texts of labels, axes and legends: by cairo, into the raster.
 TModel::TModel()
 {
     Current.Watch(*this);
     Current.SetSmoothDrawer(DrawRasterFigure);
+    Current.SetTextDrawer(DrawRasterTexts);
 }
 
 TModel::~TModel()

@@ -124,6 +124,9 @@ TLook Look()
     Look.Smooth = Kept.value("look/smooth", false).toBool();
     Look.Overlays.Twists = Kept.value("look/twists", false).toBool();
     Look.Overlays.ControlNet = Kept.value("look/control_net", false).toBool();
+    Look.Overlays.Labels = Kept.value("look/labels", false).toBool();
+    Look.Overlays.VectorLabels = Kept.value("look/vectorlabels", false).toBool();
+    Look.Overlays.Axes = Kept.value("look/axes", false).toBool();
     return Look;
 }
 
@@ -135,6 +138,9 @@ void KeepLook(const TLook& Look)
     Kept.setValue("look/smooth", Look.Smooth);
     Kept.setValue("look/twists", Look.Overlays.Twists);
     Kept.setValue("look/control_net", Look.Overlays.ControlNet);
+    Kept.setValue("look/labels", Look.Overlays.Labels);
+    Kept.setValue("look/vectorlabels", Look.Overlays.VectorLabels);
+    Kept.setValue("look/axes", Look.Overlays.Axes);
 }
 
 bool FitToWindow()

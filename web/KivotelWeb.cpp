@@ -30,6 +30,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -307,7 +308,7 @@ public:
 
     // ---- The look ----
     // Hidden lines and the surface by the names the renderer's options use
-    // ("show", "dim", "remove"; "none", "shaded").
+    // ("show", "dim", "remove"; "none", "shaded", "gaussian", "mean").
     std::string HiddenLines() const { return HiddenLinesName(Session.Look().Hidden); }
     std::string Surface() const { return SurfaceFillName(Session.Look().Surface); }
     std::string SetHiddenLines(const std::string& Name)
@@ -348,6 +349,45 @@ public:
         });
         return Text;
     }
+    // The overlays that name what the picture shows, by the names figure
+    // descriptions use: "twists", "control_net", "labels", "vector_labels",
+    // "axes".
+    bool Overlay(const std::string& Name) const
+    {
+        const bool TOverlays::* const Member = OverlayNamed(Name);
+        return Member && Session.Look().Overlays.*Member;
+    }
+    std::string SetOverlay(const std::string& Name, bool On)
+    {
+        const bool TOverlays::* const Member = OverlayNamed(Name);
+        if (!Member)
+            return "no such overlay: " + PlainText(Name);
+        return Guarded([&] {
+            TLook Look = Session.Look();
+            Look.Overlays.*Member = On;
+            Session.SetLook(Look);
+        });
+    }
+    // The texts of the picture shown, which the raster does not set, for the
+    // page to write over it with the canvas's fillText: a JSON array of
+    // [column, row, across, along, size, "#rrggbb", text], as core/drawing/DrawTarget.h
+    // places them; empty with smooth lines, whose SVG figure holds them.
+    std::string Texts() const
+    {
+        std::string Json = "[";
+        if (!ShownLook().Smooth)
+            for (const TPlacedText& Text : ShowingLink ? LinkPicture.Target.Texts() : Session.Texts()) {
+                char Head[160];
+                std::snprintf(Head, sizeof Head, "[%.17g,%.17g,%d,%d,%.17g,\"#%02x%02x%02x\",\"", Text.X, Text.Y,
+                              Text.Across, Text.Along, Text.Size, Text.Colour.Red, Text.Colour.Green, Text.Colour.Blue);
+                Json += std::string(Json.size() > 1 ? "," : "") + Head;
+                for (const char C : Text.Text)
+                    if (C >= 0x20 && C <= 0x7E && C != '"' && C != '\\')
+                        Json += C;
+                Json += "\"]";
+            }
+        return Json + "]";
+    }
 
     // Smooth lines. The raster is drawn sharp, as a target without cairo
     // draws; the page shows the picture as an SVG figure over it instead,
@@ -356,20 +396,6 @@ public:
     std::string SetSmooth(bool On)
     {
         return Guarded([&] { Session.SetSmooth(On); });
-    }
-    // The overlays that explain the patch: its twists, and its Bezier
-    // control net.
-    bool Twists() const { return Session.Look().Overlays.Twists; }
-    bool ControlNet() const { return Session.Look().Overlays.ControlNet; }
-    std::string SetTwists(bool On) { return SetOverlay(&TOverlays::Twists, On); }
-    std::string SetControlNet(bool On) { return SetOverlay(&TOverlays::ControlNet, On); }
-    std::string SetOverlay(bool TOverlays::*Shown, bool On)
-    {
-        return Guarded([&] {
-            TLook Look = Session.Look();
-            Look.Overlays.*Shown = On;
-            Session.SetLook(Look);
-        });
     }
     // The picture shown, as an SVG figure when its lines are smooth, drawn
     // at the pixels' centres as the renderer's smooth picture is; else
@@ -708,6 +734,15 @@ private:
     // The figure shown: the link's, drawn as it is, or the session's.
     TFigure ShownFigure() const { return ShowingLink ? LinkFigure : Session.Figure(); }
     // Its look, without making the figure.
+    static bool TOverlays::*OverlayNamed(const std::string& Name)
+    {
+        return Name == "twists"          ? &TOverlays::Twists
+               : Name == "control_net"   ? &TOverlays::ControlNet
+               : Name == "labels"        ? &TOverlays::Labels
+               : Name == "vector_labels" ? &TOverlays::VectorLabels
+               : Name == "axes"          ? &TOverlays::Axes
+                                         : nullptr;
+    }
     const TLook& ShownLook() const { return ShowingLink ? LinkFigure.Look : Session.Look(); }
     // The raster shown: a link's own picture, or the session's.
     const TRaster& Shown() const { return ShowingLink ? LinkPicture.Raster : Session.Raster(); }
@@ -777,6 +812,9 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("surface", &TWebPage::Surface)
         .function("setHiddenLines", &TWebPage::SetHiddenLines)
         .function("setSurface", &TWebPage::SetSurface)
+        .function("overlay", &TWebPage::Overlay)
+        .function("setOverlay", &TWebPage::SetOverlay)
+        .function("texts", &TWebPage::Texts)
         .function("fitsWindow", &TWebPage::FitsWindow)
         .function("setFitToWindow", &TWebPage::SetFitToWindow)
         .function("setRoom", &TWebPage::SetRoom)
@@ -817,10 +855,6 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("smooth", &TWebPage::Smooth)
         .function("setSmooth", &TWebPage::SetSmooth)
         .function("smoothPicture", &TWebPage::SmoothPicture)
-        .function("twists", &TWebPage::Twists)
-        .function("setTwists", &TWebPage::SetTwists)
-        .function("controlNet", &TWebPage::ControlNet)
-        .function("setControlNet", &TWebPage::SetControlNet)
         .function("exportPng", &TWebPage::ExportPng)
         .function("exportSvg", &TWebPage::ExportSvg)
         .function("exportPdf", &TWebPage::ExportPdf)

@@ -30,6 +30,9 @@ const CORNERS = [[0, 0], [1, 0], [0, 1], [1, 1]];
 const KEYS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, '+': 4, '=': 4, '-': 5,
                Home: 6, Escape: 7 };           // the model's TKey
 const BUTTONS = { 0: 0, 1: 1, 2: 2 };          // left, middle, right
+// The overlays' checkboxes by id, and the figure's keys they set.
+const OVERLAYS = [['twists', 'twists'], ['control-net', 'control_net'], ['labels', 'labels'],
+  ['vector-labels', 'vector_labels'], ['axes', 'axes']];
 
 // The picture's room: #view's box, which the page's layout sizes (never
 // the picture itself), less the canvas's border, in whole CSS pixels.
@@ -66,6 +69,7 @@ function showPicture() {
   showSize();
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
   context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  showTexts();
   showSmoothPicture(width, height);
   showProbe();
   state.pictures += 1;
@@ -78,6 +82,18 @@ function showProbe() {
     if (document.activeElement !== field(id))
       field(id).value = String(value);
   field('probe-numbers').textContent = page.probeShown() ? page.probeReport() : '';
+// The labels, the axes' names and a legend's numbers, which the model places
+// and the browser sets: a box from 0.78 of the size above the baseline to
+// 0.24 below, against its place as across and along say (core/drawing/DrawTarget.h);
+// a pixel's centre lies half a unit into the canvas's.
+function showTexts() {
+  for (const [x, y, across, along, size, colour, text] of JSON.parse(page.texts())) {
+    context.font = size + 'px "DejaVu Sans", Verdana, sans-serif';
+    context.fillStyle = colour;
+    context.textAlign = across < 0 ? 'left' : across > 0 ? 'right' : 'center';
+    context.textBaseline = 'alphabetic';
+    context.fillText(text, x + 0.5, y + 0.5 + 0.78 * size - (along + 1) * 0.5 * 1.02 * size);
+  }
 }
 
 // With smooth lines, the model's SVG figure of the picture over the canvas.
@@ -167,8 +183,9 @@ function showLook() {
   field('hidden-lines').value = page.hiddenLines();
   field('surface').value = page.surface();
   field('smooth').checked = page.smooth();
-  field('twists').checked = page.twists();
-  field('control-net').checked = page.controlNet();
+  for (const [id, key] of OVERLAYS)
+    field(id).checked = page.overlay(key);
+  field('vector-labels').disabled = !page.overlay('labels');
   field('fit').checked = page.fitsWindow();
 }
 
@@ -259,14 +276,14 @@ field('palette').addEventListener('change', (event) => answer(page.usePalette(ev
 field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
 field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
 field('smooth').addEventListener('change', (event) => answer(page.setSmooth(event.target.checked)));
-field('twists').addEventListener('change', (event) => answer(page.setTwists(event.target.checked)));
-field('control-net').addEventListener('change', (event) => answer(page.setControlNet(event.target.checked)));
 field('probe-shown').addEventListener('change', (event) => { answer(page.setProbe(event.target.checked)); showProbe(); });
 for (const id of ['probe-u', 'probe-v'])
   field(id).addEventListener('change', () => {
     answer(page.setProbeAt(Number(field('probe-u').value), Number(field('probe-v').value)));
     showProbe();
   });
+for (const [id, key] of OVERLAYS)
+  field(id).addEventListener('change', (event) => answer(page.setOverlay(key, event.target.checked)));
 
 // Fit Picture to Window: the picture takes the room the layout gives it,
 // and follows it whenever it changes (the window resized or turned, the

@@ -30,7 +30,8 @@ const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
     "                      [--patch PATCH] [--palette NAME] [--hidden MODE]\n"
     "                      [--surface MODE] [--size WxH] [--smooth]\n"
-    "                      [--twists] [--control-net] [--probe U,V]\n"
+    "                      [--twists] [--control-net] [--labels] [--vector-labels]
+    "                      [--axes] [--probe U,V]
     "       kivotel-render --from FIGURE [-o FILE]\n"
     "       kivotel-render --report U,V [--patch PATCH | --from FIGURE]\n"
     "       kivotel-render --link BASE_URL [the options above, or --from FIGURE]\n"
@@ -46,11 +47,15 @@ const char* const Usage =
     "  --patch PATCH   the patch file to draw, - for standard input (default the standard patch)\n"
     "  --palette NAME  the colours: default, or safe for every eye (default default)\n"
     "  --hidden MODE   the lines the patch hides: show, dim or remove (default show)\n"
-    "  --surface MODE  the patch filled: none, or shaded in two tints (default none)\n"
+    "  --surface MODE  the patch filled: none, shaded in two tints, or coloured by its\n"
+    "                  gaussian or mean curvature with a legend (default none)\n"
     "  --size WxH      the picture's width and height in pixels (default 500x505)\n"
     "  --smooth        anti-aliased lines and tangents\n"
     "  --twists        the four twist vectors, from each corner P to P + twist / 9\n"
     "  --control-net   the Bezier form's sixteen control points and their net, dashed\n"
+    "  --labels        the corners' names P(0,0) ... P(1,1)\n"
+    "  --vector-labels the corners' names and the tangents' names Pu(0,0) ...\n"
+    "  --axes          a small x, y, z triad showing the view's orientation\n"
     "  --probe U,V     the probe at the patch's point (U, V), each 0 to 1: the point,\n"
     "                  the curves through it, Pu and Pv at a third of their length\n"
     "                  and the normal 100 units long\n"
@@ -72,6 +77,7 @@ struct TSettings {
     std::optional<std::string> Report;  // U,V: the probe's numbers printed, no picture
     bool Smooth = false;
     bool Twists = false, ControlNet = false; // the overlays; else none
+    bool Labels = false, VectorLabels = false, Axes = false;
     std::optional<std::string> From;    // a figure file, instead of all the above
     std::optional<std::string> Output;  // the file written; else kivotel.png
     std::optional<std::string> Link;    // the web page's address: print the link
@@ -128,8 +134,13 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
             Settings.Smooth = true;
             continue;
         }
-        if (Option == "--twists" || Option == "--control-net") {
-            bool& Shown = Option == "--twists" ? Settings.Twists : Settings.ControlNet;
+        if (Option == "--twists" || Option == "--control-net" || Option == "--labels" || Option == "--vector-labels"
+            || Option == "--axes") {
+            bool& Shown = Option == "--twists"        ? Settings.Twists
+                          : Option == "--control-net" ? Settings.ControlNet
+                          : Option == "--labels"      ? Settings.Labels
+                          : Option == "--axes"        ? Settings.Axes
+                                                      : Settings.VectorLabels;
             if (Shown)
                 return UsageError("option '" + Option + "' is given twice");
             Shown = true;
@@ -177,14 +188,16 @@ int ReadOptions(int argc, char* argv[], TSettings& Settings)
         return UsageError("unknown --hidden '" + *Settings.Hidden + "': it is show, dim or remove");
     TSurfaceFill Surface;
     if (Settings.Surface && !SurfaceFillNamed(*Settings.Surface, Surface))
-        return UsageError("unknown --surface '" + *Settings.Surface + "': it is none or shaded");
+        return UsageError("unknown --surface '" + *Settings.Surface
+                           + "': it is none, shaded, gaussian or mean");
     std::int32_t Width, Height;
     if (Settings.Size && !SizeOf(*Settings.Size, Width, Height))
         return UsageError("--size '" + *Settings.Size + "' is not WxH, whole pixels from 1 to 4096 each");
     if (Settings.From && (Settings.Alfa || Settings.Beta || Settings.X1 || Settings.X2 || Settings.Y1
                           || Settings.Patch || Settings.Palette || Settings.Hidden || Settings.Surface
                           || Settings.Size || Settings.Smooth || Settings.Twists || Settings.ControlNet
-                          || Settings.Probe))
+                          || Settings.Probe || Settings.Labels
+                          || Settings.VectorLabels || Settings.Axes))
         return UsageError("--from draws the figure the file describes; it takes no other drawing option");
     return -1;
 }
@@ -292,6 +305,9 @@ int Run(int argc, char* argv[])
                 Figure.Look.Overlays.Probe = true;
                 PatchPointOf(*Settings.Probe, Figure.Look.Overlays.ProbeAt);
             }
+            Figure.Look.Overlays.Labels = Settings.Labels || Settings.VectorLabels;
+            Figure.Look.Overlays.VectorLabels = Settings.VectorLabels;
+            Figure.Look.Overlays.Axes = Settings.Axes;
         }
     } catch (const std::bad_alloc&) {
         return NotEnoughMemory("read " + Reading);

@@ -8,7 +8,62 @@
 #include "core/geometry/Keyed.h"
 #include "core/geometry/WorldWindow.h"
 
+#include <cmath>
 #include <cstdint>
+#include <string>
+
+// A short text of the picture (a corner's name, an axis's, a number of a
+// legend), in a sans-serif font Size pixels high. Its place is the plane
+// point Anchor's on the picture, unrounded, moved ShiftX pixels right and
+// ShiftY down; the text's box lies against that place as Across and Along
+// say: Across -1 its left edge there, 0 its centre, 1 its right edge; Along
+// -1 its top there, 0 its middle, 1 its bottom. The box is as wide as the
+// font sets the text and reaches TextAscent * Size above the baseline and
+// TextDescent * Size below it, which holds the glyphs the program writes
+// (letters, digits, parentheses, signs), so that a text placed beside a
+// point, its box turned away from it, never covers the point.
+struct TTextItem {
+    TPoint2D Anchor{};
+    double ShiftX = 0, ShiftY = 0;
+    int Across = -1, Along = 1;
+    double Size = 13;
+    TColour Colour{};
+    std::string Text; // printable ASCII
+};
+constexpr double TextAscent = 0.78, TextDescent = 0.24;
+
+// A text item on the picture: the place in pixels (column right, row down),
+// the rest as the item has it.
+struct TPlacedText {
+    double X = 0, Y = 0;
+    int Across = -1, Along = 1;
+    double Size = 13;
+    TColour Colour{};
+    std::string Text;
+
+    // The baseline's row, for the box's place Along.
+    double Baseline() const
+    {
+        const double Box = (TextAscent + TextDescent) * Size;
+        return Y + TextAscent * Size - (Along + 1) * 0.5 * Box;
+    }
+    // The left end of a text Width pixels wide, for its place Across.
+    double Left(double Width) const { return X - (Across + 1) * 0.5 * Width; }
+};
+
+// The item's place through Window, unrounded; false where it does not lie
+// at a finite place, when the text is left out.
+inline bool PlaceText(const TWorldWindow& Window, const TTextItem& Item, TPlacedText& Placed)
+{
+    Placed.X = double(Extended(Window.ScaleX) * Item.Anchor.x + Window.OffsetX) + Item.ShiftX;
+    Placed.Y = double(Extended(Window.OffsetY) - Extended(Window.ScaleY) * Item.Anchor.y) + Item.ShiftY;
+    Placed.Across = Item.Across;
+    Placed.Along = Item.Along;
+    Placed.Size = Item.Size;
+    Placed.Colour = Item.Colour;
+    Placed.Text = Item.Text;
+    return std::isfinite(Placed.X) && std::isfinite(Placed.Y) && std::fabs(Placed.X) < 1e9 && std::fabs(Placed.Y) < 1e9;
+}
 
 class TDrawTarget {
 public:
@@ -86,4 +141,8 @@ public:
     // A convex polygon of Count plane points filled in one colour, without
     // an outline; a polygon with a point that cannot be placed is left out.
     virtual void FillPolygon(const TPoint2D* /*Points*/, int /*Count*/, TColour /*Colour*/) {}
+
+    // A text of the labels, the axes or a legend, drawn over what is drawn
+    // before it; a target that cannot set text leaves it out. Never raises.
+    virtual void Text(const TTextItem& /*Item*/) {}
 };

@@ -10,9 +10,11 @@
 // dashed and lighter (Dim), or left out (Remove).
 enum class THiddenLines { Show, Dim, Remove };
 
-// The patch under the net: not filled (None), or filled and lit from the
-// viewer, each side in its own tint (Shaded).
-enum class TSurfaceFill { None, Shaded };
+// The patch under the net: not filled (None); filled and lit from the
+// viewer, each side in its own tint (Shaded); or filled in the colour of its
+// Gaussian or mean curvature on a diverging scale, with a legend of the
+// scale's numbers in the picture's corner (core/drawing/Curvature.h).
+enum class TSurfaceFill { None, Shaded, Gaussian, Mean };
 
 // A point of the patch by its parameters, each 0 to 1.
 struct TPatchPoint {
@@ -80,11 +82,20 @@ inline bool HiddenLinesNamed(const std::string& Name, THiddenLines& Hidden)
 }
 inline const char* SurfaceFillName(TSurfaceFill Surface)
 {
-    return Surface == TSurfaceFill::Shaded ? "shaded" : "none";
+    switch (Surface) {
+    case TSurfaceFill::Shaded:
+        return "shaded";
+    case TSurfaceFill::Gaussian:
+        return "gaussian";
+    case TSurfaceFill::Mean:
+        return "mean";
+    default:
+        return "none";
+    }
 }
 inline bool SurfaceFillNamed(const std::string& Name, TSurfaceFill& Surface)
 {
-    for (TSurfaceFill Each : {TSurfaceFill::None, TSurfaceFill::Shaded})
+    for (TSurfaceFill Each : {TSurfaceFill::None, TSurfaceFill::Shaded, TSurfaceFill::Gaussian, TSurfaceFill::Mean})
         if (Name == SurfaceFillName(Each)) {
             Surface = Each;
             return true;

@@ -30,6 +30,7 @@ bool TPathTarget::Inside(TScreenPoint P) const
 void TPathTarget::Clear(TColour Background)
 {
     Run.clear();
+    KeptTexts.clear();
     PaintPage(Background);
 }
 

@@ -38,6 +38,16 @@ public:
     void EndPolyline() final { StrokeRun(); }
     void SetDashed(bool Dashed) final;
     void FillPolygon(const TPoint2D* Points, int Count, TColour Colour) final;
+    // A text at its unrounded place, handed to the writer's WriteText.
+    void Text(const TTextItem& Item) final
+    {
+        TPlacedText Placed;
+        if (PlaceText(Window, Item, Placed))
+            WriteText(Placed);
+    }
+    // The texts a writer that sets no text of its own has kept, in their
+    // order, since the page was last painted.
+    const std::vector<TPlacedText>& Texts() const { return KeptTexts; }
 
     // Ends the picture, whole or stopped by a fault: strokes the segments of
     // a polyline that a fault stopped before its end, which the raster has
@@ -64,6 +74,9 @@ protected:
     virtual void FillPath(const TPathPoint* Points, int Count, TColour Colour) = 0;
     // What the writer has held back, written in the order it came.
     virtual void Flush() {}
+    // A text as real text of the file; a writer that does not override it
+    // keeps it in Texts for whoever draws them.
+    virtual void WriteText(const TPlacedText& Text) { KeptTexts.push_back(Text); }
 
 private:
     struct TPlace { // a point's pixel and its unrounded place
@@ -80,5 +93,6 @@ private:
     TPlace Last{};
     TColour PolylineColour{};
     std::vector<TPathPoint> Run; // the polyline's segments drawn since the last one left out
+    std::vector<TPlacedText> KeptTexts;
     bool Dashed = false;
 };

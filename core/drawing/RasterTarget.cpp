@@ -19,6 +19,7 @@ void TRasterTarget::Clear(TColour NewBackground)
         Cleared = {0, 0, Raster.Width() - 1, Raster.Height() - 1};
     }
     Drawn = {};
+    PlacedTexts.clear();
     Background = NewBackground;
     Foreign = false;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // A rectangle of pixels, edges included; empty when Right < Left.
 struct TArea {
@@ -64,6 +65,17 @@ public:
         DashPhase = 0;
     }
     void FillPolygon(const TPoint2D* Points, int Count, TColour Colour) override;
+    // The raster target sets no glyphs: it keeps the texts, placed, in their
+    // order, for a front end that can set them over the picture
+    // (render/RasterText.h, or the web page's canvas); forgotten at each
+    // clear.
+    void Text(const TTextItem& Item) override
+    {
+        TPlacedText Placed;
+        if (PlaceText(Window, Item, Placed))
+            PlacedTexts.push_back(std::move(Placed));
+    }
+    const std::vector<TPlacedText>& Texts() const { return PlacedTexts; }
 
     // A's column, A's row, B's column, B's row, in this order.
     void Map(TPoint2D A, TPoint2D B, TScreenPoint& PA, TScreenPoint& PB) const;
@@ -79,6 +91,7 @@ private:
     // have not been taken yet.
     TArea Drawn, Cleared;
     TColour Background{};
+    std::vector<TPlacedText> PlacedTexts;
     // The raster's edit count when this target last wrote it, and whether
     // anyone else has written it since the last clear (or there was none): every writing call
     // starts with an Own guard, which finds the count as this target left it

@@ -1,6 +1,7 @@
 #include "core/drawing/Scene.h"
 
 #include "core/arithmetic/FloatMath.h"
+#include "core/drawing/Annotations.h"
 #include "core/drawing/ProbeOverlay.h"
 
 #include <cstring>
@@ -122,6 +123,9 @@ void TScene::DrawSurface(double Alfa, double Beta)
         DrawLines();
     if (Look.Overlays.Probe)
         DrawProbe(View, Table, Look.Overlays.ProbeAt, Palette);
+    if (Look.Overlays.Labels || Look.Overlays.Axes || Look.Surface == TSurfaceFill::Gaussian
+        || Look.Surface == TSurfaceFill::Mean)
+        DrawAnnotations();
 }
 
 void TScene::DrawLines()
@@ -176,12 +180,22 @@ void TScene::DrawLooked()
 {
     Hiding.SetPatch(Table);
     Hiding.SetView(View.Axonometry, View.Window.ScaleX, Look.Hidden != THiddenLines::Show,
-                   Look.Surface == TSurfaceFill::Shaded);
+                   Look.Surface != TSurfaceFill::None);
     Hiding.SetShown(View.X1, View.X2, View.Y1, View.Y2);
     if (Look.Surface == TSurfaceFill::Shaded)
         for (const TFacet& Facet : Hiding.Facets())
             View.Target.FillPolygon(Facet.Corner, 3,
                                     Lit(Facet.Front ? Palette.FrontSide : Palette.BackSide, Facet.Facing));
+    if (Look.Surface == TSurfaceFill::Gaussian || Look.Surface == TSurfaceFill::Mean) {
+        // Each triangle in the colour of the curvature at its centroid, unlit,
+        // so that a colour reads against the legend as it is.
+        UpdateCurvature();
+        const std::vector<double>& Values = CurvatureField.Values;
+        for (const TFacet& Facet : Hiding.Facets())
+            if (Facet.Cell >= 0 && std::size_t(Facet.Cell) < Values.size())
+                View.Target.FillPolygon(Facet.Corner, 3,
+                                        CurvatureColour(Values[std::size_t(Facet.Cell)], CurvatureField.Range));
+    }
     if (Look.Hidden == THiddenLines::Show)
         DrawLines();
     else
@@ -355,4 +369,30 @@ void TScene::DrawParted()
         }
     }
     Target.SetDashed(false);
+}
+
+void TScene::UpdateCurvature()
+{
+    const std::vector<TFacet>& Facets = Hiding.Facets();
+    if (CurvatureKind == Look.Surface && CurvatureTable == Table && CurvatureField.Values.size() == Facets.size())
+        return;
+    std::vector<TPatchPoint> Points(Facets.size());
+    for (const TFacet& Facet : Facets)
+        if (Facet.Cell >= 0 && std::size_t(Facet.Cell) < Points.size())
+            Points[std::size_t(Facet.Cell)] = {Facet.U, Facet.V};
+    CurvatureKind = TSurfaceFill::None; // until the field is whole
+    FillCurvatureField(Table, Look.Surface, Points, CurvatureField);
+    CurvatureKind = Look.Surface;
+    CurvatureTable = Table;
+}
+
+void TScene::DrawAnnotations()
+{
+    const double Size = AnnotationSize(View.Target.Width(), View.Target.Height());
+    if (Look.Overlays.Labels)
+        DrawCornerLabels(View, Table, Look.Overlays.VectorLabels, Look.Overlays.Twists, Size);
+    if (Look.Overlays.Axes)
+        DrawAxesTriad(View, Size);
+    if (Look.Surface == TSurfaceFill::Gaussian || Look.Surface == TSurfaceFill::Mean)
+        DrawCurvatureLegend(View, Look.Surface, CurvatureField.Range, Size);
 }

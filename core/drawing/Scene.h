@@ -3,6 +3,7 @@
 // isoparametric curves, through a view onto its target.
 #pragma once
 
+#include "core/drawing/Curvature.h"
 #include "core/drawing/Draw3D.h"
 #include "core/drawing/Look.h"
 #include "core/drawing/Palette.h"
@@ -79,7 +80,14 @@ public:
     // rest, or left out. The overlays shown (Look.Overlays) come in with the
     // lines: the control net, dashed, and its dots first, under everything
     // else; the twists, with the pen, after the tangents.
+    // rest, or left out. The labels, the axes and a curvature look's legend
+    // (core/drawing/Annotations.h) come last, over the rest.
     void DrawSurface(double Alfa, double Beta);
+
+    // The curvature of the look's kind at the filled patch's triangles, by
+    // TFacet::Cell, and the legend's range, for the picture drawn last with
+    // a curvature look.
+    const TCurvatureField& Curvature() const { return CurvatureField; }
 
 private:
     void DrawTangent(TCorner Corner, TRole Role, TColour Colour);
@@ -88,7 +96,14 @@ private:
     void DrawLines();
     void DrawLooked();
     void DrawParted();
+    void DrawAnnotations();
+    // The curvature field of the table and the look's kind, worked out
+    // again only when either changed.
+    void UpdateCurvature();
     TOcclusion Hiding;
+    TCurvatureField CurvatureField;
+    TPatch CurvatureTable{};
+    TSurfaceFill CurvatureKind = TSurfaceFill::None;
     TPatch Table{};
     TPolyPoints Curve; // a curve's points on their way to Polyline3D
     TNet Net;

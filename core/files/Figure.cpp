@@ -25,15 +25,21 @@ constexpr TViewKey ViewKeys[] = {{"alfa", &TViewSettings::Alfa},
 struct TKeyName {
     const char* Name;
 };
-constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"},  {"palette"},     {"hidden"}, {"surface"},
-                                {"smooth"},  {"twists"},  {"control_net"}, {"size"}, {"probe"}, {"patch"}};
+constexpr TKeyName TopKeys[] = {{"kivotel"}, {"version"}, {"view"},        {"palette"},       {"hidden"},
+                                {"surface"}, {"smooth"},  {"twists"},      {"control_net"},   {"labels"},
+                                {"vector_labels"}, {"axes"}, {"size"},     {"probe"},         {"patch"}};
 
-// The overlays a description carries as true or false, by their keys.
+// The overlays a description carries as true or false, by their keys,
+// each written only when on.
 struct TOverlayKey {
     const char* Name;
     bool TOverlays::*Member;
 };
-constexpr TOverlayKey OverlayKeys[] = {{"twists", &TOverlays::Twists}, {"control_net", &TOverlays::ControlNet}};
+constexpr TOverlayKey OverlayKeys[] = {{"twists", &TOverlays::Twists},
+                                       {"control_net", &TOverlays::ControlNet},
+                                       {"labels", &TOverlays::Labels},
+                                       {"vector_labels", &TOverlays::VectorLabels},
+                                       {"axes", &TOverlays::Axes}};
 
 bool SizeAllowed(std::int32_t Width, std::int32_t Height)
 {
@@ -169,7 +175,7 @@ TFigure ParseFigure(const std::string& Text, const std::string& Name)
         if (Root.contains("surface")) {
             const json& Surface = Root["surface"];
             if (!Surface.is_string() || !SurfaceFillNamed(Surface.get<std::string>(), Figure.Look.Surface))
-                Fail(Name, "surface: expected \"none\" or \"shaded\"");
+                Fail(Name, "surface: expected \"none\", \"shaded\", \"gaussian\" or \"mean\"");
         }
         if (Root.contains("smooth")) {
             const json& Smooth = Root["smooth"];

@@ -6,10 +6,14 @@
 //    "view": {"alfa": A, "beta": B, "x1": X1, "x2": X2, "y1": Y1},
 //    "palette": "default" or "safe",
 //    "hidden": "show", "dim" or "remove",     (optional, "show")
-//    "surface": "none" or "shaded",           (optional, "none")
+//    "surface": "none", "shaded", "gaussian"
+//               or "mean",                    (optional, "none")
 //    "smooth": false or true,                 (optional, false)
 //    "twists": false or true,                 (optional, false)
 //    "control_net": false or true,            (optional, false)
+//    "labels": false or true,                 (optional, false)
+//    "vector_labels": false or true,          (optional, false)
+//    "axes": false or true,                   (optional, false)
 //    "size": [W, H],                          (optional, [500, 505])
 //    "probe": [U, V],                         (optional: the probe, when shown)
 //    "patch": {...}}

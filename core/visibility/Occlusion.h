@@ -44,6 +44,8 @@ struct TFacet {
     TPoint2D Corner[3];
     double Facing; // |cosine| between its normal and the way to the viewer
     bool Front;    // the side that u and v turn counter-clockwise faces the viewer
+    double U, V;   // the parameters of its centroid
+    std::int32_t Cell; // which of the patch's triangles it is, the same at every view
 };
 
 class TOcclusion {

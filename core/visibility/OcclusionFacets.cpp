@@ -50,6 +50,9 @@ void TOcclusion::OrderFacets()
         TFacet& F = Fill[n];
         for (int k = 0; k < 3; ++k)
             F.Corner[k] = {Vertices[std::size_t(Cell.Vertex[k])].X, Vertices[std::size_t(Cell.Vertex[k])].Y};
+        F.U = double(Cell.Vertex[0] / Side + Cell.Vertex[1] / Side + Cell.Vertex[2] / Side) / (3 * Cells);
+        F.V = double(Cell.Vertex[0] % Side + Cell.Vertex[1] % Side + Cell.Vertex[2] % Side) / (3 * Cells);
+        F.Cell = Order[n].Index;
         const double Cos = Cell.Normal.x * kx + Cell.Normal.y * ky + Cell.Normal.z * kz;
         F.Facing = std::fabs(Cos);
         F.Front = Cos >= 0;
