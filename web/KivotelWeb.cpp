@@ -121,15 +121,15 @@ public:
     int AngleMin() const { return Session.AngleRules(TAngle::Alfa).Min; }
     int AngleMax() const { return Session.AngleRules(TAngle::Alfa).Max; }
     void TypeAngle(int Angle, const std::string& Text) { Session.TypeAngle(TAngle(Angle), Utf16Of(Text)); }
-    std::string ChangeView() { return Guarded([&] { Session.ChangeView(); }); }
+    std::string ChangeView() { return Guarded([&] { Session.Redraw(); }); }
     std::string StepAngle(int Angle, int Steps) { return Guarded([&] { Session.StepAngle(TAngle(Angle), Steps); }); }
     std::string LeaveAngle(int Angle) { return Guarded([&] { Session.LeaveAngle(TAngle(Angle)); }); }
     // Whether the angle boxes' key filter lets a typed character through.
     bool AcceptsCharacter(int Code) const { return TWholeNumberRules::AcceptsCharacter(char16_t(Code), u'.'); }
     std::string FieldText(int Field) const { return Session.FieldText(TField(Field)); }
     void TypeField(int Field, const std::string& Text) { Session.TypeField(TField(Field), Text); }
-    std::string SetY2() { return Guarded([&] { Session.SetY2(); }); }
-    std::string Start() { return Guarded([&] { Session.Construction(); }); }
+    std::string SetY2() { return Guarded([&] { Session.LeaveField(); }); }
+    std::string Start() { return Guarded([&] { Session.Start(); }); }
     bool HasDrawn() const { return Session.HasDrawn(); }
 
     // ---- The palette, by its name: "default" or "safe" ----
@@ -449,7 +449,7 @@ public:
         LastError = Guarded([&] {
             const double Begin = emscripten_get_now();
             for (int I = 0; I < Count; ++I)
-                Session.ChangeView();
+                Session.Redraw();
             Time = (emscripten_get_now() - Begin) / (Count > 0 ? Count : 1);
         });
         return Time;
