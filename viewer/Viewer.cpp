@@ -12,6 +12,7 @@
 #include "toolkit/Windows.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -166,4 +167,16 @@ bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
         return true;
     }
     return QObject::eventFilter(Watched, Event);
+}
+
+int RunViewer(const TCommandLine& Line)
+{
+    if (Line.Action != TCommandLine::Run)
+        return AnswerCommandLine(Line);
+    if (Line.ResetSettings)
+        Settings::Reset();
+    TViewer Viewer;
+    if (!Line.PatchFile.isEmpty())
+        Viewer.Commands().OpenPatchFile(Line.PatchFile);
+    return QApplication::exec();
 }
