@@ -1,8 +1,8 @@
 #include "Session.h"
 
 #include "core/ErrorText.h"
-#include "core/FixedText.h"
 #include "core/FloatMath.h"
+#include "core/WorldWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +23,6 @@ int WholeDegrees(double Value)
     return int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0)));
 }
 
-// The top edge that gives square units to the window X1, X2, Y1 at Width x
-// Height pixels: Y1 + Height * (X2 - X1) / Width.
-double DerivedTop(double X1, double X2, double Y1, std::int32_t Width, std::int32_t Height)
-{
-    return Stored(Divide(Extended(Height) * (Extended(X2) - X1), Extended(Width)) + Y1);
-}
-
 bool SameWindow(const TWindowChoice& A, const TWindowChoice& B)
 {
     return A.X1 == B.X1 && A.X2 == B.X2 && A.Y1 == B.Y1 && A.Width == B.Width && A.Height == B.Height;
@@ -48,7 +41,7 @@ TSession::TSession()
     ShowAngle(TAngle::Alfa, AngleBoxes[int(TAngle::Alfa)].Limit(int(View.Alfa)));
     ShowAngle(TAngle::Beta, AngleBoxes[int(TAngle::Beta)].Limit(int(View.Beta)));
     const double Shown[4] = {View.X1, View.X2, View.Y1,
-                             DerivedTop(View.X1, View.X2, View.Y1, Startup::Width, Startup::Height)};
+                             SquareTop(View.X1, View.X2, View.Y1, Startup::Width, Startup::Height)};
     for (int Field = 0; Field < 4; ++Field) {
         Edges[Field] = Shown[Field];
         Fields[Field].Show(Shown[Field]);
@@ -252,7 +245,7 @@ void TSession::LeaveField()
 
 void TSession::ShowTop(std::int32_t Width, std::int32_t Height)
 {
-    const double Top = DerivedTop(Edges[int(TField::Left)], Edges[int(TField::Right)], Edges[int(TField::Bottom)],
+    const double Top = SquareTop(Edges[int(TField::Left)], Edges[int(TField::Right)], Edges[int(TField::Bottom)],
                                   Width, Height);
     Picture.Scene.View.Y2 = Top;
     Edges[int(TField::Top)] = Top;
