@@ -394,7 +394,7 @@ std::unique_ptr<TSession> LookedSession(const TLook& Look, std::int32_t Width = 
         Session->SetFitToWindow(true);
     }
     Session->SetLook(Look);
-    Session->Construction();
+    Session->Start();
     return Session;
 }
 
@@ -480,7 +480,7 @@ std::vector<std::string> RegisterEveryLook()
 // ---- The windows ----
 
 // One angle step as a person makes it: the spin button (up, then down the
-// next time) changes the text, ChangeView redraws the picture and repaints
+// next time) changes the text, the session redraws the picture and repaints
 // the view; then the pending events, the panel's own repaint among them, are
 // processed.
 void Step()
@@ -494,7 +494,7 @@ void Step()
     QCoreApplication::processEvents();
 }
 
-void BM_Step_ChangeViewAndRepaint(benchmark::State& State)
+void BM_Step_RedrawAndRepaint(benchmark::State& State)
 {
     for (auto _ : State)
         Step();
@@ -561,7 +561,7 @@ KIVOTEL_BENCHMARK(BM_TurningOcclusionSetUp);
 KIVOTEL_BENCHMARK(BM_NetSpans);
 KIVOTEL_BENCHMARK(BM_TangentSpans);
 KIVOTEL_BENCHMARK(BM_Repaint);
-KIVOTEL_BENCHMARK(BM_Step_ChangeViewAndRepaint);
+KIVOTEL_BENCHMARK(BM_Step_RedrawAndRepaint);
 KIVOTEL_BENCHMARK(BM_DragStep);
 KIVOTEL_BENCHMARK(BM_SurfacePoint)->Unit(benchmark::kNanosecond);
 KIVOTEL_BENCHMARK(BM_PixelLine_LongDiagonal);
@@ -679,8 +679,8 @@ int main(int argc, char* argv[])
     Ratio("BM_FillImage", "BM_Floor_MemsetRows", "FillImage / floor");
     Ratio("BM_DrawSurface_StartUpView", "BM_Floor_MemsetRows", "DrawSurface (start-up view) / floor");
     Ratio("BM_Repaint", "BM_Floor_MemsetRows", "repaint of the view / floor");
-    Ratio("BM_Step_ChangeViewAndRepaint", "BM_Floor_MemsetRows", "angle step, seen / floor");
-    Ratio("BM_Step_ChangeViewAndRepaint", "BM_FullRedraw", "angle step, seen / full redraw");
+    Ratio("BM_Step_RedrawAndRepaint", "BM_Floor_MemsetRows", "angle step, seen / floor");
+    Ratio("BM_Step_RedrawAndRepaint", "BM_FullRedraw", "angle step, seen / full redraw");
     Ratio("BM_DragStep", "BM_Floor_MemsetRows", "drag step, seen / floor", 20);
 
     // What an overlay adds to a redraw, against a redraw with hidden lines

@@ -12,10 +12,10 @@ int main(int argc, char* argv[])
 {
     const int Count = argc > 1 ? std::atoi(argv[1]) : 2000;
     TSession Session;
-    Session.Construction();
+    Session.Start();
     const auto Begin = std::chrono::steady_clock::now();
     for (int I = 0; I < Count; ++I)
-        Session.ChangeView();
+        Session.Redraw();
     const std::chrono::duration<double, std::milli> Time = std::chrono::steady_clock::now() - Begin;
     std::printf("%.6f\n", Time.count() / Count);
     return 0;

@@ -112,9 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // nothing carries over from one input to the next.
     TSpinEdit Spin(nullptr);
     TSpinEdit* const Box = &Spin;
-    Box->MinValue = 1;
-    Box->MaxValue = 89;
-    Box->Increment = 5;
+    Box->SetRules(TEditBuffer::WholeNumbers(1, 89, 5));
 
     // Reading the text.
     int Want = 0, Got = 12345;
@@ -125,14 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Box->setText(QText);
     int Shown = 0;
     const bool ShownWhole = ReadReference(Box->text().toStdU16String(), Shown);
-    Check(Box->Value() == (ShownWhole ? Shown : Box->MinValue), Case + ": Value");
+    Check(Box->Value() == (ShownWhole ? Shown : 1), Case + ": Value");
 
     // Typing the same units, one key each, into the emptied box.
     Box->setText(QString());
     QString Typed;
     for (const char16_t C : Text) {
         const QChar Character(C);
-        const bool Accepted = TSpinEdit::AcceptsCharacter(Character);
+        const bool Accepted = Box->AcceptsCharacter(Character);
         Check(Accepted == AcceptedReference(C), Case + ": the key filter on " + Units({C}));
         const Qt::Key Code = C == u'\r' ? Qt::Key_Return : C == u'\n' ? Qt::Key_Enter
                              : C >= u'0' && C <= u'9' ? Qt::Key(Qt::Key_0 + (C - u'0'))
@@ -150,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     int Number;
     for (const QChar Character : Box->text())
-        Check(TSpinEdit::AcceptsCharacter(Character), Case + ": a refused character in the box");
+        Check(Box->AcceptsCharacter(Character), Case + ": a refused character in the box");
     Check(Box->Value() == (TSpinEdit::ReadWholeNumber(Box->text(), Number) ? Number : 1),
           Case + ": Value of the typed text");
     return 0;

@@ -38,6 +38,14 @@ int NearestMultipleOf5(long long Degrees, int Low, int High)
     return int(std::clamp<long long>(Nearest, Low, High));
 }
 
+// The left, right and bottom edges of the world window the fields show.
+void WindowShown(const TSession& Session, double& X1, double& X2, double& Y1)
+{
+    X1 = Session.Edge(TField::Left);
+    X2 = Session.Edge(TField::Right);
+    Y1 = Session.Edge(TField::Bottom);
+}
+
 } // namespace
 
 int THandControl::HorizontalAngle(long long Degrees, bool Snap, int From)
@@ -173,13 +181,13 @@ bool THandControl::Press(int X, int Y, TMouseButton Button, TModifiers Keys, int
             return true;
         }
         Drag = TDrag::Turn;
-        AlfaAtPress = Session.AngleShown(TAngle::Alfa);
-        BetaAtPress = Session.AngleShown(TAngle::Beta);
+        AlfaAtPress = Session.Angle(TAngle::Alfa);
+        BetaAtPress = Session.Angle(TAngle::Beta);
         return true;
     }
     if ((Left && Keys.Shift) || Button == TMouseButton::Middle) {
-        if (Session.WorldWindowShown(X1AtPress, X2AtPress, Y1AtPress))
-            Drag = TDrag::Move;
+        WindowShown(Session, X1AtPress, X2AtPress, Y1AtPress);
+        Drag = TDrag::Move;
     }
     return Drag != TDrag::None;
 }
@@ -313,9 +321,10 @@ void THandControl::Cancel(TDrag Ended)
 
 void THandControl::Zoom(double X, double Y, double Factor)
 {
-    double X1, X2, Y1;
-    if (!Session.HasDrawn() || !Session.WorldWindowShown(X1, X2, Y1))
+    if (!Session.HasDrawn())
         return;
+    double X1, X2, Y1;
+    WindowShown(Session, X1, X2, Y1);
     const double PerPixel = (X2 - X1) / Session.Raster().Width();
     const double Y2 = Y1 + Session.Raster().Height() * PerPixel;
     const double WorldX = X1 + X * PerPixel, WorldY = Y2 - Y * PerPixel;
@@ -329,9 +338,10 @@ void THandControl::Zoom(double X, double Y, double Factor)
 // changed in any other way, begins a new count.
 void THandControl::ZoomBy(double X, double Y, int Notches)
 {
-    double X1, X2, Y1;
-    if (Notches == 0 || !Session.HasDrawn() || !Session.WorldWindowShown(X1, X2, Y1))
+    if (Notches == 0 || !Session.HasDrawn())
         return;
+    double X1, X2, Y1;
+    WindowShown(Session, X1, X2, Y1);
     const auto Same = [](double A, double B) { return std::memcmp(&A, &B, sizeof A) == 0; };
     const bool Continues = Zooming.Known && Same(X, Zooming.X) && Same(Y, Zooming.Y) &&
                            Same(X1, Zooming.Now[0]) && Same(X2, Zooming.Now[1]) && Same(Y1, Zooming.Now[2]);
@@ -357,7 +367,7 @@ void THandControl::ZoomBy(double X, double Y, int Notches)
     if (!Session.SetWorldWindow(To[0], To[1], To[2]))
         return;
     Zooming.Notches = int(Count);
-    Session.WorldWindowShown(Zooming.Now[0], Zooming.Now[1], Zooming.Now[2]);
+    WindowShown(Session, Zooming.Now[0], Zooming.Now[1], Zooming.Now[2]);
 }
 
 void THandControl::Wheel(double X, double Y, int Notches)
@@ -374,7 +384,7 @@ bool THandControl::Key(TKey Pressed, TModifiers Keys)
     if (!Session.HasDrawn())
         return false;
     const int Step = Keys.Shift ? 5 : 1;
-    const int Alfa = Session.AngleShown(TAngle::Alfa), Beta = Session.AngleShown(TAngle::Beta);
+    const int Alfa = Session.Angle(TAngle::Alfa), Beta = Session.Angle(TAngle::Beta);
     const double CentreX = Session.Raster().Width() / 2.0, CentreY = Session.Raster().Height() / 2.0;
     switch (Pressed) {
     case TKey::Left: Session.SetAngles(StepHorizontal(Alfa, Step), Beta); return true;

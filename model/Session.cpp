@@ -5,6 +5,7 @@
 #include "core/arithmetic/FloatMath.h"
 #include "core/arithmetic/TextToFloat.h"
 #include "core/geometry/BezierNet.h"
+#include "core/geometry/WorldWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,27 +16,39 @@ namespace {
 
 // The horizontal angle goes round the full turn, as turning by hand does;
 // the vertical one stays within a quarter.
-const TWholeNumberRules AngleBoxes[2] = {{1, 359, 5}, {1, 89, 5}};
+const TEditBuffer HorizontalBox = TEditBuffer::WholeNumbers(1, 359, 5);
+const TEditBuffer VerticalBox = TEditBuffer::WholeNumbers(1, 89, 5);
 
 // An angle of a figure (the renderer draws any) as an angle box holds it:
 // the nearest whole degree.
-std::u16string WholeDegrees(double Value)
+int WholeDegrees(double Value)
 {
-    return TWholeNumberRules::TextOf(int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0))));
+    return int(std::llround(std::clamp(Value, -2147483648.0, 2147483647.0)));
+}
+
+bool SameWindow(const TWindowChoice& A, const TWindowChoice& B)
+{
+    return A.X1 == B.X1 && A.X2 == B.X2 && A.Y1 == B.Y1 && A.Width == B.Width && A.Height == B.Height;
 }
 
 } // namespace
 
 TSession::TSession()
-    : ClientWidth(Startup::Width), ClientHeight(Startup::Height),
-      TrialTarget(Startup::Width, Startup::Height), Trial(TrialTarget)
+    : AngleBoxes{HorizontalBox, VerticalBox},
+      Fields{TEditBuffer::RealNumbers(), TEditBuffer::RealNumbers(), TEditBuffer::RealNumbers(),
+             TEditBuffer::RealNumbers()},
+      ClientWidth(Startup::Width), ClientHeight(Startup::Height), TrialTarget(Startup::Width, Startup::Height),
+      Trial(TrialTarget)
 {
     const TViewSettings& View = Startup::View;
-    SetAngleTexts(int(View.Alfa), int(View.Beta));
-    Fields[int(TField::X1)] = ShortestText(View.X1);
-    Fields[int(TField::X2)] = ShortestText(View.X2);
-    Fields[int(TField::Y1)] = ShortestText(View.Y1);
-    Fields[int(TField::Y2)] = ShortestText((View.X2 - View.X1) * Startup::Height / Startup::Width + View.Y1);
+    ShowAngle(TAngle::Alfa, AngleBoxes[int(TAngle::Alfa)].Limit(int(View.Alfa)));
+    ShowAngle(TAngle::Beta, AngleBoxes[int(TAngle::Beta)].Limit(int(View.Beta)));
+    const double Shown[4] = {View.X1, View.X2, View.Y1,
+                             SquareTop(View.X1, View.X2, View.Y1, Startup::Width, Startup::Height)};
+    for (int Field = 0; Field < 4; ++Field) {
+        Edges[Field] = Shown[Field];
+        Fields[Field].Show(Shown[Field]);
+    }
     Trial.View.PenWidth = Startup::PenWidth;
 }
 
@@ -94,45 +107,45 @@ void TSession::DrawPicture()
 
 // ---- Boxes and fields ----
 
-const TWholeNumberRules& TSession::AngleRules(TAngle Angle) const
+void TSession::ShowAngle(TAngle Angle, int Value)
 {
-    return AngleBoxes[int(Angle)];
+    Angles[int(Angle)] = Value;
+    AngleBoxes[int(Angle)].Show(Value);
 }
 
-int TSession::AngleShown(TAngle Angle) const
+void TSession::TypeAngle(TAngle Angle, const std::string& Text)
 {
-    return AngleRules(Angle).ValueOf(Angles[int(Angle)]);
-}
-
-void TSession::TypeAngle(TAngle Angle, const std::u16string& Text)
-{
-    Angles[int(Angle)] = Text;
+    TEditBuffer& Box = AngleBoxes[int(Angle)];
+    Box.Type(Text);
+    Angles[int(Angle)] = int(Box.Number());
+    Redraw();
 }
 
 void TSession::StepAngle(TAngle Angle, int Steps)
 {
-    const std::u16string Text = AngleRules(Angle).Stepped(Angles[int(Angle)], Steps);
-    if (Text == Angles[int(Angle)])
+    TEditBuffer& Box = AngleBoxes[int(Angle)];
+    if (!Box.Step(Steps))
         return;
-    Angles[int(Angle)] = Text;
+    Angles[int(Angle)] = int(Box.Number());
     Tell(&TSessionObserver::AnglesChanged);
-    ChangeView();
+    Redraw();
 }
 
 void TSession::LeaveAngle(TAngle Angle)
 {
-    const std::u16string Text = AngleRules(Angle).Left(Angles[int(Angle)]);
-    if (Text == Angles[int(Angle)])
+    TEditBuffer& Box = AngleBoxes[int(Angle)];
+    const std::string Before = Box.Text();
+    Box.Leave();
+    if (Box.Text() == Before)
         return;
-    Angles[int(Angle)] = Text;
+    Angles[int(Angle)] = int(Box.Number());
     Tell(&TSessionObserver::AnglesChanged);
-    ChangeView();
+    Redraw();
 }
 
 void TSession::TypeField(TField Field, const std::string& Text)
 {
-    Fields[int(Field)] = Text;
-    Unreadable[int(Field)].reset();
+    Fields[int(Field)].Type(Text);
     Underived.reset();
 }
 
@@ -144,35 +157,28 @@ void TSession::SetClientSize(int Width, int Height)
         Draw([this] { DrawPicture(); });
 }
 
-void TSession::SetAngleTexts(int Alfa, int Beta)
-{
-    Angles[int(TAngle::Alfa)] = TWholeNumberRules::TextOf(AngleRules(TAngle::Alfa).Limit(Alfa));
-    Angles[int(TAngle::Beta)] = TWholeNumberRules::TextOf(AngleRules(TAngle::Beta).Limit(Beta));
-}
-
 // ---- The panel's commands ----
 
-// X1, X2 and Y1, each stored as soon as it is read.
 void TSession::LoadWorldWindow()
 {
-    for (const TField Field : {TField::X1, TField::X2, TField::Y1})
-        LoadField(Field);
+    for (const TField Field : {TField::Left, TField::Right, TField::Bottom})
+        LoadEdge(Field, Fields[int(Field)].Number());
     TakeTypedChoice();
 }
 
-void TSession::LoadField(TField Field)
+void TSession::LoadEdge(TField Field, double Value)
 {
     TDraw3D& View = Picture.Scene.View;
-    double& Edge = Field == TField::X1 ? View.X1 : Field == TField::X2 ? View.X2 : View.Y1;
-    Edge = TextToFloat(Fields[int(Field)]);
+    (Field == TField::Left ? View.X1 : Field == TField::Right ? View.X2 : View.Y1) = Value;
+    Edges[int(Field)] = Value;
 }
 
 // A window other than the one the choice is shown in at the raster's size
 // (typed into the fields) is the user's new choice at that size.
 void TSession::TakeTypedChoice()
 {
-    const TDraw3D& View = Picture.Scene.View;
-    const TWindowChoice Loaded{View.X1, View.X2, View.Y1, Picture.Raster.Width(), Picture.Raster.Height()};
+    const TWindowChoice Loaded{Edges[int(TField::Left)], Edges[int(TField::Right)], Edges[int(TField::Bottom)],
+                               Picture.Raster.Width(), Picture.Raster.Height()};
     TWindowChoice Shown;
     if (!FitWindow(Chosen, Loaded.Width, Loaded.Height, Shown) || Shown.X1 != Loaded.X1 || Shown.X2 != Loaded.X2
         || Shown.Y1 != Loaded.Y1)
@@ -181,13 +187,11 @@ void TSession::TakeTypedChoice()
 
 void TSession::ShowWindow(const TWindowChoice& Window)
 {
-    TDraw3D& View = Picture.Scene.View;
-    View.X1 = Window.X1;
-    View.X2 = Window.X2;
-    View.Y1 = Window.Y1;
-    Fields[int(TField::X1)] = ShortestText(Window.X1);
-    Fields[int(TField::X2)] = ShortestText(Window.X2);
-    Fields[int(TField::Y1)] = ShortestText(Window.Y1);
+    const double Shown[3] = {Window.X1, Window.X2, Window.Y1};
+    for (const TField Field : {TField::Left, TField::Right, TField::Bottom}) {
+        LoadEdge(Field, Shown[int(Field)]);
+        Fields[int(Field)].Show(Shown[int(Field)]);
+    }
     TakeTypedChoice();
     // The top edge the picture has at the raster's size, which is the
     // client area's when the picture fits the window: turning fitting off
@@ -197,27 +201,22 @@ void TSession::ShowWindow(const TWindowChoice& Window)
 
 void TSession::LoadAngles()
 {
-    Picture.Scene.Alfa = AngleShown(TAngle::Alfa);
-    Picture.Scene.Beta = AngleShown(TAngle::Beta);
+    Picture.Scene.Alfa = Angles[int(TAngle::Alfa)];
+    Picture.Scene.Beta = Angles[int(TAngle::Beta)];
 }
 
-void TSession::LoadParameters()
-{
-    LoadWorldWindow();
-    LoadAngles();
-    Picture.Scene.FillCoefficients(InUse.Patch());
-}
-
-void TSession::Construction()
+void TSession::Start()
 {
     Started = true;
     Draw([this] {
-        LoadParameters();
+        LoadWorldWindow();
+        LoadAngles();
+        Picture.Scene.FillCoefficients(InUse.Patch());
         DrawPicture();
     });
 }
 
-void TSession::ChangeView()
+void TSession::Redraw()
 {
     Draw([this] {
         LoadAngles();
@@ -225,27 +224,22 @@ void TSession::ChangeView()
     });
 }
 
-// Y2 = ClientHeight * (X2 - X1) / ClientWidth + Y1 for the view window's
-// client area, which the user may have resized; the drawing itself derives
-// its own top edge from the raster's size. Each field is stored as soon as
-// it is read; what cannot be is refused once (Unreadable, Underived).
-void TSession::SetY2()
+// The top for the view window's client area, which the user may have
+// resized; the drawing itself derives its own top edge from the raster's
+// size. Each field is stored as soon as it is read; what cannot be is
+// refused once (the field's own refusal, and Underived).
+void TSession::LeaveField()
 {
-    for (const TField Field : {TField::X1, TField::X2, TField::Y1}) {
-        std::optional<std::string>& Refused = Unreadable[int(Field)];
-        if (Refused == Fields[int(Field)])
+    for (const TField Field : {TField::Left, TField::Right, TField::Bottom}) {
+        const std::optional<double> Value = Fields[int(Field)].Leave();
+        if (!Value)
             return;
-        try {
-            LoadField(Field);
-        } catch (...) {
-            Refused = Fields[int(Field)];
-            throw;
-        }
+        LoadEdge(Field, *Value);
     }
     TakeTypedChoice();
-    const auto Entry = std::make_tuple(Fields[int(TField::X1)], Fields[int(TField::X2)], Fields[int(TField::Y1)],
-                                       ClientWidth, ClientHeight);
-    if (Underived == Entry)
+    const TWindowChoice Entry{Edges[int(TField::Left)], Edges[int(TField::Right)], Edges[int(TField::Bottom)],
+                              ClientWidth, ClientHeight};
+    if (Underived && SameWindow(*Underived, Entry))
         return;
     try {
         ShowTop(ClientWidth, ClientHeight);
@@ -258,9 +252,11 @@ void TSession::SetY2()
 
 void TSession::ShowTop(std::int32_t Width, std::int32_t Height)
 {
-    TDraw3D& View = Picture.Scene.View;
-    View.Y2 = Stored(Divide(Extended(Height) * (Extended(View.X2) - View.X1), Extended(Width)) + View.Y1);
-    Fields[int(TField::Y2)] = ShortestText(View.Y2);
+    const double Top = SquareTop(Edges[int(TField::Left)], Edges[int(TField::Right)], Edges[int(TField::Bottom)],
+                                  Width, Height);
+    Picture.Scene.View.Y2 = Top;
+    Edges[int(TField::Top)] = Top;
+    Fields[int(TField::Top)].Show(Top);
     Tell(&TSessionObserver::WorldWindowChanged);
 }
 
@@ -268,10 +264,10 @@ void TSession::PatchEdited()
 {
     Tell(&TSessionObserver::PatchChanged);
     Tell(&TSessionObserver::PatchStateChanged);
-    Redraw();
+    RedrawPatch();
 }
 
-void TSession::Redraw()
+void TSession::RedrawPatch()
 {
     if (!Started)
         return;
@@ -286,25 +282,13 @@ void TSession::Redraw()
 
 void TSession::SetAngles(int Alfa, int Beta)
 {
-    const std::u16string Before[2] = {Angles[0], Angles[1]};
-    Angles[int(TAngle::Alfa)] = TWholeNumberRules::TextOf(Alfa);
-    Angles[int(TAngle::Beta)] = TWholeNumberRules::TextOf(Beta);
-    if (Angles[0] == Before[0] && Angles[1] == Before[1])
+    const std::string Before[2] = {AngleBoxes[0].Text(), AngleBoxes[1].Text()};
+    ShowAngle(TAngle::Alfa, Alfa);
+    ShowAngle(TAngle::Beta, Beta);
+    if (AngleBoxes[0].Text() == Before[0] && AngleBoxes[1].Text() == Before[1])
         return;
     Tell(&TSessionObserver::AnglesChanged);
-    ChangeView();
-}
-
-bool TSession::WorldWindowShown(double& X1, double& X2, double& Y1) const
-{
-    try {
-        X1 = TextToFloat(Fields[int(TField::X1)]);
-        X2 = TextToFloat(Fields[int(TField::X2)]);
-        Y1 = TextToFloat(Fields[int(TField::Y1)]);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    Redraw();
 }
 
 bool TSession::SetWorldWindow(double X1, double X2, double Y1)
@@ -321,14 +305,14 @@ bool TSession::Choose(const TWindowChoice& Choice)
     // cannot be drawn is refused before anything changes.
     try {
         DrawView(Trial,
-                 {double(AngleShown(TAngle::Alfa)), double(AngleShown(TAngle::Beta)), Shown.X1, Shown.X2, Shown.Y1},
+                 {double(Angles[int(TAngle::Alfa)]), double(Angles[int(TAngle::Beta)]), Shown.X1, Shown.X2, Shown.Y1},
                  Picture.Scene.Coefficients());
     } catch (const std::exception&) {
         return false;
     }
     Chosen = Choice;
     ShowWindow(Shown);
-    ChangeView();
+    Redraw();
     return true;
 }
 
@@ -344,13 +328,8 @@ void TSession::RestoreStartupView()
 
 TViewSettings TSession::PanelView() const
 {
-    TViewSettings View{double(AngleShown(TAngle::Alfa)), double(AngleShown(TAngle::Beta)), 0, 0, 0};
-    if (!WorldWindowShown(View.X1, View.X2, View.Y1)) {
-        View.X1 = Picture.Scene.View.X1;
-        View.X2 = Picture.Scene.View.X2;
-        View.Y1 = Picture.Scene.View.Y1;
-    }
-    return View;
+    return {double(Angles[int(TAngle::Alfa)]), double(Angles[int(TAngle::Beta)]), Edges[int(TField::Left)],
+            Edges[int(TField::Right)], Edges[int(TField::Bottom)]};
 }
 
 bool TSession::Draws(const TViewSettings& View, const TPatch& Patch)
@@ -414,7 +393,7 @@ void TSession::PreviewVector(TCorner Corner, TRole Role, TPoint3D Vector)
 {
     InUse.Preview(Corner, Role, Vector);
     Tell(&TSessionObserver::PatchChanged);
-    Redraw();
+    RedrawPatch();
 }
 
 void TSession::SetVector(TCorner Corner, TRole Role, TPoint3D From, TPoint3D To)
@@ -516,8 +495,7 @@ void TSession::CheckFigure(const TFigure& Figure, const std::string& FileName)
     const TWindowChoice Chosen{Own.X1, Own.X2, Own.Y1, Figure.Width, Figure.Height};
     TWindowChoice Shown = Chosen;
     FitWindow(Chosen, Picture.Raster.Width(), Picture.Raster.Height(), Shown);
-    const TViewSettings View{double(AngleRules(TAngle::Alfa).ValueOf(WholeDegrees(Own.Alfa))),
-                             double(AngleRules(TAngle::Beta).ValueOf(WholeDegrees(Own.Beta))), Shown.X1, Shown.X2,
+    const TViewSettings View{double(WholeDegrees(Own.Alfa)), double(WholeDegrees(Own.Beta)), Shown.X1, Shown.X2,
                              Shown.Y1};
     if (Draws(View, Figure.Patch.Patch) || !Draws(View, StandardPatch))
         return;
@@ -542,8 +520,8 @@ void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
     FitWindow(Chosen, Picture.Raster.Width(), Picture.Raster.Height(), Shown);
     // The angle boxes hold whole degrees: a figure drawn at other angles by
     // the renderer comes back at the nearest ones.
-    Angles[int(TAngle::Alfa)] = WholeDegrees(View.Alfa);
-    Angles[int(TAngle::Beta)] = WholeDegrees(View.Beta);
+    ShowAngle(TAngle::Alfa, WholeDegrees(View.Alfa));
+    ShowAngle(TAngle::Beta, WholeDegrees(View.Beta));
     Tell(&TSessionObserver::AnglesChanged);
     // Its look, at the size the window gives the picture.
     if (Figure.Look != Picture.Scene.Look) {
@@ -551,7 +529,7 @@ void TSession::OpenFigure(const TFigure& Figure, const std::string& FromFile)
         Tell(&TSessionObserver::LookChanged);
     }
     ShowWindow(Shown);
-    Construction();
+    Start();
 }
 
 // ---- The palette ----
@@ -561,7 +539,7 @@ void TSession::UsePalette(const TPalette& Palette)
     Picture.Scene.Palette = Palette;
     Tell(&TSessionObserver::PaletteChanged);
     if (Started)
-        ChangeView();
+        Redraw();
 }
 
 // ---- The look and the picture's size ----

@@ -1,7 +1,8 @@
 // The session a user has with Kivotel, whatever shows it: the picture and
-// the scene that draws it, the patch in use with its history, the texts of
-// the control panel's angle boxes and world-window fields, the palette, and
-// the picture's look and size.
+// the scene that draws it, the patch in use with its history, the angles and
+// the world window as numbers (with what is typed into the control panel's
+// boxes and fields and not yet taken, EditBuffer.h), the palette, and the
+// picture's look and size.
 // Front ends turn their events into its commands and show what it tells its
 // observers; every rule lives here once.
 //
@@ -19,12 +20,12 @@
 #include "core/drawing/Palette.h"
 #include "core/drawing/Picture.h"
 #include "core/geometry/WindowFit.h"
+#include "EditBuffer.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 // What a front end hears from the session. Each call comes after the change;
@@ -34,7 +35,7 @@ public:
     virtual ~TSessionObserver() = default;
     // Pixels of the raster changed: Session.TakeChanged() says which.
     virtual void PictureChanged() {}
-    // The session wrote new texts into the angle boxes or the world-window
+    // The session wrote new numbers into the angle boxes or the world-window
     // fields (a typed text is not told back).
     virtual void AnglesChanged() {}
     virtual void WorldWindowChanged() {}
@@ -50,7 +51,8 @@ public:
 };
 
 enum class TAngle { Alfa, Beta };             // horizontal, vertical
-enum class TField { X1, X2, Y1, Y2 };         // left, right, bottom, top
+// The world-window fields; the top edge is derived, shown and not typed.
+enum class TField { Left, Right, Bottom, Top };
 
 class TSession {
 public:
@@ -75,16 +77,15 @@ public:
     // palette, with the patch in use's title.
     TFigure Figure() const;
 
-    // ---- The control panel's boxes and fields, as texts ----
+    // ---- The control panel's boxes and fields ----
     // The angle boxes, stepping by 5: the horizontal one 1 to 359 (the full
-    // turn, as turning by hand goes), the vertical one 1 to 89.
-    const TWholeNumberRules& AngleRules(TAngle Angle) const;
-    const std::u16string& AngleText(TAngle Angle) const { return Angles[int(Angle)]; }
-    // The angle as the box reads it (Min for a text that is no number).
-    int AngleShown(TAngle Angle) const;
-    // A text typed into an angle box; ChangeView draws with it. A front end
-    // calls ChangeView after every change of a box's text.
-    void TypeAngle(TAngle Angle, const std::u16string& Text);
+    // turn, as turning by hand goes), the vertical one 1 to 89. Each holds
+    // the text the box shows; the angle drawn is the number it reads.
+    const TEditBuffer& AngleBox(TAngle Angle) const { return AngleBoxes[int(Angle)]; }
+    int Angle(TAngle Angle) const { return Angles[int(Angle)]; }
+    // A text typed into an angle box: the picture drawn with the angle it
+    // reads, whether it changed or not.
+    void TypeAngle(TAngle Angle, const std::string& Text);
     // An angle box's arrow or key: one step up (+1) or down (-1); a change
     // draws at once.
     void StepAngle(TAngle Angle, int Steps);
@@ -92,38 +93,39 @@ public:
     // change draws at once.
     void LeaveAngle(TAngle Angle);
 
-    const std::string& FieldText(TField Field) const { return Fields[int(Field)]; }
-    // A text typed into a world-window field: read when the field is left.
+    // The world-window fields: the text each shows (the top's is written by
+    // the session alone), and the window they show as numbers: as last taken
+    // from them or written into them, whatever is typed and not yet taken.
+    const TEditBuffer& Field(TField Field) const { return Fields[int(Field)]; }
+    double Edge(TField Field) const { return Edges[int(Field)]; }
+    // A text typed into a world-window field: taken when a field is left or
+    // on Start.
     void TypeField(TField Field, const std::string& Text);
-    // The size of the view window's client area, from which SetY2 derives
-    // the top edge it shows. When the picture fits the window, the raster
-    // takes this size (1 to FigureSizeLimit each way) and the picture is
-    // drawn again at it once Start has drawn.
+    // The size of the view window's client area, from which LeaveField
+    // derives the top edge it shows. When the picture fits the window, the
+    // raster takes this size (1 to FigureSizeLimit each way) and the picture
+    // is drawn again at it once Start has drawn.
     void SetClientSize(int Width, int Height);
 
     // ---- The control panel's commands ----
-    // Start: the world window, the angles and the patch in use loaded, the
-    // raster cleared and the whole picture drawn.
-    void Construction();
+    // Start: the world window as the fields read, the angles and the patch
+    // in use loaded, the raster cleared and the whole picture drawn.
+    void Start();
     // The picture drawn again with the angles as the boxes read them, the
     // world window and the table as last stored.
-    void ChangeView();
-    // A world-window field left: the window stored, with the top edge that
-    // gives square world units in the view window's client area shown.
-    // What cannot be stored is refused once: a field that cannot be read is
-    // not refused again (nor the fields after it stored) until it is typed
-    // into again, and a top edge that cannot be derived not again for the
-    // same fields and client area; Start still refuses to draw with them.
-    void SetY2();
-    // The world window, the angles and the table, loaded for Start.
-    void LoadParameters();
+    void Redraw();
+    // A world-window field left: the window as typed stored, with the top
+    // edge that gives square world units in the view window's client area
+    // shown. What cannot be stored is refused once: a field that cannot be
+    // read is not refused again (nor the fields after it stored) until it
+    // is typed into again, and a top edge that cannot be derived not again
+    // for the same window and client area until a field is typed into;
+    // Start still refuses to draw with them.
+    void LeaveField();
 
     // ---- The view, turned and moved by hand ----
     // Writes the angles into the boxes and draws once, when they changed.
     void SetAngles(int Alfa, int Beta);
-    // The world window as the fields hold it; false when a field holds no
-    // number.
-    bool WorldWindowShown(double& X1, double& X2, double& Y1) const;
     // Writes the world window into the fields, stores it as leaving a field
     // does and draws, unless the picture cannot be drawn with it: then
     // nothing changes and false is returned.
@@ -231,9 +233,11 @@ private:
     // it finished or not.
     template <class TCommand>
     void Draw(const TCommand& Command);
+    // The world window as the fields read, each edge stored as soon as it
+    // is read.
     void LoadWorldWindow();
-    // One world-window field's number stored in the view.
-    void LoadField(TField Field);
+    // One world-window edge stored in the view and shown as the fields'.
+    void LoadEdge(TField Field, double Value);
     // The window stored from the fields is the user's new choice at the
     // raster's size when it is not the one the choice is shown in there.
     void TakeTypedChoice();
@@ -251,12 +255,12 @@ private:
     void LoadAngles();
     // The patch in use changed: drawn again as a change of angle draws it,
     // with the new table, once Start has drawn.
-    void Redraw();
+    void RedrawPatch();
     // The patch and its file state changed: told to observers, then drawn.
     void PatchEdited();
-    void SetAngleTexts(int Alfa, int Beta);
-    // The view as the panel shows it: its angles, and its world window as
-    // the fields hold it (as last stored where a field holds no number).
+    // An angle as its box shows it, and the number drawn.
+    void ShowAngle(TAngle Angle, int Value);
+    // The view as the panel shows it: its angles and its world window.
     TViewSettings PanelView() const;
     // Whether Patch can be drawn at View, on the trial target.
     bool Draws(const TViewSettings& View, const TPatch& Patch);
@@ -279,14 +283,17 @@ private:
     TPicture Picture;
     TPatchInUse InUse;
     bool Started = false;
-    std::u16string Angles[2];
-    std::string Fields[4];
-    // What leaving a field refused, so that leaving another does not refuse
-    // it again: the text of a field that could not be read, and the fields
-    // and client area whose top edge could not be derived. Typing into a
-    // field forgets both.
-    std::optional<std::string> Unreadable[3];
-    std::optional<std::tuple<std::string, std::string, std::string, int, int>> Underived;
+    // The angles the boxes read, and the boxes' texts.
+    int Angles[2];
+    TEditBuffer AngleBoxes[2];
+    // The world window the fields show, left, right, bottom and top, and
+    // the fields' texts.
+    double Edges[4];
+    TEditBuffer Fields[4];
+    // The window and client area whose top edge could not be derived when a
+    // field was left, so that leaving another does not refuse it again;
+    // typing into a field forgets it.
+    std::optional<TWindowChoice> Underived;
     int ClientWidth, ClientHeight;
     // Where a world window is tried before it is taken.
     TMapTarget TrialTarget;

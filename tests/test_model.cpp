@@ -22,28 +22,23 @@
 
 namespace {
 
-std::string Text(const std::u16string& Wide)
-{
-    return std::string(Wide.begin(), Wide.end());
-}
-
 class ModelTest : public ::testing::Test {
 protected:
     TSession Session;
     THandControl Hands{Session};
 
-    ModelTest() { Session.Construction(); }
+    ModelTest() { Session.Start(); }
 
-    std::string Alfa() const { return Text(Session.AngleText(TAngle::Alfa)); }
-    std::string Beta() const { return Text(Session.AngleText(TAngle::Beta)); }
-    double Field(TField Which) const { return TextToFloat(Session.FieldText(Which)); }
+    std::string Alfa() const { return Session.AngleBox(TAngle::Alfa).Text(); }
+    std::string Beta() const { return Session.AngleBox(TAngle::Beta).Text(); }
+    double Field(TField Which) const { return TextToFloat(Session.Field(Which).Text()); }
 
     // What kivotel-render draws for the session's values and patch.
     TRaster Rendered() const
     {
         TPicture Picture;
-        Picture.Draw({double(Session.AngleShown(TAngle::Alfa)), double(Session.AngleShown(TAngle::Beta)),
-                      Field(TField::X1), Field(TField::X2), Field(TField::Y1)},
+        Picture.Draw({double(Session.Angle(TAngle::Alfa)), double(Session.Angle(TAngle::Beta)),
+                      Field(TField::Left), Field(TField::Right), Field(TField::Bottom)},
                      Session.Patch().Patch());
         return Picture.Raster;
     }
@@ -137,24 +132,24 @@ TEST_F(ModelTest, ZoomingInAndOutAgainReturnsTheSameWindow)
         ASSERT_TRUE(Session.SetWorldWindow(-300, 300, -300));
         for (int Notches : Case.Notches)
             Hands.Wheel(Case.X, Case.Y, Notches);
-        EXPECT_EQ(Session.FieldText(TField::X1), "-300") << Case.X << "," << Case.Y;
-        EXPECT_EQ(Session.FieldText(TField::X2), "300");
-        EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
-        EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+        EXPECT_EQ(Session.Field(TField::Left).Text(), "-300") << Case.X << "," << Case.Y;
+        EXPECT_EQ(Session.Field(TField::Right).Text(), "300");
+        EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300");
+        EXPECT_EQ(Session.Field(TField::Top).Text(), "306");
     }
     // So do + and -, about the centre, from any window.
     ASSERT_TRUE(Session.SetWorldWindow(-1.1, 2.3, 0.7));
-    const std::string Before[3] = {Session.FieldText(TField::X1), Session.FieldText(TField::X2),
-                                   Session.FieldText(TField::Y1)};
+    const std::string Before[3] = {Session.Field(TField::Left).Text(), Session.Field(TField::Right).Text(),
+                                   Session.Field(TField::Bottom).Text()};
     for (TKey Key : {TKey::Plus, TKey::Plus, TKey::Minus, TKey::Plus, TKey::Minus, TKey::Minus})
         Hands.Key(Key, {});
-    EXPECT_EQ(Session.FieldText(TField::X1), Before[0]);
-    EXPECT_EQ(Session.FieldText(TField::X2), Before[1]);
-    EXPECT_EQ(Session.FieldText(TField::Y1), Before[2]);
+    EXPECT_EQ(Session.Field(TField::Left).Text(), Before[0]);
+    EXPECT_EQ(Session.Field(TField::Right).Text(), Before[1]);
+    EXPECT_EQ(Session.Field(TField::Bottom).Text(), Before[2]);
     // A notch at another place begins from the window shown there.
     Hands.Wheel(10, 10, 1);
     Hands.Wheel(20, 10, -1);
-    EXPECT_NE(Session.FieldText(TField::X1), Before[0]);
+    EXPECT_NE(Session.Field(TField::Left).Text(), Before[0]);
     EXPECT_TRUE(Session.Raster() == Rendered());
 }
 
@@ -163,17 +158,17 @@ TEST_F(ModelTest, ZoomingInAndOutAgainReturnsTheSameWindow)
 TEST(Numbers, TheTopEdgeIsShownAsTheOtherFieldsAre)
 {
     TSession Session;
-    EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+    EXPECT_EQ(Session.Field(TField::Top).Text(), "306");
     const struct { const char *X1, *X2, *Y1, *Y2; } Cases[] = {
         {"-300", "300", "-300", "306"}, {"300", "-300", "-300", "-906"}, {"0.125", "0.125", "0.125", "0.125"},
         {"0", "1", "0", "1.01"},
     };
     for (const auto& Case : Cases) {
-        Session.TypeField(TField::X1, Case.X1);
-        Session.TypeField(TField::X2, Case.X2);
-        Session.TypeField(TField::Y1, Case.Y1);
-        Session.SetY2();
-        EXPECT_EQ(Session.FieldText(TField::Y2), Case.Y2) << Case.X1 << " " << Case.X2;
+        Session.TypeField(TField::Left, Case.X1);
+        Session.TypeField(TField::Right, Case.X2);
+        Session.TypeField(TField::Bottom, Case.Y1);
+        Session.LeaveField();
+        EXPECT_EQ(Session.Field(TField::Top).Text(), Case.Y2) << Case.X1 << " " << Case.X2;
     }
 }
 
@@ -189,11 +184,11 @@ TEST_F(ModelTest, TheWheelZoomsAboutThePointer)
         const double PerPixel = 600.0 / 500;
         const long double WorldX = -300 + Case.X * PerPixel, WorldY = -300 + (505 - Case.Y) * PerPixel;
         Hands.Wheel(Case.X, Case.Y, Case.Notches);
-        const long double Width = Field(TField::X2) - Field(TField::X1);
+        const long double Width = Field(TField::Right) - Field(TField::Left);
         EXPECT_NEAR(double(Width), 600 * std::pow(1.25, -Case.Notches), 1e-9);
         const long double NewPerPixel = Width / 500;
-        EXPECT_NEAR(double(Field(TField::X1) + Case.X * NewPerPixel), double(WorldX), 1e-9);
-        EXPECT_NEAR(double(Field(TField::Y1) + (505 - Case.Y) * NewPerPixel), double(WorldY), 1e-9);
+        EXPECT_NEAR(double(Field(TField::Left) + Case.X * NewPerPixel), double(WorldX), 1e-9);
+        EXPECT_NEAR(double(Field(TField::Bottom) + (505 - Case.Y) * NewPerPixel), double(WorldY), 1e-9);
     }
     EXPECT_TRUE(Session.Raster() == Rendered());
 }
@@ -201,11 +196,11 @@ TEST_F(ModelTest, TheWheelZoomsAboutThePointer)
 TEST_F(ModelTest, AMiddleOrShiftDragMovesTheWindowByThePixelsMoved)
 {
     Drag(100, 100, 150, 80, TMouseButton::Middle);
-    EXPECT_EQ(Field(TField::X1), -300 - 50 * 1.2);
-    EXPECT_EQ(Field(TField::Y1), -300 - 20 * 1.2);
+    EXPECT_EQ(Field(TField::Left), -300 - 50 * 1.2);
+    EXPECT_EQ(Field(TField::Bottom), -300 - 20 * 1.2);
     Drag(100, 100, 50, 120, TMouseButton::Left, {true, false});
-    EXPECT_DOUBLE_EQ(Field(TField::X1), -300.0);
-    EXPECT_DOUBLE_EQ(Field(TField::Y1), -300.0);
+    EXPECT_DOUBLE_EQ(Field(TField::Left), -300.0);
+    EXPECT_DOUBLE_EQ(Field(TField::Bottom), -300.0);
     EXPECT_EQ(Alfa(), "20");
     EXPECT_TRUE(Session.Raster() == Rendered());
 }
@@ -222,11 +217,11 @@ TEST_F(ModelTest, KeysTurnZoomAndGoHome)
         EXPECT_EQ(Beta(), Step.Beta);
     }
     EXPECT_TRUE(Hands.Key(TKey::Plus, {}));
-    EXPECT_DOUBLE_EQ(Field(TField::X2) - Field(TField::X1), 480);
+    EXPECT_DOUBLE_EQ(Field(TField::Right) - Field(TField::Left), 480);
     EXPECT_TRUE(Hands.Key(TKey::Home, {}));
     EXPECT_EQ(Alfa(), "20");
     EXPECT_EQ(Beta(), "30");
-    EXPECT_EQ(Session.FieldText(TField::X1), "-300");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-300");
     EXPECT_TRUE(Session.Raster() == ReadPng(TestData("startup.png")));
     EXPECT_FALSE(Hands.Key(TKey::Other, {}));
 }
@@ -308,8 +303,8 @@ TEST_F(ModelTest, EscapeEndsEveryKindOfDragAsItWasAtThePress)
         Hands.Release(Case.X - 40, Case.Y + 30); // after the drag: nothing
         EXPECT_EQ(Alfa(), "20") << Case.Kind;
         EXPECT_EQ(Beta(), "30") << Case.Kind;
-        EXPECT_EQ(Session.FieldText(TField::X1), "-300") << Case.Kind;
-        EXPECT_EQ(Session.FieldText(TField::Y1), "-300") << Case.Kind;
+        EXPECT_EQ(Session.Field(TField::Left).Text(), "-300") << Case.Kind;
+        EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300") << Case.Kind;
         EXPECT_TRUE(Session.Patch().Patch() == StandardPatch) << Case.Kind;
         EXPECT_EQ(Session.Patch().Steps().Count(), 0u) << Case.Kind;
         EXPECT_TRUE(Session.Raster() == Startup) << Case.Kind;
@@ -368,14 +363,14 @@ TEST_F(ModelTest, AStepThatWouldFaultIsRefusedQuietly)
     const TRaster Before = Session.Raster();
     EXPECT_FALSE(Session.SetWorldWindow(-1.7e308, 1.7e308, 1.7e308)); // the top edge overflows
     EXPECT_FALSE(Session.SetWorldWindow(5, 5, 0));
-    EXPECT_EQ(Session.FieldText(TField::X1), "-300");
-    EXPECT_EQ(Session.FieldText(TField::X2), "300");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-300");
+    EXPECT_EQ(Session.Field(TField::Right).Text(), "300");
     EXPECT_TRUE(Session.Raster() == Before);
     // Zooming out until the next notch would fault stops there.
     for (int K = 0; K < 4000; ++K)
         Hands.Wheel(250, 250, -1);
-    EXPECT_LT(Field(TField::X1), -1e307);
-    EXPECT_GT(Field(TField::X2), 1e307);
+    EXPECT_LT(Field(TField::Left), -1e307);
+    EXPECT_GT(Field(TField::Right), 1e307);
     EXPECT_TRUE(Session.Raster() == Rendered());
 }
 
@@ -436,14 +431,14 @@ TEST_F(ModelTest, APatchValueThatCannotBeDrawnIsRefused)
     EXPECT_EQ(Session.Patch().Steps().Count(), 1u);
     EXPECT_EQ(Session.Patch().Steps().UndoText(), "point x at (0, 0)");
     EXPECT_TRUE(Session.Raster() == Before);
-    EXPECT_NO_THROW(Session.Construction());
+    EXPECT_NO_THROW(Session.Start());
     EXPECT_TRUE(Session.Raster() == Rendered());
     // A large value that can still be drawn is taken.
     Session.SetCoordinate(X00, 1e6);
     EXPECT_EQ(Session.Patch().Value(X00), 1e6);
     // A view that cannot be drawn with any patch is no reason to refuse one:
     // the change is taken, and drawing it reports the view.
-    Session.TypeAngle(TAngle::Alfa, u"0");
+    EXPECT_THROW(Session.TypeAngle(TAngle::Alfa, "0"), EFloatError);
     EXPECT_THROW(Session.SetCoordinate(X00, 20), EFloatError);
     EXPECT_EQ(Session.Patch().Value(X00), 20);
 }
@@ -504,31 +499,40 @@ TEST(AngleBoxes, StepReadAndLimitAsTyped)
         };
     for (const auto& Case : Cases) {
         const std::string Typed = Case.Typed;
-        const std::u16string Wide(Typed.begin(), Typed.end());
-        const TWholeNumberRules& Beta = Session.AngleRules(TAngle::Beta);
-        const TWholeNumberRules& Alfa = Session.AngleRules(TAngle::Alfa);
-        EXPECT_EQ(Beta.ValueOf(Wide), Case.Value) << Typed;
-        EXPECT_EQ(Text(Beta.Stepped(Wide, Case.Steps)), Case.Stepped) << Typed;
-        EXPECT_EQ(Text(Beta.Left(Wide)), Case.Left) << Typed;
-        EXPECT_EQ(Text(Alfa.Stepped(Wide, Case.Steps)), Case.SteppedAlfa) << Typed;
-        EXPECT_EQ(Text(Alfa.Left(Wide)), Case.LeftAlfa) << Typed;
+        // Each operation on a box holding the typed text.
+        const auto Box = [&Session, &Typed](TAngle Angle) {
+            TEditBuffer Copy = Session.AngleBox(Angle);
+            Copy.Type(Typed);
+            return Copy;
+        };
+        EXPECT_EQ(Box(TAngle::Beta).Number(), Case.Value) << Typed;
+        TEditBuffer Beta = Box(TAngle::Beta), Alfa = Box(TAngle::Alfa);
+        Beta.Step(Case.Steps);
+        Alfa.Step(Case.Steps);
+        EXPECT_EQ(Beta.Text(), Case.Stepped) << Typed;
+        EXPECT_EQ(Alfa.Text(), Case.SteppedAlfa) << Typed;
+        Beta = Box(TAngle::Beta), Alfa = Box(TAngle::Alfa);
+        Beta.Leave();
+        Alfa.Leave();
+        EXPECT_EQ(Beta.Text(), Case.Left) << Typed;
+        EXPECT_EQ(Alfa.Text(), Case.LeftAlfa) << Typed;
     }
     // A box left with an angle outside its range draws the limited angle.
-    Session.Construction();
-    Session.TypeAngle(TAngle::Beta, u"120");
-    Session.ChangeView();
+    Session.Start();
+    Session.TypeAngle(TAngle::Beta, "120");
+    Session.Redraw();
     EXPECT_EQ(Session.Scene().Beta, 120);
     Session.LeaveAngle(TAngle::Beta);
-    EXPECT_EQ(Text(Session.AngleText(TAngle::Beta)), "89");
+    EXPECT_EQ(Session.AngleBox(TAngle::Beta).Text(), "89");
     EXPECT_EQ(Session.Scene().Beta, 89);
     // A horizontal angle turned to by hand stays when its box is left.
     Session.SetAngles(349, 30);
     Session.LeaveAngle(TAngle::Alfa);
-    EXPECT_EQ(Text(Session.AngleText(TAngle::Alfa)), "349");
+    EXPECT_EQ(Session.AngleBox(TAngle::Alfa).Text(), "349");
     EXPECT_EQ(Session.Scene().Alfa, 349);
-    Session.TypeAngle(TAngle::Alfa, u"400");
+    Session.TypeAngle(TAngle::Alfa, "400");
     Session.LeaveAngle(TAngle::Alfa);
-    EXPECT_EQ(Text(Session.AngleText(TAngle::Alfa)), "359");
+    EXPECT_EQ(Session.AngleBox(TAngle::Alfa).Text(), "359");
 }
 
 } // namespace
@@ -541,9 +545,9 @@ TFigure RendererFigure(const TSession& Session, const TLook& Look, int Width = S
                        int Height = Startup::Height)
 {
     TFigure Figure;
-    Figure.View = {double(Session.AngleShown(TAngle::Alfa)), double(Session.AngleShown(TAngle::Beta)),
-                   TextToFloat(Session.FieldText(TField::X1)), TextToFloat(Session.FieldText(TField::X2)),
-                   TextToFloat(Session.FieldText(TField::Y1))};
+    Figure.View = {double(Session.Angle(TAngle::Alfa)), double(Session.Angle(TAngle::Beta)),
+                   TextToFloat(Session.Field(TField::Left).Text()), TextToFloat(Session.Field(TField::Right).Text()),
+                   TextToFloat(Session.Field(TField::Bottom).Text())};
     Figure.Patch.Patch = Session.Patch().Patch();
     Figure.Palette = PaletteName(Session.Palette());
     Figure.Look = Look;
@@ -621,7 +625,7 @@ TEST(Look, ChangesAreToldAndDrawnOnlyWhenTheyChange)
     EXPECT_EQ(Events.Looks, 1);
     EXPECT_EQ(Events.Pictures, 0);
     EXPECT_FALSE(Session.HasDrawn());
-    Session.Construction();
+    Session.Start();
     EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, Session.Look())));
     Events = {};
     Session.SetHiddenLines(THiddenLines::Remove);
@@ -667,7 +671,7 @@ TEST_F(ModelTest, SmoothLinesAreDrawnByTheFrontEndsDrawer)
     // Every picture goes through it, turned by hand too.
     Hands.Key(TKey::Left, {});
     EXPECT_EQ(Asked.size(), 2u);
-    EXPECT_EQ(Asked.back().View.Alfa, double(Session.AngleShown(TAngle::Alfa)));
+    EXPECT_EQ(Asked.back().View.Alfa, double(Session.Angle(TAngle::Alfa)));
     // Smooth lines off: the raster target's picture alone.
     Session.SetSmooth(false);
     EXPECT_EQ(Asked.size(), 2u);
@@ -700,11 +704,11 @@ TEST_F(ModelTest, TheFittedPictureTakesTheWindowsSize)
     EXPECT_EQ(Changed.Bottom, 399);
     // The keys zoom about the centre of the raster as it is now.
     double X1, X2, Y1;
-    ASSERT_TRUE(Session.WorldWindowShown(X1, X2, Y1));
+    X1 = Session.Edge(TField::Left), X2 = Session.Edge(TField::Right), Y1 = Session.Edge(TField::Bottom);
     const double CentreY = Y1 + 200 * (X2 - X1) / 700;
     Hands.Key(TKey::Plus, {});
     double X1b, X2b, Y1b;
-    ASSERT_TRUE(Session.WorldWindowShown(X1b, X2b, Y1b));
+    X1b = Session.Edge(TField::Left), X2b = Session.Edge(TField::Right), Y1b = Session.Edge(TField::Bottom);
     EXPECT_LT(X2b - X1b, X2 - X1);
     EXPECT_NEAR((X1b + X2b) / 2, (X1 + X2) / 2, 1e-9);
     EXPECT_NEAR(Y1b + 200 * (X2b - X1b) / 700, CentreY, 1e-9);
@@ -748,39 +752,39 @@ TEST_F(ModelTest, TheChosenWorldWindowIsShownWholeAtEverySize)
     };
     for (const auto& Size : Sizes) {
         Session.SetClientSize(Size.Width, Size.Height);
-        EXPECT_EQ(Session.FieldText(TField::X1), Size.X1) << Size.Width;
-        EXPECT_EQ(Session.FieldText(TField::X2), Size.X2) << Size.Width;
-        EXPECT_EQ(Session.FieldText(TField::Y1), Size.Y1) << Size.Width;
+        EXPECT_EQ(Session.Field(TField::Left).Text(), Size.X1) << Size.Width;
+        EXPECT_EQ(Session.Field(TField::Right).Text(), Size.X2) << Size.Width;
+        EXPECT_EQ(Session.Field(TField::Bottom).Text(), Size.Y1) << Size.Width;
         EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, Size.Width, Size.Height)));
     }
     // Twice as wide, the start-up picture is drawn again 250 columns on,
     // every pixel of it: nothing cut, nothing moved up or down.
     Session.SetClientSize(1000, 505);
-    EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+    EXPECT_EQ(Session.Field(TField::Top).Text(), "306");
     for (int Y = 0; Y < Startup::Height; ++Y)
         for (int X = 0; X < Startup::Width; ++X)
             ASSERT_EQ(Session.Raster().Pixel(X + 250, Y), Classic.Pixel(X, Y)) << X << ", " << Y;
     // A window typed at a size is the choice from then on, kept at its own
     // size and shown whole at others: 200 across and 101 tall at 1000 x 505
     // is 202 tall at 500 x 505, 50.5 more below and above.
-    Session.TypeField(TField::X1, "-100");
-    Session.TypeField(TField::X2, "100");
-    Session.SetY2();
-    Session.ChangeView();
-    EXPECT_EQ(Session.FieldText(TField::X1), "-100");
+    Session.TypeField(TField::Left, "-100");
+    Session.TypeField(TField::Right, "100");
+    Session.LeaveField();
+    Session.Redraw();
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-100");
     Session.SetClientSize(500, 505);
-    EXPECT_EQ(Session.FieldText(TField::X1), "-100");
-    EXPECT_EQ(Session.FieldText(TField::X2), "100");
-    EXPECT_EQ(Session.FieldText(TField::Y1), "-350.5");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-100");
+    EXPECT_EQ(Session.Field(TField::Right).Text(), "100");
+    EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-350.5");
     Session.SetClientSize(1000, 505);
-    EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
+    EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300");
     // Home brings the start-up window back as the choice: whole at this
     // size, and to the bit in the start-up raster.
     Hands.Key(TKey::Home, {});
-    EXPECT_EQ(Session.FieldText(TField::X1), "-600");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-600");
     Session.SetFitToWindow(false);
-    EXPECT_EQ(Session.FieldText(TField::X1), "-300");
-    EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-300");
+    EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300");
     EXPECT_TRUE(Session.Raster() == Classic);
 }
 
@@ -791,18 +795,18 @@ TEST_F(ModelTest, AWindowTypedAfterAFaultIsTheChoice)
 {
     Session.SetFitToWindow(true);
     Session.SetClientSize(1000, 505);
-    ASSERT_EQ(Session.FieldText(TField::X2), "600");
-    Session.TypeField(TField::X1, "-100");
-    Session.TypeField(TField::X2, "six hundred");
-    EXPECT_THROW(Session.SetY2(), std::exception);
-    Session.TypeField(TField::X2, "600");
-    Session.SetY2();
+    ASSERT_EQ(Session.Field(TField::Right).Text(), "600");
+    Session.TypeField(TField::Left, "-100");
+    Session.TypeField(TField::Right, "six hundred");
+    EXPECT_THROW(Session.LeaveField(), std::exception);
+    Session.TypeField(TField::Right, "600");
+    Session.LeaveField();
     // 700 across and 353.5 tall at 1000 x 505: 707 tall at 500 x 505,
     // 176.75 more below and above.
     Session.SetClientSize(500, 505);
-    EXPECT_EQ(Session.FieldText(TField::X1), "-100");
-    EXPECT_EQ(Session.FieldText(TField::X2), "600");
-    EXPECT_EQ(Session.FieldText(TField::Y1), "-476.75");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-100");
+    EXPECT_EQ(Session.Field(TField::Right).Text(), "600");
+    EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-476.75");
 }
 
 // A field typed alone, and not left, is read by Start: the window it makes
@@ -813,8 +817,8 @@ TEST_F(ModelTest, AWindowTypedAfterAFaultIsTheChoice)
 TEST_F(ModelTest, AnEdgeTypedAloneAndStartedIsKeptAtEverySize)
 {
     Session.SetFitToWindow(true);
-    Session.TypeField(TField::X2, "200");
-    Session.Construction();
+    Session.TypeField(TField::Right, "200");
+    Session.Start();
     const struct {
         int Width, Height;
         const char *X1, *X2, *Y1, *Y2;
@@ -825,10 +829,10 @@ TEST_F(ModelTest, AnEdgeTypedAloneAndStartedIsKeptAtEverySize)
     };
     for (const auto& Size : Sizes) {
         Session.SetClientSize(Size.Width, Size.Height);
-        EXPECT_EQ(Session.FieldText(TField::X1), Size.X1) << Size.Width << " x " << Size.Height;
-        EXPECT_EQ(Session.FieldText(TField::X2), Size.X2) << Size.Width << " x " << Size.Height;
-        EXPECT_EQ(Session.FieldText(TField::Y1), Size.Y1) << Size.Width << " x " << Size.Height;
-        EXPECT_EQ(Session.FieldText(TField::Y2), Size.Y2) << Size.Width << " x " << Size.Height;
+        EXPECT_EQ(Session.Field(TField::Left).Text(), Size.X1) << Size.Width << " x " << Size.Height;
+        EXPECT_EQ(Session.Field(TField::Right).Text(), Size.X2) << Size.Width << " x " << Size.Height;
+        EXPECT_EQ(Session.Field(TField::Bottom).Text(), Size.Y1) << Size.Width << " x " << Size.Height;
+        EXPECT_EQ(Session.Field(TField::Top).Text(), Size.Y2) << Size.Width << " x " << Size.Height;
         EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, Size.Width, Size.Height)));
     }
 }
@@ -846,13 +850,13 @@ TEST_F(ModelTest, FittingOffShowsTheStartUpPicturesWindow)
         Session.SetClientSize(Size.Width, Size.Height);
         Session.SetFitToWindow(false);
         const auto ShowsStartUpWindow = [this] {
-            EXPECT_EQ(Session.FieldText(TField::X1), "-300");
-            EXPECT_EQ(Session.FieldText(TField::X2), "300");
-            EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
-            EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+            EXPECT_EQ(Session.Field(TField::Left).Text(), "-300");
+            EXPECT_EQ(Session.Field(TField::Right).Text(), "300");
+            EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300");
+            EXPECT_EQ(Session.Field(TField::Top).Text(), "306");
         };
         ShowsStartUpWindow();
-        Session.Construction();
+        Session.Start();
         ShowsStartUpWindow();
         Hands.Key(TKey::Left, {});
         Hands.Key(TKey::Right, {});
@@ -877,58 +881,58 @@ TEST_F(ModelTest, AWorldWindowEntryIsRefusedOnce)
         bool Unreadable; // else a top edge too large
         const char* Mended;
     } Cases[] = {
-        {TField::X1, "abc", TField::X2, true, "-250"},
-        {TField::X2, "1e400", TField::Y1, true, "250"},
-        {TField::Y1, "-", TField::X1, true, "-250"},
-        {TField::X1, "-1e308", TField::Y1, false, "-300"}, // with 1e308 on the right
+        {TField::Left, "abc", TField::Right, true, "-250"},
+        {TField::Right, "1e400", TField::Bottom, true, "250"},
+        {TField::Bottom, "-", TField::Left, true, "-250"},
+        {TField::Left, "-1e308", TField::Bottom, false, "-300"}, // with 1e308 on the right
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Text);
-        Session.TypeField(TField::X1, "-300");
-        Session.TypeField(TField::X2, Case.Unreadable ? "300" : "1e308");
-        Session.TypeField(TField::Y1, "-300");
-        ASSERT_NO_THROW(Session.SetY2());
-        const std::string Top = Session.FieldText(TField::Y2);
+        Session.TypeField(TField::Left, "-300");
+        Session.TypeField(TField::Right, Case.Unreadable ? "300" : "1e308");
+        Session.TypeField(TField::Bottom, "-300");
+        ASSERT_NO_THROW(Session.LeaveField());
+        const std::string Top = Session.Field(TField::Top).Text();
         Session.TypeField(Case.Field, Case.Text);
-        EXPECT_THROW(Session.SetY2(), std::exception);
-        EXPECT_NO_THROW(Session.SetY2());
-        EXPECT_EQ(Session.FieldText(TField::Y2), Top);
-        EXPECT_THROW(Session.Construction(), std::exception);
-        EXPECT_NO_THROW(Session.SetY2());
+        EXPECT_THROW(Session.LeaveField(), std::exception);
+        EXPECT_NO_THROW(Session.LeaveField());
+        EXPECT_EQ(Session.Field(TField::Top).Text(), Top);
+        EXPECT_THROW(Session.Start(), std::exception);
+        EXPECT_NO_THROW(Session.LeaveField());
         // Typed again, even as it was: a new entry, refused again.
         Session.TypeField(Case.Field, Case.Text);
-        EXPECT_THROW(Session.SetY2(), std::exception);
-        EXPECT_NO_THROW(Session.SetY2());
+        EXPECT_THROW(Session.LeaveField(), std::exception);
+        EXPECT_NO_THROW(Session.LeaveField());
         // Another field typed and left: a field that cannot be read is not
         // refused again; a window whose top is still too large is the new
         // entry's, refused once.
         Session.TypeField(Case.Other, "250");
         if (Case.Unreadable) {
-            EXPECT_NO_THROW(Session.SetY2());
+            EXPECT_NO_THROW(Session.LeaveField());
         } else {
-            EXPECT_THROW(Session.SetY2(), std::exception);
-            EXPECT_NO_THROW(Session.SetY2());
+            EXPECT_THROW(Session.LeaveField(), std::exception);
+            EXPECT_NO_THROW(Session.LeaveField());
         }
         Session.TypeField(Case.Field, Case.Mended);
-        EXPECT_NO_THROW(Session.SetY2());
+        EXPECT_NO_THROW(Session.LeaveField());
         const TDraw3D& View = Session.Scene().View;
-        const double Stored = Case.Field == TField::X1 ? View.X1 : Case.Field == TField::X2 ? View.X2 : View.Y1;
+        const double Stored = Case.Field == TField::Left ? View.X1 : Case.Field == TField::Right ? View.X2 : View.Y1;
         EXPECT_EQ(Stored, TextToFloat(Case.Mended));
     }
     // A client area of no width: no top edge, refused once for that area;
     // at another size the top is derived again, and shrunk to no width
     // again, refused again.
-    Session.TypeField(TField::X1, "-300");
-    Session.TypeField(TField::X2, "300");
-    Session.TypeField(TField::Y1, "-300");
+    Session.TypeField(TField::Left, "-300");
+    Session.TypeField(TField::Right, "300");
+    Session.TypeField(TField::Bottom, "-300");
     Session.SetClientSize(0, 505);
-    EXPECT_THROW(Session.SetY2(), std::exception);
-    EXPECT_NO_THROW(Session.SetY2());
+    EXPECT_THROW(Session.LeaveField(), std::exception);
+    EXPECT_NO_THROW(Session.LeaveField());
     Session.SetClientSize(500, 505);
-    EXPECT_NO_THROW(Session.SetY2());
-    EXPECT_EQ(Session.FieldText(TField::Y2), "306");
+    EXPECT_NO_THROW(Session.LeaveField());
+    EXPECT_EQ(Session.Field(TField::Top).Text(), "306");
     Session.SetClientSize(0, 505);
-    EXPECT_THROW(Session.SetY2(), std::exception);
+    EXPECT_THROW(Session.LeaveField(), std::exception);
 }
 
 TEST(Look, FittingBeforeStartLeavesABlankPictureOfTheNewSize)
@@ -940,7 +944,7 @@ TEST(Look, FittingBeforeStartLeavesABlankPictureOfTheNewSize)
     ASSERT_EQ(Session.Raster().Height(), 200);
     EXPECT_TRUE(Drawn(Session.Raster()).empty());
     EXPECT_EQ(Session.Raster().Pixel(299, 199), (TColour{255, 255, 255}));
-    Session.Construction();
+    Session.Start();
     EXPECT_TRUE(Session.Raster() == RenderedFigure(RendererFigure(Session, {}, 300, 200)));
 }
 
@@ -956,9 +960,9 @@ TEST_F(ModelTest, AnOpenedFigureBringsItsLook)
     EXPECT_EQ(Session.Raster().Width(), Startup::Width);
     // Its window, -300 to 300 across 300 x 300 pixels, shown whole at 500 x
     // 505: 6 units taller, 3 below and 3 above.
-    EXPECT_EQ(Session.FieldText(TField::X1), "-300");
-    EXPECT_EQ(Session.FieldText(TField::X2), "300");
-    EXPECT_EQ(Session.FieldText(TField::Y1), "-303");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-300");
+    EXPECT_EQ(Session.Field(TField::Right).Text(), "300");
+    EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-303");
     Figure.Width = Startup::Width;
     Figure.Height = Startup::Height;
     Figure.View.Y1 = -303;

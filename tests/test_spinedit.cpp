@@ -56,9 +56,7 @@ protected:
         ErrorBoxStandIn = [this](const QString& Text) { Errors.push_back(Text); };
         Spin = new TSpinEdit(&Window);
         Other = new TExitEdit("-300", &Window);
-        Spin->MinValue = 1;
-        Spin->MaxValue = 89;
-        Spin->Increment = 5;
+        Spin->SetRules(TEditBuffer::WholeNumbers(1, 89, 5));
         Spin->setGeometry(10, 10, 49, 22);
         Other->setGeometry(70, 10, 49, 22);
         RecordingChanges = QObject::connect(Spin, &TSpinEdit::Changed, &Window, [this] {
@@ -135,8 +133,7 @@ TEST(SpinEditReading, WholeNumbersAndEverythingElse)
         {"\xd9\xa3", false, 0}, // an Arabic-Indic digit three
     };
     TSpinEdit Spin(nullptr);
-    Spin.MinValue = 1;
-    Spin.MaxValue = 89;
+    Spin.SetRules(TEditBuffer::WholeNumbers(1, 89, 1));
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Text);
         int Number = 12345;
@@ -144,7 +141,7 @@ TEST(SpinEditReading, WholeNumbersAndEverythingElse)
         if (C.Whole) {
             EXPECT_EQ(Number, C.Number);
         }
-        // Value is not limited to MinValue..MaxValue; other text reads as MinValue.
+        // Value is not limited to Min..Max; other text reads as Min.
         Spin.setText(QString::fromUtf8(C.Text));
         EXPECT_EQ(Spin.Value(), C.Whole ? C.Number : 1);
     }
@@ -154,17 +151,18 @@ TEST(SpinEditKeyFilter, AcceptsDigitsSignsDecimalSeparatorAndControls)
 {
     const char16_t Accepted[] = {u'0', u'5', u'9', u'+', u'-', 0x08, 0x09, 0x1B, 0x01, 0x16, 0x18, 0x7F};
     const char16_t Refused[] = {u'\r', u'\n', u'a', u'Z', u'e', u' ', u'/', u':', u'*', u'=', 0x0663, 0x00A0};
+    const TSpinEdit Spin(nullptr);
     for (const QLocale& Locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         DefaultLocale Default(Locale);
         const QChar Separator = Locale.decimalPoint().at(0);
         const QChar OtherSeparator = Separator == u'.' ? u',' : u'.';
         SCOPED_TRACE(Locale.name().toStdString());
         for (const char16_t C : Accepted)
-            EXPECT_TRUE(TSpinEdit::AcceptsCharacter(QChar(C))) << int(C);
+            EXPECT_TRUE(Spin.AcceptsCharacter(QChar(C))) << int(C);
         for (const char16_t C : Refused)
-            EXPECT_FALSE(TSpinEdit::AcceptsCharacter(QChar(C))) << int(C);
-        EXPECT_TRUE(TSpinEdit::AcceptsCharacter(Separator));
-        EXPECT_FALSE(TSpinEdit::AcceptsCharacter(OtherSeparator));
+            EXPECT_FALSE(Spin.AcceptsCharacter(QChar(C))) << int(C);
+        EXPECT_TRUE(Spin.AcceptsCharacter(Separator));
+        EXPECT_FALSE(Spin.AcceptsCharacter(OtherSeparator));
     }
 }
 
@@ -192,17 +190,14 @@ TEST(SpinEditValue, SetValueAndStepsStayWithinTheLimits)
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::string(C.Text) + " -> " + C.Expected);
         TSpinEdit Spin(nullptr);
-        Spin.MinValue = C.Min;
-        Spin.MaxValue = C.Max;
-        Spin.Increment = 5;
+        Spin.SetRules(TEditBuffer::WholeNumbers(C.Min, C.Max, 5));
         Spin.setText(C.Text);
         (Spin.*C.Action)();
         EXPECT_EQ(Spin.text().toStdString(), C.Expected);
     }
 
     TSpinEdit Spin(nullptr);
-    Spin.MinValue = 1;
-    Spin.MaxValue = 89;
+    Spin.SetRules(TEditBuffer::WholeNumbers(1, 89, 1));
     for (const auto& [Value, Text] : {std::pair{50, "50"}, {120, "89"}, {0, "1"}, {-7, "1"}, {89, "89"}}) {
         Spin.SetValue(Value);
         EXPECT_EQ(Spin.text().toStdString(), Text) << Value;
@@ -263,7 +258,7 @@ TEST_F(SpinEditWindow, CutAndPasteAreNotFiltered)
 }
 
 // Every step, by arrow key and by one click on a spin button, steps once from
-// the value as it reads and is limited to MinValue..MaxValue.
+// the value as it reads and is limited to Min..Max.
 TEST_F(SpinEditWindow, StepsByKeysAndButtons)
 {
     struct Case {
@@ -301,9 +296,7 @@ TEST_F(SpinEditWindow, StepsByKeysAndButtons)
 
 TEST_F(SpinEditWindow, HeldButtonRepeatsUntilReleased)
 {
-    Spin->MinValue = 0;
-    Spin->MaxValue = 1000;
-    Spin->Increment = 1;
+    Spin->SetRules(TEditBuffer::WholeNumbers(0, 1000, 1));
     Start("0");
     QTest::mousePress(Spin->UpButton(), Qt::LeftButton);
     EXPECT_EQ(Spin->text(), "1");

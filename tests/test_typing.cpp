@@ -176,7 +176,7 @@ protected:
     {
         for (const TSpinEdit* Spin : {HorizontalAngleBox, VerticalAngleBox})
             for (const QChar Character : Spin->text())
-                EXPECT_TRUE(TSpinEdit::AcceptsCharacter(Character))
+                EXPECT_TRUE(Spin->AcceptsCharacter(Character))
                     << "after " << Step << ": the angle box holds '" << Spin->text().toStdString()
                     << "'";
     }

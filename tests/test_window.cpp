@@ -79,7 +79,7 @@ TEST(RasterArea, PaintsTheRasterPixelForPixel)
 TEST(ViewWindow, TheRasterSitsInsideThePanelsBevel)
 {
     TModel Model;
-    Model.Session().Construction();
+    Model.Session().Start();
     TViewWindow Window(Model);
     QWidget* const Panel = Window.Image()->parentWidget();
     EXPECT_EQ(Window.size(), QSize(500, 505));

@@ -98,40 +98,51 @@ TSpinEdit::TSpinEdit(QWidget* Parent) : QLineEdit(Parent)
     });
 }
 
-TWholeNumberRules TSpinEdit::Rules() const
+void TSpinEdit::SetRules(const TEditBuffer& Box)
 {
-    return {MinValue, MaxValue, Increment};
+    Rules = Box;
+}
+
+TEditBuffer TSpinEdit::Holding() const
+{
+    TEditBuffer Box = Rules;
+    Box.Type(text().toStdString());
+    return Box;
 }
 
 bool TSpinEdit::ReadWholeNumber(const QString& Text, int& Number)
 {
-    return TWholeNumberRules::Read(Text.toStdU16String(), Number);
+    return TEditBuffer::ReadWhole(Text.toStdString(), Number);
 }
 
-bool TSpinEdit::AcceptsCharacter(QChar Character)
+bool TSpinEdit::AcceptsCharacter(QChar Character) const
 {
     const QString Point = QLocale().decimalPoint();
-    return TWholeNumberRules::AcceptsCharacter(Character.unicode(), Point.size() == 1 ? Point[0].unicode() : u'\0');
+    return Rules.Accepts(Character.unicode(), Point.size() == 1 ? Point[0].unicode() : u'\0');
 }
 
 int TSpinEdit::Value() const
 {
-    return Rules().ValueOf(text().toStdU16String());
+    return int(Holding().Number());
 }
 
 void TSpinEdit::SetValue(int NewValue)
 {
-    setText(QString::number(Rules().Limit(NewValue)));
+    setText(QString::number(Rules.Limit(NewValue)));
 }
 
 void TSpinEdit::UpClick()
 {
-    setText(QString::fromStdU16String(Rules().Stepped(text().toStdU16String(), 1)));
+    TEditBuffer Box = Holding();
+    Box.Step(1);
+    setText(QString::fromStdString(Box.Text()));
 }
 
 void TSpinEdit::DownClick()
 {
-    setText(QString::fromStdU16String(Rules().Stepped(text().toStdU16String(), -1)));
+    TEditBuffer Box = Holding();
+    Box.Step(-1);
+    setText(QString::fromStdString(Box.Text()));
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* Event)
@@ -182,7 +193,9 @@ void TSpinEdit::resizeEvent(QResizeEvent* Event)
 
 void TSpinEdit::FocusLeft()
 {
-    const QString Left = QString::fromStdU16String(Rules().Left(text().toStdU16String()));
+    TEditBuffer Box = Holding();
+    Box.Leave();
+    const QString Left = QString::fromStdString(Box.Text());
     if (Left != text())
         setText(Left);
 }

@@ -1,11 +1,12 @@
 // A whole-number edit with up and down spin buttons.
 //
-// Value is the text read as a whole number; MinValue..MaxValue limits only
-// the steps and the write-back when the focus leaves. Changed is emitted on
-// every actual change of the text.
+// Its reading, steps, limits, key filter and the write-back when the focus
+// leaves are those of a box of whole numbers (model/EditBuffer.h): Value is
+// the text read as a whole number, and Min..Max limits only the steps and
+// the write-back. Changed is emitted on every actual change of the text.
 #pragma once
 
-#include "model/WholeNumberBox.h"
+#include "model/EditBuffer.h"
 
 #include <QLineEdit>
 
@@ -16,14 +17,14 @@ class TSpinEdit : public QLineEdit {
 public:
     explicit TSpinEdit(QWidget* Parent);
 
-    int MinValue = 0;
-    int MaxValue = 100;
-    int Increment = 1;
+    // The rules of a box of whole numbers (0 to 100 by 1 until set); the
+    // text stays.
+    void SetRules(const TEditBuffer& Box);
 
     // The text read as a whole number (leading blanks and a sign allowed);
-    // any other text reads as MinValue.
+    // any other text reads as the box's Min.
     int Value() const;
-    // Writes the value, limited to MinValue..MaxValue, as text.
+    // Writes the value, limited to the box's Min..Max, as text.
     void SetValue(int NewValue);
 
     void UpClick();
@@ -33,8 +34,9 @@ public:
     // decimal digits, within the 32-bit range. False for any other text.
     static bool ReadWholeNumber(const QString& Text, int& Number);
 
-    // Whether a typed character passes the key filter.
-    static bool AcceptsCharacter(QChar Character);
+    // Whether a typed character passes the key filter, with the locale's
+    // decimal point.
+    bool AcceptsCharacter(QChar Character) const;
 
     QToolButton* UpButton() const { return Up; }
     QToolButton* DownButton() const { return Down; }
@@ -47,8 +49,10 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    TWholeNumberRules Rules() const;
+    // The box holding the text shown, for one of its operations.
+    TEditBuffer Holding() const;
     void FocusLeft();
+    TEditBuffer Rules = TEditBuffer::WholeNumbers(0, 100, 1);
     QToolButton* Up;
     QToolButton* Down;
 };

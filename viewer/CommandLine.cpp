@@ -111,3 +111,14 @@ int AnswerCommandLine(const TCommandLine& Line)
     std::fputs(Line.Text.toLocal8Bit().constData(), Refused ? stderr : stdout);
     return Refused ? 2 : 0;
 }
+
+std::optional<int> AnswerBeforeDisplay(int Count, char* Arguments[])
+{
+    QStringList Given;
+    for (int K = 1; K < Count; ++K)
+        Given.append(QString::fromLocal8Bit(Arguments[K]));
+    const TCommandLine Early = ReadCommandLine(Given, true);
+    if (Early.Action == TCommandLine::Run)
+        return std::nullopt;
+    return AnswerCommandLine(Early);
+}

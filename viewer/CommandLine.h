@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct TCommandLine {
     enum TAction {
         Run,         // start the viewer
@@ -31,3 +33,9 @@ TCommandLine ReadCommandLine(const QStringList& Arguments, bool QtOptionsLeft = 
 // Prints help or the version on standard output, a refusal on standard
 // error; the program's exit status for it.
 int AnswerCommandLine(const TCommandLine& Line);
+
+// The program's arguments (main's) read before the application is made,
+// Qt's options passed over: help, the version or a refusal answered, with
+// no display needed, and the exit status given; none when the program is to
+// run.
+std::optional<int> AnswerBeforeDisplay(int Count, char* Arguments[]);

@@ -87,10 +87,10 @@ TControlPanel::TControlPanel(TModel& Model, TCommands& Commands) : QWidget(nullp
     Caption(In, "ScaleLabel", "Scale", {167, 7, 39, 20});
     Caption(In, "XLabel", "x =", {167, 33, 20, 20});
     Caption(In, "YLabel", "y =", {167, 59, 21, 20});
-    LeftField = Field(In, "LeftField", Session.FieldText(TField::X1), {193, 33, 40, 21});
-    RightField = Field(In, "RightField", Session.FieldText(TField::X2), {239, 33, 39, 21});
-    BottomField = Field(In, "BottomField", Session.FieldText(TField::Y1), {193, 59, 40, 21});
-    TopField = Field(In, "TopField", Session.FieldText(TField::Y2), {239, 59, 39, 21});
+    LeftField = Field(In, "LeftField", Session.Field(TField::Left).Text(), {193, 33, 40, 21});
+    RightField = Field(In, "RightField", Session.Field(TField::Right).Text(), {239, 33, 39, 21});
+    BottomField = Field(In, "BottomField", Session.Field(TField::Bottom).Text(), {193, 59, 40, 21});
+    TopField = Field(In, "TopField", Session.Field(TField::Top).Text(), {239, 59, 39, 21});
     TopField->setEnabled(false);
     for (QLineEdit* Edit : {static_cast<QLineEdit*>(LeftField), static_cast<QLineEdit*>(RightField),
                             static_cast<QLineEdit*>(BottomField), TopField})
@@ -101,11 +101,8 @@ TControlPanel::TControlPanel(TModel& Model, TCommands& Commands) : QWidget(nullp
     HorizontalAngleBox = Make<TSpinEdit>(In, "HorizontalAngleBox", {104, 32, 49, 22});
     VerticalAngleBox = Make<TSpinEdit>(In, "VerticalAngleBox", {104, 56, 49, 22});
     for (auto [Box, Angle] : {std::pair{HorizontalAngleBox, TAngle::Alfa}, std::pair{VerticalAngleBox, TAngle::Beta}}) {
-        const TWholeNumberRules& Rules = Session.AngleRules(Angle);
-        Box->MinValue = Rules.Min;
-        Box->MaxValue = Rules.Max;
-        Box->Increment = Rules.Increment;
-        Box->setText(QString::fromStdU16String(Session.AngleText(Angle)));
+        Box->SetRules(Session.AngleBox(Angle));
+        Box->setText(QString::fromStdString(Session.AngleBox(Angle).Text()));
     }
 
     setTabOrder(StartButton, LeftField);
@@ -119,14 +116,15 @@ TControlPanel::TControlPanel(TModel& Model, TCommands& Commands) : QWidget(nullp
 
     connect(StartButton, &QPushButton::clicked, this, &TControlPanel::Start);
     connect(ExitButton, &QPushButton::clicked, &Commands, &TCommands::Exit);
-    for (auto [Edit, Which] : {std::pair{LeftField, TField::X1}, std::pair{RightField, TField::X2},
-                               std::pair{BottomField, TField::Y1}}) {
+    for (auto [Edit, Which] : {std::pair{LeftField, TField::Left}, std::pair{RightField, TField::Right},
+                               std::pair{BottomField, TField::Bottom}}) {
         connect(Edit, &QLineEdit::textChanged, this,
                 [this, Which = Which](const QString& Text) { this->Model.Session().TypeField(Which, Text.toStdString()); });
         connect(Edit, &TExitEdit::Exited, this, &TControlPanel::WorldWindowFieldLeft);
     }
-    connect(HorizontalAngleBox, &TSpinEdit::Changed, this, &TControlPanel::AngleChanged);
-    connect(VerticalAngleBox, &TSpinEdit::Changed, this, &TControlPanel::AngleChanged);
+    for (auto [Box, Angle] : {std::pair{HorizontalAngleBox, TAngle::Alfa}, std::pair{VerticalAngleBox, TAngle::Beta}})
+        connect(Box, &TSpinEdit::Changed, this,
+                [this, Box = Box, Angle = Angle] { AngleTyped(Angle, Box->text()); });
     connect(&Model, &TModel::AnglesUpdated, this, &TControlPanel::ShowAngles);
     connect(&Model, &TModel::WorldWindowUpdated, this, &TControlPanel::ShowWorldWindow);
 
@@ -136,28 +134,24 @@ TControlPanel::TControlPanel(TModel& Model, TCommands& Commands) : QWidget(nullp
 
 void TControlPanel::Start()
 {
-    Model.Call([this] { Model.Session().Construction(); });
+    Model.Call([this] { Model.Session().Start(); });
 }
 
-// The boxes' texts as they are now, then the picture drawn with them.
-void TControlPanel::AngleChanged()
+void TControlPanel::AngleTyped(TAngle Angle, const QString& Text)
 {
-    TSession& Session = Model.Session();
-    Session.TypeAngle(TAngle::Alfa, HorizontalAngleBox->text().toStdU16String());
-    Session.TypeAngle(TAngle::Beta, VerticalAngleBox->text().toStdU16String());
-    Model.Call([&] { Session.ChangeView(); });
+    Model.Call([&] { Model.Session().TypeAngle(Angle, Text.toStdString()); });
 }
 
 void TControlPanel::WorldWindowFieldLeft()
 {
-    Model.Call([this] { Model.Session().SetY2(); });
+    Model.Call([this] { Model.Session().LeaveField(); });
 }
 
 void TControlPanel::ShowAngles()
 {
     const TSession& Session = Model.Session();
     for (auto [Box, Angle] : {std::pair{HorizontalAngleBox, TAngle::Alfa}, std::pair{VerticalAngleBox, TAngle::Beta}}) {
-        const QString Text = QString::fromStdU16String(Session.AngleText(Angle));
+        const QString Text = QString::fromStdString(Session.AngleBox(Angle).Text());
         if (Box->text() == Text)
             continue;
         const QSignalBlocker Quiet(Box);
@@ -168,7 +162,7 @@ void TControlPanel::ShowAngles()
 void TControlPanel::ShowWorldWindow()
 {
     const TSession& Session = Model.Session();
-    for (auto [Edit, Which] : {std::pair<QLineEdit*, TField>{LeftField, TField::X1}, {RightField, TField::X2},
-                               {BottomField, TField::Y1}, {TopField, TField::Y2}})
-        ShowText(Edit, QString::fromStdString(Session.FieldText(Which)));
+    for (auto [Edit, Which] : {std::pair<QLineEdit*, TField>{LeftField, TField::Left}, {RightField, TField::Right},
+                               {BottomField, TField::Bottom}, {TopField, TField::Top}})
+        ShowText(Edit, QString::fromStdString(Session.Field(Which).Text()));
 }

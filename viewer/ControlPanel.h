@@ -4,6 +4,8 @@
 // the command File > Exit.
 #pragma once
 
+#include "model/Session.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -18,23 +20,20 @@ class TControlPanel : public QWidget {
 public:
     TControlPanel(TModel& Model, TCommands& Commands);
 
-public slots:
+private:
     // Start: the world window, the angles and the patch in use loaded, the
     // raster cleared and the whole picture drawn.
     void Start();
-    // An angle changed: the picture drawn again with the new angles, the world
-    // window and the table as last stored.
-    void AngleChanged();
+    // A text typed into an angle box, stepped or limited there: the picture
+    // drawn with the angle it reads.
+    void AngleTyped(TAngle Angle, const QString& Text);
     // A world-window field left: the window stored, with the top edge that
     // gives square world units in the view window's client area.
     void WorldWindowFieldLeft();
-
-private slots:
     // The session's texts into the boxes and fields.
     void ShowAngles();
     void ShowWorldWindow();
 
-private:
     TModel& Model;
 
     QPushButton* StartButton;

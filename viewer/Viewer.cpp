@@ -13,6 +13,7 @@
 #include "toolkit/Windows.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -185,4 +186,16 @@ bool TViewer::eventFilter(QObject* Watched, QEvent* Event)
         return true;
     }
     return QObject::eventFilter(Watched, Event);
+}
+
+int RunViewer(const TCommandLine& Line)
+{
+    if (Line.Action != TCommandLine::Run)
+        return AnswerCommandLine(Line);
+    if (Line.ResetSettings)
+        Settings::Reset();
+    TViewer Viewer;
+    if (!Line.PatchFile.isEmpty())
+        Viewer.Commands().OpenPatchFile(Line.PatchFile);
+    return QApplication::exec();
 }

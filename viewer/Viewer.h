@@ -5,6 +5,7 @@
 // saved or given up.
 #pragma once
 
+#include "CommandLine.h"
 #include "Commands.h"
 #include "Model.h"
 
@@ -46,3 +47,10 @@ private:
     TPatchEditor* PatchEditor = nullptr;
     TProbePanel* Probe = nullptr;
 };
+
+// Runs the viewer for the command line Line, read once the application is
+// made: help, the version or a refusal answered; else the settings forgotten
+// when asked (the start-up of a first run), the viewer made, the patch file
+// opened, and the application's events handled until the program ends. The
+// program's exit status.
+int RunViewer(const TCommandLine& Line);

@@ -1,6 +1,7 @@
 // The web page's binding to the model: each of the page's events becomes one
 // of the session's or the hand control's calls, and the page shows what they
-// say: the raster as RGBA bytes for the canvas, the boxes' and fields' texts,
+// say: the raster as RGBA bytes for the canvas, the boxes' and fields' texts
+// (typed into the session's edit buffers, as the desktop's are),
 // the patch's vectors and history. Every fault and every error comes back as
 // a message (plain text, which the page shows as text); no exception leaves
 // here.
@@ -23,7 +24,6 @@
 #include "formats/PngFigure.h"
 #include "formats/SvgFigure.h"
 #include "formats/SvgMetadata.h"
-#include "formats/Utf8.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -47,40 +47,6 @@ namespace {
 enum TChange {
     PictureBit = 1, AnglesBit = 2, WindowBit = 4, PatchBit = 8, PatchStateBit = 16, PaletteBit = 32, LookBit = 64
 };
-
-// The angle boxes hold UTF-16 text, as the desktop's do; the page passes
-// UTF-8.
-std::u16string Utf16Of(const std::string& Text)
-{
-    std::u16string Result;
-    for (std::size_t I = 0; I < Text.size();) {
-        const unsigned char C = static_cast<unsigned char>(Text[I]);
-        const int Length = C < 0x80 ? 1 : C < 0xE0 ? 2 : C < 0xF0 ? 3 : 4;
-        std::uint32_t Code = Length == 1 ? C : Length == 2 ? C & 0x1F : Length == 3 ? C & 0x0F : C & 0x07;
-        for (int K = 1; K < Length && I + K < Text.size(); ++K)
-            Code = Code << 6 | (static_cast<unsigned char>(Text[I + K]) & 0x3F);
-        I += std::size_t(Length);
-        if (Code >= 0x10000) {
-            Result += char16_t(0xD800 + ((Code - 0x10000) >> 10));
-            Result += char16_t(0xDC00 + ((Code - 0x10000) & 0x3FF));
-        } else {
-            Result += char16_t(Code);
-        }
-    }
-    return Result;
-}
-
-std::string Utf8Of(const std::u16string& Text)
-{
-    std::string Result;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        std::uint32_t Code = Text[I];
-        if (Code >= 0xD800 && Code < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] < 0xE000)
-            Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[++I] - 0xDC00);
-        PutUtf8(Result, Code);
-    }
-    return Result;
-}
 
 TCoordinate CoordinateOf(int U, int V, int Role, int Axis)
 {
@@ -126,19 +92,29 @@ public:
     std::string Error() const { return LastError; }
 
     // ---- The panel ----
-    std::string AngleText(int Angle) const { return Utf8Of(Session.AngleText(TAngle(Angle))); }
-    int AngleMin() const { return Session.AngleRules(TAngle::Alfa).Min; }
-    int AngleMax() const { return Session.AngleRules(TAngle::Alfa).Max; }
-    void TypeAngle(int Angle, const std::string& Text) { Session.TypeAngle(TAngle(Angle), Utf16Of(Text)); }
-    std::string ChangeView() { return Guarded([&] { Session.ChangeView(); }); }
+    // The angle boxes (0 horizontal, 1 vertical): a typed text draws at
+    // once, as a step does; leaving a box limits its angle.
+    std::string AngleText(int Angle) const { return Session.AngleBox(TAngle(Angle)).Text(); }
+    int AngleMin(int Angle) const { return Session.AngleBox(TAngle(Angle)).Min(); }
+    int AngleMax(int Angle) const { return Session.AngleBox(TAngle(Angle)).Max(); }
+    std::string TypeAngle(int Angle, const std::string& Text)
+    {
+        return Guarded([&] { Session.TypeAngle(TAngle(Angle), Text); });
+    }
     std::string StepAngle(int Angle, int Steps) { return Guarded([&] { Session.StepAngle(TAngle(Angle), Steps); }); }
     std::string LeaveAngle(int Angle) { return Guarded([&] { Session.LeaveAngle(TAngle(Angle)); }); }
-    // Whether the angle boxes' key filter lets a typed character through.
-    bool AcceptsCharacter(int Code) const { return TWholeNumberRules::AcceptsCharacter(char16_t(Code), u'.'); }
-    std::string FieldText(int Field) const { return Session.FieldText(TField(Field)); }
+    // Whether an angle box's key filter lets a typed character (a UTF-16
+    // code unit) through, with the page's decimal point.
+    bool AcceptsCharacter(int Angle, int Code) const
+    {
+        return Session.AngleBox(TAngle(Angle)).Accepts(char16_t(Code), u'.');
+    }
+    // The world-window fields (0 left, 1 right, 2 bottom, 3 the derived
+    // top): a typed text is taken when a field is left, or on Start.
+    std::string FieldText(int Field) const { return Session.Field(TField(Field)).Text(); }
     void TypeField(int Field, const std::string& Text) { Session.TypeField(TField(Field), Text); }
-    std::string SetY2() { return Guarded([&] { Session.SetY2(); }); }
-    std::string Start() { return Guarded([&] { Session.Construction(); }); }
+    std::string LeaveField() { return Guarded([&] { Session.LeaveField(); }); }
+    std::string Start() { return Guarded([&] { Session.Start(); }); }
     bool HasDrawn() const { return Session.HasDrawn(); }
 
     // ---- The palette, by its name: "default" or "safe" ----
@@ -671,7 +647,7 @@ public:
         LastError = Guarded([&] {
             const double Begin = emscripten_get_now();
             for (int I = 0; I < Count; ++I)
-                Session.ChangeView();
+                Session.Redraw();
             Time = (emscripten_get_now() - Begin) / (Count > 0 ? Count : 1);
         });
         return Time;
@@ -799,7 +775,6 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("angleMin", &TWebPage::AngleMin)
         .function("angleMax", &TWebPage::AngleMax)
         .function("typeAngle", &TWebPage::TypeAngle)
-        .function("changeView", &TWebPage::ChangeView)
         .function("stepAngle", &TWebPage::StepAngle)
         .function("leaveAngle", &TWebPage::LeaveAngle)
         .function("acceptsCharacter", &TWebPage::AcceptsCharacter)
@@ -807,7 +782,7 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("usePalette", &TWebPage::UsePalette)
         .function("fieldText", &TWebPage::FieldText)
         .function("typeField", &TWebPage::TypeField)
-        .function("setY2", &TWebPage::SetY2)
+        .function("leaveField", &TWebPage::LeaveField)
         .function("hiddenLines", &TWebPage::HiddenLines)
         .function("surface", &TWebPage::Surface)
         .function("setHiddenLines", &TWebPage::SetHiddenLines)

@@ -221,13 +221,10 @@ ANGLES.forEach((key, index) => {
   const box = field(key);
   // The desktop box's key filter, from the model.
   box.addEventListener('beforeinput', (event) => {
-    if (event.data && [...event.data].some((c) => !page.acceptsCharacter(c.charCodeAt(0))))
+    if (event.data && [...event.data].some((c) => !page.acceptsCharacter(index, c.charCodeAt(0))))
       event.preventDefault();
   });
-  box.addEventListener('input', () => {
-    page.typeAngle(index, box.value);
-    answer(page.changeView());
-  });
+  box.addEventListener('input', () => answer(page.typeAngle(index, box.value)));
   box.addEventListener('keydown', (event) => {
     const steps = { ArrowUp: 1, ArrowDown: -1, PageUp: 1, PageDown: -1 }[event.key];
     if (steps) {
@@ -241,14 +238,14 @@ ANGLES.forEach((key, index) => {
     answer(page.stepAngle(index, event.deltaY < 0 ? 1 : -1));
   }, { passive: false });
   box.addEventListener('blur', () => answer(page.leaveAngle(index)));
-  box.setAttribute('aria-valuemin', page.angleMin());
-  box.setAttribute('aria-valuemax', page.angleMax());
+  box.setAttribute('aria-valuemin', page.angleMin(index));
+  box.setAttribute('aria-valuemax', page.angleMax(index));
 });
 
 FIELDS.slice(0, 3).forEach((key, index) => {
   const input = field(key);
   input.addEventListener('input', () => page.typeField(index, input.value));
-  input.addEventListener('change', () => answer(page.setY2()));
+  input.addEventListener('change', () => answer(page.leaveField()));
 });
 
 field('panel').addEventListener('submit', (event) => {

@@ -3,6 +3,7 @@
 #include "core/arithmetic/FloatMath.h"
 #include "core/drawing/Annotations.h"
 #include "core/drawing/ProbeOverlay.h"
+#include "core/geometry/WorldWindow.h"
 
 #include <cstring>
 #include <utility>
@@ -113,8 +114,7 @@ void TScene::DrawTangent(TCorner Corner, TRole Role, TColour Colour)
 
 void TScene::DrawSurface(double Alfa, double Beta)
 {
-    const Extended Width = View.Target.Width(), Height = View.Target.Height();
-    View.Y2 = Stored(Divide((Extended(View.X2) - View.X1) * Height, Width) + View.Y1);
+    View.Y2 = SquareTop(View.X1, View.X2, View.Y1, View.Target.Width(), View.Target.Height());
     View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);
     View.SetAxonometry(Alfa, Beta);
     if (!Look.Plain())

@@ -53,3 +53,11 @@ struct TWorldWindow {
         return Result;
     }
 };
+
+// The top edge that gives square world units to the window X1, X2, Y1 on a
+// picture of Width x Height pixels: Y1 + (X2 - X1) * Height / Width, in
+// extended precision, stored once. No width is a division by zero.
+inline double SquareTop(double X1, double X2, double Y1, std::int32_t Width, std::int32_t Height)
+{
+    return Stored(Divide((Extended(X2) - X1) * Extended(Height), Extended(Width)) + Y1);
+}
