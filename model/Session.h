@@ -14,7 +14,6 @@
 
 #include "PatchInUse.h"
 #include "PatchRefusal.h"
-#include "WholeNumberBox.h"
 #include "core/files/Figure.h"
 #include "core/drawing/MapTarget.h"
 #include "core/drawing/Palette.h"
