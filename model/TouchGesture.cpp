@@ -41,10 +41,9 @@ bool TTouchGesture::Down(int Finger, double X, double Y)
         // pinch begins from the window as it was then.
         Hand.Cancel();
         Fingers.push_back({Finger, X, Y});
-        if (!Session.WorldWindowShown(X1AtStart, X2AtStart, Y1AtStart)) {
-            Now = TPhase::Ignored;
-            return true;
-        }
+        X1AtStart = Session.Edge(TField::Left);
+        X2AtStart = Session.Edge(TField::Right);
+        Y1AtStart = Session.Edge(TField::Bottom);
         for (int K = 0; K < 2; ++K) {
             PinchIds[K] = Fingers[std::size_t(K)].Id;
             StartX[K] = Fingers[std::size_t(K)].X;

@@ -23,20 +23,19 @@ protected:
     THandControl Hands{Session};
     TTouchGesture Touch{Session, Hands};
 
-    TouchTest() { Session.Construction(); }
+    TouchTest() { Session.Start(); }
 
     std::string Angle(TAngle Which) const
     {
-        const std::u16string& Wide = Session.AngleText(Which);
-        return std::string(Wide.begin(), Wide.end());
+        return Session.AngleBox(Which).Text();
     }
-    double Field(TField Which) const { return TextToFloat(Session.FieldText(Which)); }
+    double Field(TField Which) const { return TextToFloat(Session.Field(Which).Text()); }
 
     TRaster Rendered() const
     {
         TPicture Picture;
-        Picture.Draw({double(Session.AngleShown(TAngle::Alfa)), double(Session.AngleShown(TAngle::Beta)),
-                      Field(TField::X1), Field(TField::X2), Field(TField::Y1)},
+        Picture.Draw({double(Session.Angle(TAngle::Alfa)), double(Session.Angle(TAngle::Beta)),
+                      Field(TField::Left), Field(TField::Right), Field(TField::Bottom)},
                      Session.Patch().Patch());
         return Picture.Raster;
     }
@@ -118,29 +117,29 @@ TEST_F(TouchTest, TwoFingersPinchAndMoveAboutTheirCentre)
     Move(1, 200, 250);
     Move(1, 150, 250);
     Move(2, 350, 250);
-    EXPECT_EQ(Field(TField::X1), -150);
-    EXPECT_EQ(Field(TField::X2), 150);
-    EXPECT_EQ(Field(TField::Y1), -147);
-    EXPECT_EQ(Field(TField::Y2), 156);
+    EXPECT_EQ(Field(TField::Left), -150);
+    EXPECT_EQ(Field(TField::Right), 150);
+    EXPECT_EQ(Field(TField::Bottom), -147);
+    EXPECT_EQ(Field(TField::Top), 156);
     EXPECT_TRUE(Session.Raster() == Rendered());
     // Back to where they touched: the window as it was, to the bit.
     Move(1, 200, 250);
     Move(2, 300, 250);
-    EXPECT_EQ(Session.FieldText(TField::X1), "-300");
-    EXPECT_EQ(Session.FieldText(TField::X2), "300");
-    EXPECT_EQ(Session.FieldText(TField::Y1), "-300");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-300");
+    EXPECT_EQ(Session.Field(TField::Right).Text(), "300");
+    EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300");
     // Moved together, their distance kept.
     Move(1, 250, 270);
     Touch.Up(2, 350, 270);
     EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::Ignored);
-    EXPECT_DOUBLE_EQ(Field(TField::X1), -360);
-    EXPECT_DOUBLE_EQ(Field(TField::X2), 240);
-    EXPECT_DOUBLE_EQ(Field(TField::Y1), -276);
+    EXPECT_DOUBLE_EQ(Field(TField::Left), -360);
+    EXPECT_DOUBLE_EQ(Field(TField::Right), 240);
+    EXPECT_DOUBLE_EQ(Field(TField::Bottom), -276);
     // The finger left down after the pinch does nothing until lifted.
     EXPECT_FALSE(Touch.Move(1, 100, 100));
     Touch.Up(1, 100, 100);
     EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::None);
-    EXPECT_DOUBLE_EQ(Field(TField::X1), -360);
+    EXPECT_DOUBLE_EQ(Field(TField::Left), -360);
     EXPECT_EQ(Angle(TAngle::Alfa), "20");
     EXPECT_TRUE(Session.Raster() == Rendered());
     EXPECT_EQ(Session.Patch().Steps().Count(), 0u);
@@ -171,8 +170,8 @@ TEST_F(TouchTest, CancelPutsBackEveryGesture)
         EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::None) << Case.Kind;
         EXPECT_EQ(Angle(TAngle::Alfa), "20") << Case.Kind;
         EXPECT_EQ(Angle(TAngle::Beta), "30") << Case.Kind;
-        EXPECT_EQ(Session.FieldText(TField::X1), "-300") << Case.Kind;
-        EXPECT_EQ(Session.FieldText(TField::Y1), "-300") << Case.Kind;
+        EXPECT_EQ(Session.Field(TField::Left).Text(), "-300") << Case.Kind;
+        EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300") << Case.Kind;
         EXPECT_TRUE(Session.Patch().Patch() == StandardPatch) << Case.Kind;
         EXPECT_EQ(Session.Patch().Steps().Count(), 0u) << Case.Kind;
         EXPECT_TRUE(Session.Raster() == Startup) << Case.Kind;
@@ -186,11 +185,11 @@ TEST_F(TouchTest, FingersAtOnePointScaleNothing)
     ASSERT_TRUE(Touch.Down(1, 250, 250));
     ASSERT_TRUE(Touch.Down(2, 250.5, 250));
     Move(2, 251, 250); // twice the distance about a centre 0.25 pixels on
-    EXPECT_DOUBLE_EQ(Field(TField::X2) - Field(TField::X1), 300);
+    EXPECT_DOUBLE_EQ(Field(TField::Right) - Field(TField::Left), 300);
     Move(1, 250, 250);
     Move(2, 250, 250);
-    EXPECT_EQ(Session.FieldText(TField::X1), "-299.7");
-    EXPECT_EQ(Session.FieldText(TField::X2), "300.3");
+    EXPECT_EQ(Session.Field(TField::Left).Text(), "-299.7");
+    EXPECT_EQ(Session.Field(TField::Right).Text(), "300.3");
     EXPECT_TRUE(Session.Raster() == Rendered());
     Touch.Up(1, 250, 250);
     Touch.Up(2, 250, 250);

@@ -30,8 +30,8 @@ const char* const Usage =
     "usage: kivotel-render [--alfa A] [--beta B] [--x1 X] [--x2 X] [--y1 Y] [-o FILE]\n"
     "                      [--patch PATCH] [--palette NAME] [--hidden MODE]\n"
     "                      [--surface MODE] [--size WxH] [--smooth]\n"
-    "                      [--twists] [--control-net] [--labels] [--vector-labels]
-    "                      [--axes] [--probe U,V]
+    "                      [--twists] [--control-net] [--labels] [--vector-labels]\n"
+    "                      [--axes] [--probe U,V]\n"
     "       kivotel-render --from FIGURE [-o FILE]\n"
     "       kivotel-render --report U,V [--patch PATCH | --from FIGURE]\n"
     "       kivotel-render --link BASE_URL [the options above, or --from FIGURE]\n"
