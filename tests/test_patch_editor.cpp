@@ -280,8 +280,9 @@ TEST_F(EditorTest, UndoByKeysInEveryWindow)
     Commands[7] = "&Redo";
     EXPECT_EQ(Commands, QStringList({"&Open Patch...", "&Save Patch", "Save Patch &As...",
                                      "S&tandard Patch", "&Export Picture...", "E&xit", "&Undo", "&Redo",
-                                     "&Copy Picture", "E&dit Patch...", "Co&ntrol Panel", "&Hidden Lines",
-                                     "Sur&face", "S&mooth Lines", "&Palette", "Fit Picture to &Window",
+                                     "&Copy Picture", "E&dit Patch...", "Co&ntrol Panel", "Probe &Values...",
+                                     "&Hidden Lines", "Sur&face", "S&mooth Lines", "&Palette", "Overla&ys",
+                                     "Fit Picture to &Window",
                                      "Fu&ll Screen", "&Keys", "A&bout"}));
 }
 
@@ -901,7 +902,7 @@ TEST(Settings, TheEditorOpensBesideTheViewWindowAndWhereItWasLeft)
         const QRect Frame = Editor->frameGeometry(), View = First.View->frameGeometry();
         const QRect Screen = First.View->screen()->availableGeometry();
         EXPECT_FALSE(Frame.intersects(View)) << Frame.x() << "," << Frame.y();
-        EXPECT_TRUE(Screen.contains(Frame)) << Frame.x() << "," << Frame.y();
+        EXPECT_TRUE(Screen.contains(Frame)) << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x" << Frame.height() << " in " << Screen.width() << "x" << Screen.height();
         EXPECT_EQ(Frame.top(), View.bottom() + 1);
         EXPECT_EQ(Frame.left(), View.left());
         Editor->move(30, 40);

@@ -9,6 +9,7 @@
 #include "viewer/ProbePanel.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +26,14 @@ protected:
 
     QAction* Action(const QString& Text)
     {
-        for (QAction* Each : View->actions())
+        for (QAction* Each : View->actions()) {
             if (Each->text() == Text)
                 return Each;
+            if (Each->menu())
+                for (QAction* Inner : Each->menu()->actions())
+                    if (Inner->text() == Text)
+                        return Inner;
+        }
         throw std::logic_error("no action " + Text.toStdString());
     }
     TProbePanel* OpenPanel()
@@ -115,7 +121,7 @@ TEST_F(ProbePanelTest, ShownInThePictureAsTheRendererDrawsIt)
     const TRaster Classic = Raster();
     Shown->click();
     EXPECT_TRUE(Look().Overlays.Probe);
-    EXPECT_TRUE(Action("Probe Po&int")->isChecked());
+    EXPECT_TRUE(Action("&Probe Point")->isChecked());
     QSlider* const V = In<QSlider>(Window, "ProbeVSlider");
     V->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(Look().Overlays.ProbeAt, (TPatchPoint{0.5, 0}));
@@ -126,7 +132,7 @@ TEST_F(ProbePanelTest, ShownInThePictureAsTheRendererDrawsIt)
     TPicture Rendered;
     DrawFigure(Rendered.Scene, Figure);
     EXPECT_TRUE(Rendered.Raster == Raster());
-    Action("Probe Po&int")->trigger();
+    Action("&Probe Point")->trigger();
     EXPECT_FALSE(Shown->isChecked());
     EXPECT_TRUE(Raster() == Classic);
 }

@@ -124,15 +124,15 @@ TEST_F(LooksTest, EachHiddenLinesAndSurfaceItemDrawsAsTheRenderer)
     EXPECT_TRUE(Errors.empty());
 }
 
-// Twists and Bezier Control Net, from the menu bar or the context menu,
+// Overlays ▸ Twists and Bezier Control Net, from the menu bar or the context menu,
 // draw the picture the renderer draws with --twists and --control-net, with
 // their check marks; both off again, the start-up picture to the bit.
 TEST_F(LooksTest, TheOverlayItemsDrawAsTheRenderer)
 {
-    QAction* const Twists = Item("", "Tw&ists");
-    QAction* const ControlNet = Item("", QString::fromUtf8("B\u00e9&zier Control Net"));
-    ASSERT_EQ(ContextItem("", Twists->text()), Twists);
-    ASSERT_EQ(ContextItem("", ControlNet->text()), ControlNet);
+    QAction* const Twists = Item("Overla&ys", "&Twists");
+    QAction* const ControlNet = Item("Overla&ys", QString::fromUtf8("&B\u00e9zier Control Net"));
+    ASSERT_EQ(ContextItem("Overla&ys", Twists->text()), Twists);
+    ASSERT_EQ(ContextItem("Overla&ys", ControlNet->text()), ControlNet);
     EXPECT_FALSE(Twists->isChecked());
     EXPECT_FALSE(ControlNet->isChecked());
     TLook Expected;

@@ -109,7 +109,11 @@ TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
         for (int R = 0; R < 4; ++R) {
             const int a = Corner.u ? 3 - ControlSteps[R][0] : ControlSteps[R][0];
             const int b = Corner.v ? 3 - ControlSteps[R][1] : ControlSteps[R][1];
-            PointGrid->addWidget(new QLabel(QString("%1 (%2, %3)").arg(ControlNames[R]).arg(a).arg(b), Points), R + 1, 0);
+            // The textbook's name b(a, b), short enough that the Bezier form
+            // is no wider than the Hermite one; its role in the tool tip.
+            auto* const Name = new QLabel(QString("b(%1, %2)").arg(a).arg(b), Points);
+            Name->setToolTip(QString("%1 (%2, %3)").arg(ControlNames[R]).arg(a).arg(b));
+            PointGrid->addWidget(Name, R + 1, 0);
             for (int A = 0; A < 3; ++A) {
                 auto* const Field = new TNumberField(Points);
                 Field->setObjectName(QString("b%1%2.%3").arg(a).arg(b).arg(Axes[A]));

@@ -29,7 +29,7 @@ done
 # default the help gives. The page is read set in long lines, unhyphenated.
 [ -f "$work/kivotel-render.1" ] || fail "no kivotel-render.1 given"
 groff -man -Tutf8 -rHY=0 -rLL=1000n -P-cbou "$work/kivotel-render.1" >"$work/wide.txt"
-options=$("$render" --help | grep -oE '(^|[[:space:]])--?[a-z][a-z0-9]*' | tr -d ' ' | sort -u)
+options=$("$render" --help | grep -oE '(^|[[:space:]])--?[a-z]([a-z0-9-]*[a-z0-9])?' | tr -d ' ' | sort -u)
 [ -n "$options" ] || fail "kivotel-render --help lists no options"
 for option in $options; do
   grep -qE "^ {7}$option( |\$)" "$work/wide.txt" || fail "kivotel-render.1 does not describe $option"
