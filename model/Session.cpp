@@ -296,6 +296,14 @@ bool TSession::SetWorldWindow(double X1, double X2, double Y1)
     return Choose({X1, X2, Y1, Picture.Raster.Width(), Picture.Raster.Height()});
 }
 
+// A view drawn on the target that only places the points, with the
+// overlays shown: whatever cannot be drawn raises here first.
+void TSession::TryView(const TViewSettings& View, const TPatch& Patch)
+{
+    Trial.Look.Overlays = Picture.Scene.Look.Overlays;
+    DrawView(Trial, View, Patch);
+}
+
 bool TSession::Choose(const TWindowChoice& Choice)
 {
     TWindowChoice Shown;
@@ -304,9 +312,8 @@ bool TSession::Choose(const TWindowChoice& Choice)
     // Tried first on a target that only places the points: a window that
     // cannot be drawn is refused before anything changes.
     try {
-        DrawView(Trial,
-                 {double(Angles[int(TAngle::Alfa)]), double(Angles[int(TAngle::Beta)]), Shown.X1, Shown.X2, Shown.Y1},
-                 Picture.Scene.Coefficients());
+        TryView({double(Angles[int(TAngle::Alfa)]), double(Angles[int(TAngle::Beta)]), Shown.X1, Shown.X2, Shown.Y1},
+                Picture.Scene.Coefficients());
     } catch (const std::exception&) {
         return false;
     }
@@ -335,7 +342,7 @@ TViewSettings TSession::PanelView() const
 bool TSession::Draws(const TViewSettings& View, const TPatch& Patch)
 {
     try {
-        DrawView(Trial, View, Patch);
+        TryView(View, Patch);
         return true;
     } catch (const EFloatError&) {
         return false;
@@ -347,7 +354,7 @@ void TSession::TryPatch(const TPatch& Patch)
     const TViewSettings View = PanelView();
     std::exception_ptr Fault;
     try {
-        DrawView(Trial, View, Patch);
+        TryView(View, Patch);
         return;
     } catch (const EFloatError&) {
         Fault = std::current_exception();

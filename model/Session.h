@@ -295,6 +295,7 @@ private:
     std::optional<TWindowChoice> Underived;
     int ClientWidth, ClientHeight;
     // Where a world window is tried before it is taken.
+    void TryView(const TViewSettings& View, const TPatch& Patch);
     TMapTarget TrialTarget;
     TScene Trial;
     std::vector<TSessionObserver*> Observers;

@@ -443,6 +443,43 @@ TEST_F(ModelTest, APatchValueThatCannotBeDrawnIsRefused)
     EXPECT_EQ(Session.Patch().Value(X00), 20);
 }
 
+// A value is tried with the overlays shown: a twist that the net can take
+// but whose drawn twist cannot be placed is refused while the twists show,
+// and taken while they do not.
+TEST_F(ModelTest, AValueIsTriedWithTheOverlaysShown)
+{
+    const TCoordinate Twist{{1, 1}, TRole::Twist, 2};
+    // The first power of ten at which the renderer's picture with the twists
+    // faults and the classic one does not.
+    const auto Draws = [](double Value, bool Twists) {
+        TPicture Picture;
+        Picture.Scene.Look.Overlays.Twists = Twists;
+        TPatch Patch = StandardPatch;
+        Patch({1, 1}, TRole::Twist).z = Value;
+        try {
+            Picture.Draw(Startup::View, Patch);
+            return true;
+        } catch (const EFloatError&) {
+            return false;
+        }
+    };
+    double Value = 1e3;
+    while (Value < 1e300 && Draws(Value, true))
+        Value *= 10;
+    ASSERT_TRUE(Draws(Value, false)) << Value;
+    ASSERT_FALSE(Draws(Value, true)) << Value;
+
+    TLook Look = Session.Look();
+    Look.Overlays.Twists = true;
+    Session.SetLook(Look);
+    EXPECT_THROW(Session.SetCoordinate(Twist, Value), EFloatError);
+    EXPECT_EQ(Session.Patch().Value(Twist), 0);
+    Look.Overlays.Twists = false;
+    Session.SetLook(Look);
+    Session.SetCoordinate(Twist, Value);
+    EXPECT_EQ(Session.Patch().Value(Twist), Value);
+}
+
 // The patch in use is named by its file, else by the figure it came from,
 // else by its own title.
 TEST(PatchNames, ThePatchInUseIsNamedForWhereItCameFrom)
