@@ -180,9 +180,13 @@ void DrawCurvatureLegend(TDraw3D& View, TSurfaceFill Kind, double Range, double 
     for (int k = 0; k < 4; ++k)
         PixelLine(View.Target, Window, Frame[k], Frame[k + 1]);
     const double Gap = Size / 3;
-    View.Target.Text(Beside(Window, {Left, Top}, -1, 0, Gap, Size, LegendNumber(Range, true)));
+    // A patch flat in this sense everywhere (a cylinder's Gaussian
+    // curvature) has a range of 0: the bar's middle alone is numbered.
+    if (Range > 0)
+        View.Target.Text(Beside(Window, {Left, Top}, -1, 0, Gap, Size, LegendNumber(Range, true)));
     View.Target.Text(Beside(Window, {Left, (Top + Bottom) / 2}, -1, 0, Gap, Size, "0"));
-    View.Target.Text(Beside(Window, {Left, Bottom}, -1, 0, Gap, Size, LegendNumber(-Range)));
+    if (Range > 0)
+        View.Target.Text(Beside(Window, {Left, Bottom}, -1, 0, Gap, Size, LegendNumber(-Range)));
     TTextItem Name = Beside(Window, {Right, Top - (TextAscent + TextDescent) * Size / 2}, 0, -1, Gap, Size,
                             Kind == TSurfaceFill::Mean ? "Mean curvature H" : "Gaussian curvature K");
     Name.Across = 1; // its right end over the bar's
