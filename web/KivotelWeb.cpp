@@ -330,12 +330,12 @@ public:
     // "axes".
     bool Overlay(const std::string& Name) const
     {
-        const bool TOverlays::* const Member = OverlayNamed(Name);
+        bool TOverlays::* const Member = OverlayNamed(Name);
         return Member && Session.Look().Overlays.*Member;
     }
     std::string SetOverlay(const std::string& Name, bool On)
     {
-        const bool TOverlays::* const Member = OverlayNamed(Name);
+        bool TOverlays::* const Member = OverlayNamed(Name);
         if (!Member)
             return "no such overlay: " + PlainText(Name);
         return Guarded([&] {
