@@ -82,6 +82,8 @@ function showProbe() {
     if (document.activeElement !== field(id))
       field(id).value = String(value);
   field('probe-numbers').textContent = page.probeShown() ? page.probeReport() : '';
+}
+
 // The labels, the axes' names and a legend's numbers, which the model places
 // and the browser sets: a box from 0.78 of the size above the baseline to
 // 0.24 below, against its place as across and along say (core/drawing/DrawTarget.h);
