@@ -458,3 +458,7 @@ state.timeRedraw = (count) => {
   }
   return { core, shown: (performance.now() - begin) / count };
 };
+
+// For the speed benchmark: the bytes of the module's memory (it grows and
+// never shrinks, so a step that keeps memory shows here).
+state.memoryBytes = () => module.HEAPU8.buffer.byteLength;
