@@ -155,6 +155,9 @@ def webkit(scale=None, arguments=()):
     except Exception:
         service.stop()
         raise
+    # The driver runs here and reads local files: a file chooser takes the
+    # path typed into it, as WebKitGTK's own driver class has it.
+    driver._is_remote = False
     driver.service = service
     driver.profile_folder = profile
     driver.set_window_size(*WINDOW)
