@@ -34,9 +34,8 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 
 SIZE_LIMIT = 1 << 20
 RATIO_LIMIT = 3.0
-STEPS = 200         # turning steps timed in a run; the best of RUNS runs
+RUN_MS = 1500       # a run of turning steps takes about this long; the best of RUNS runs
 RUNS = 3
-SHOWN_STEPS = 50    # smooth steps with the browser's SVG drawn
 MEMORY_STEPS = 1000
 NATIVE = os.path.join(ROOT, "build", "bench", "kivotel-web-native")
 
@@ -89,6 +88,25 @@ TURN_SHOWN = """
         }
         return (performance.now() - begin) / count;
     })().then(done, (error) => done('error: ' + error));"""
+
+
+# A picture of the canvas's size put on it again, Count times: the mean
+# milliseconds of putting one (the part of a page's step that the native
+# program has no counterpart of).
+PUT = """
+    const count = arguments[0];
+    const canvas = document.getElementById('picture');
+    const context = canvas.getContext('2d');
+    const picture = context.getImageData(0, 0, canvas.width, canvas.height);
+    const begin = performance.now();
+    for (let i = 0; i < count; ++i)
+        context.putImageData(picture, 0, 0);
+    return (performance.now() - begin) / count;"""
+
+
+def steps_for(milliseconds):
+    """Steps of this many milliseconds each that make a run of RUN_MS."""
+    return max(5, min(1000, int(RUN_MS / max(milliseconds, 1e-3))))
 
 
 def transfer_size(site):
@@ -168,6 +186,7 @@ def measure(harness, site, native):
     over the limit."""
     server = harness.Server(site)
     driver = harness.browser()
+    driver.set_script_timeout(600)
     over = []
     try:
         loads = []
@@ -182,15 +201,15 @@ def measure(harness, site, native):
             message = driver.execute_script(SET_LOOK, hidden, surface, smooth)
             if message:
                 raise RuntimeError("the look %s: %s" % (name, message))
-            driver.execute_script(TURN, 20)  # warm up
-            runs = [driver.execute_script(TURN, STEPS) for _ in range(RUNS)]
-            if any(shown != STEPS for _, shown in runs):
+            steps = steps_for(driver.execute_script(TURN, 6)[0])  # a warm-up, and the run's length
+            runs = [driver.execute_script(TURN, steps) for _ in range(RUNS)]
+            if any(shown != steps for _, shown in runs):
                 raise RuntimeError("the look %s: a step showed no picture" % name)
             page = min(time for time, _ in runs)
             ratio = page / native[name]
             shown = ""
             if smooth:
-                time = driver.execute_async_script(TURN_SHOWN, SHOWN_STEPS)
+                time = driver.execute_async_script(TURN_SHOWN, steps)
                 if isinstance(time, str):
                     raise RuntimeError("the look %s: %s" % (name, time))
                 shown = "%8.3f ms = %.2f x" % (time, time / native[name])
@@ -198,6 +217,8 @@ def measure(harness, site, native):
             if flag:
                 over.append(name)
             print("  %-15s %7.3f ms %7.3f ms %6.2f x%s   %s" % (name, native[name], page, ratio, flag, shown))
+        put = min(driver.execute_script(PUT, 200) for _ in range(RUNS))
+        print("Putting a picture on the canvas alone: %.3f ms (a part of each page's step)" % put)
         # The memory: all three looks, 1,000 steps.
         driver.get(server.base)
         harness.wait_ready(driver)
