@@ -9,9 +9,11 @@ Chromium, and WebKitGTK's MiniBrowser on an Xvfb display of its own):
   smooth, all three), in the page against the native step measured in the
   same run (at most 3 times each): the view turned a degree on and back by
   the page's angle keys, one picture shown a step, the same session calls
-  as build/bench/kivotel-web-native makes. With smooth lines the page also
-  has the browser draw its SVG figure: that step is printed as well, with
-  the figure decoded before the next step;
+  as build/bench/kivotel-web-native makes; the best of 3 runs of about 1.5
+  seconds each. With smooth lines the page also has the browser draw its
+  SVG figure: that step is printed as well, with the figure decoded before
+  the next step. Then putting a picture on the canvas alone, a part of
+  each of the page's steps;
 - the page's memory before and after 1,000 turning steps in all three
   looks: WebAssembly's memory, the JavaScript heap after a collection
   (Chromium), and the resident memory of all the browser's processes.
