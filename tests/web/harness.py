@@ -146,8 +146,10 @@ def webkit(scale=None, arguments=()):
                        XDG_CONFIG_HOME=os.path.join(profile, "config"),
                        XDG_DATA_HOME=os.path.join(profile, "data"))
     environment.pop("WAYLAND_DISPLAY", None)
-    if scale:  # GTK's scale: CSS pixels of scale device pixels
-        environment["GDK_SCALE"] = str(scale)
+    if scale:  # GTK's scale: CSS pixels of scale device pixels, a whole number
+        if scale != int(scale):
+            raise ValueError("WebKitGTK scales by a whole number, not %s" % scale)
+        environment["GDK_SCALE"] = str(int(scale))
     service = WebKitService(shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver", env=environment)
     service.start()
     try:
