@@ -138,6 +138,7 @@ def webkit(scale=None, arguments=()):
     options.add_argument("--automation")
     # The clipboard, as the page's user allows it when asked.
     options.add_argument("--javascript-can-access-clipboard=true")
+    options.add_argument("--enable-2d-canvas-acceleration=false")
     for argument in arguments:
         options.add_argument(argument)
     profile = tempfile.mkdtemp(prefix="kivotel-webkit-")
@@ -146,6 +147,10 @@ def webkit(scale=None, arguments=()):
                        XDG_CONFIG_HOME=os.path.join(profile, "config"),
                        XDG_DATA_HOME=os.path.join(profile, "data"))
     environment.pop("WAYLAND_DISPLAY", None)
+    # Everything drawn by the processor, none of it through OpenGL: on Xvfb
+    # OpenGL is Mesa's software renderer, in which WebKit's web process has
+    # been seen to crash after some hundreds of pictures.
+    environment.update(WEBKIT_DISABLE_COMPOSITING_MODE="1", WEBKIT_SKIA_ENABLE_CPU_RENDERING="1")
     if scale:  # GTK's scale: CSS pixels of scale device pixels, a whole number
         if scale != int(scale):
             raise ValueError("WebKitGTK scales by a whole number, not %s" % scale)
