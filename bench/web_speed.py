@@ -30,6 +30,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
@@ -170,7 +171,9 @@ def resident_bytes(pids):
 
 def memory(harness, driver):
     """WebAssembly's memory, the JavaScript heap after a collection (None
-    where the browser does not tell it) and the browser's resident memory."""
+    where the browser does not tell it) and the browser's resident memory,
+    two seconds after the last step, the pictures it left drawn."""
+    time.sleep(2)
     wasm = driver.execute_script("return window.kivotel.memoryBytes()")
     heap = None
     if harness.BROWSER == "chromium":

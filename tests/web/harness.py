@@ -138,6 +138,7 @@ def webkit(scale=None, arguments=()):
     options.add_argument("--automation")
     # The clipboard, as the page's user allows it when asked.
     options.add_argument("--javascript-can-access-clipboard=true")
+    # The canvas in the processor's memory, read back as it was put.
     options.add_argument("--enable-2d-canvas-acceleration=false")
     for argument in arguments:
         options.add_argument(argument)
