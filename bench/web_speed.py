@@ -210,14 +210,14 @@ def measure(harness, site, native):
             runs = [driver.execute_script(TURN, steps) for _ in range(RUNS)]
             if any(shown != steps for _, shown in runs):
                 raise RuntimeError("the look %s: a step showed no picture" % name)
-            page = min(time for time, _ in runs)
+            page = min(step for step, _ in runs)
             ratio = page / native[name]
             shown = ""
             if smooth:
-                time = driver.execute_async_script(TURN_SHOWN, steps)
-                if isinstance(time, str):
-                    raise RuntimeError("the look %s: %s" % (name, time))
-                shown = "%8.3f ms = %.2f x" % (time, time / native[name])
+                drawn = driver.execute_async_script(TURN_SHOWN, steps)
+                if isinstance(drawn, str):
+                    raise RuntimeError("the look %s: %s" % (name, drawn))
+                shown = "%8.3f ms = %.2f x" % (drawn, drawn / native[name])
             flag = "" if ratio <= RATIO_LIMIT else "  OVER"
             if flag:
                 over.append(name)
