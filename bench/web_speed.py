@@ -208,7 +208,7 @@ def measure(harness, site, native):
                 raise RuntimeError("the look %s: %s" % (name, message))
             steps = steps_for(driver.execute_script(TURN, 6)[0])  # a warm-up, and the run's length
             runs = [driver.execute_script(TURN, steps) for _ in range(RUNS)]
-            if any(shown != steps for _, shown in runs):
+            if any(pictures != steps for _, pictures in runs):
                 raise RuntimeError("the look %s: a step showed no picture" % name)
             page = min(step for step, _ in runs)
             ratio = page / native[name]
