@@ -7,7 +7,6 @@
 // step.
 //
 // usage: kivotel-web-native plain|hidden-removed|shaded|smooth|all-three [COUNT]
-#include "core/Picture.h"
 #include "model/Session.h"
 #include "render/RasterFigure.h"
 
