@@ -20,20 +20,27 @@ run:
 test: setup
 	$(MAKE) --no-print-directory web
 	cmake --preset default
-	cd build && ctest --output-on-failure
+	cd build && ctest --output-on-failure -j"$$(nproc)"
 	$(MAKE) --no-print-directory sanitizer-tests short-fuzz
 
 # The benchmarks of a redraw against the floor of writing the raster, with
 # the ratios and the viewer's resident memory over many angle steps; then
 # kivotel-render against gnuplot drawing the same net into a PNG, and its SVG
-# and PDF figures against its PNG.
-.PHONY: bench
+# and PDF figures against its PNG; last the web page's (bench-web).
+.PHONY: bench bench-web
 bench: setup
 	./build/bench/kivotel-bench
 	./build/bench/kivotel-bench-readers
 	bench/render_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/hidden_vs_gnuplot.sh build/kivotel-render build/bench/kivotel-net-points
 	bench/figures_vs_png.sh build/kivotel-render
+	$(MAKE) --no-print-directory bench-web
+
+# The web page's size, first picture, turning step in every look against the
+# native step, and memory over 1,000 steps, in Chromium and in WebKit.
+bench-web: web
+	cmake --build --preset default -j"$$(nproc)" --target kivotel-web-native
+	/usr/bin/python3 bench/web_speed.py
 
 # The Debian package, build/kivotel_VERSION_ARCH.deb; install it with
 # `sudo apt install ./build/kivotel_*.deb`.

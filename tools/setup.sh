@@ -27,6 +27,7 @@ test_packages=(
   poppler-utils libxml2-utils                        # PDF and SVG tools, for the figures
   emscripten                                         # the web page, in WebAssembly
   chromium chromium-driver python3-selenium          # the web page's tests in a browser
+  webkit2gtk-driver                                  # and in WebKit (WebKitWebDriver, MiniBrowser)
 )
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;

@@ -517,3 +517,7 @@ function registerServiceWorker() {
   });
   navigator.serviceWorker.register('sw.js').catch(() => {}); // without it, the page works online
 }
+
+// For the speed benchmark: the bytes of the module's memory (it grows and
+// never shrinks, so a step that keeps memory shows here).
+state.memoryBytes = () => module.HEAPU8.buffer.byteLength;

@@ -1,12 +1,21 @@
 """What the browser tests share: the built page served on 127.0.0.1 by a
-server the tests start and stop, headless Chromium driven through
-chromedriver, and kivotel-render's pictures to compare with.
+server the tests start and stop, a browser driven through WebDriver, and
+kivotel-render's pictures to compare with.
+
+The browser is headless Chromium through chromedriver, or WebKitGTK's
+MiniBrowser through WebKitWebDriver on an Xvfb display of its own, as
+KIVOTEL_BROWSER says ("chromium", the default, or "webkit"). The tests are
+the same for both; where the browsers differ (downloads, the clipboard's
+permission, the device's scale, a limit on WebAssembly's memory) the
+harness hides it or a test says why it runs in one only.
 
 The paths come from the environment (set by CTest): KIVOTEL_WEB_SITE, the
 folder of the built page; KIVOTEL_RENDER, the desktop renderer."""
 
+import atexit
 import base64
 import functools
+import glob
 import hashlib
 import http.server
 import os
@@ -20,11 +29,19 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.remote.webdriver import WebDriver as RemoteWebDriver
 from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.webkitgtk.options import Options as WebKitOptions
+from selenium.webdriver.webkitgtk.service import Service as WebKitService
 
 SITE = os.environ.get("KIVOTEL_WEB_SITE", "build-web/site")
 RENDER = os.environ.get("KIVOTEL_RENDER", "build/kivotel-render")
+BROWSER = os.environ.get("KIVOTEL_BROWSER", "chromium")
+BROWSERS = ("chromium", "webkit")
+if BROWSER not in BROWSERS:
+    raise SystemExit("KIVOTEL_BROWSER is %r; expected one of %s" % (BROWSER, ", ".join(BROWSERS)))
 WIDTH, HEIGHT = 500, 505
+WINDOW = (1920, 1400)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -74,6 +91,154 @@ def chromium(download_folder=None, scale=None, arguments=()):
 def quit_chromium(driver):
     driver.quit()
     shutil.rmtree(driver.profile_folder, ignore_errors=True)
+
+
+def minibrowser():
+    """The MiniBrowser that WebKitGTK ships, or None."""
+    found = sorted(glob.glob("/usr/lib/*/webkit2gtk-*/MiniBrowser"))
+    return found[-1] if found else None
+
+
+_display = None
+
+
+def display():
+    """The name of an Xvfb display of this process's own, started on first
+    use on a free number and stopped when the process ends: WebKitGTK draws
+    into a real window, and the tests need no display of the caller's."""
+    global _display
+    if _display is None:
+        # Large enough for the window at twice the scale.
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "4000x3000x24",
+                                   "-nolisten", "tcp", "-noreset"],
+                                  pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read)
+
+        def stop():
+            server.terminate()
+            server.wait()
+        atexit.register(stop)
+        _display = ":" + number.decode().strip()
+    return _display
+
+
+def webkit(scale=None, arguments=()):
+    """WebKitGTK's MiniBrowser in automation mode on the process's Xvfb
+    display, with a profile (cache, data and settings folders) of its own."""
+    options = WebKitOptions()
+    options.binary_location = minibrowser()
+    options.add_argument("--automation")
+    # The clipboard, as the page's user allows it when asked.
+    options.add_argument("--javascript-can-access-clipboard=true")
+    # The canvas in the processor's memory, read back as it was put.
+    options.add_argument("--enable-2d-canvas-acceleration=false")
+    for argument in arguments:
+        options.add_argument(argument)
+    profile = tempfile.mkdtemp(prefix="kivotel-webkit-")
+    environment = dict(os.environ, DISPLAY=display(), HOME=profile,
+                       XDG_CACHE_HOME=os.path.join(profile, "cache"),
+                       XDG_CONFIG_HOME=os.path.join(profile, "config"),
+                       XDG_DATA_HOME=os.path.join(profile, "data"))
+    environment.pop("WAYLAND_DISPLAY", None)
+    # Everything drawn by the processor, none of it through OpenGL: on Xvfb
+    # OpenGL is Mesa's software renderer, in which WebKit's web process has
+    # been seen to crash after some hundreds of pictures.
+    environment.update(WEBKIT_DISABLE_COMPOSITING_MODE="1", WEBKIT_SKIA_ENABLE_CPU_RENDERING="1")
+    if scale:  # GTK's scale: CSS pixels of scale device pixels, a whole number
+        if scale != int(scale):
+            raise ValueError("WebKitGTK scales by a whole number, not %s" % scale)
+        environment["GDK_SCALE"] = str(int(scale))
+    service = WebKitService(shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver", env=environment)
+    service.start()
+    try:
+        driver = RemoteWebDriver(command_executor=service.service_url, options=options)
+    except Exception:
+        service.stop()
+        raise
+    # The driver runs here and reads local files: a file chooser takes the
+    # path typed into it, as WebKitGTK's own driver class has it.
+    driver._is_remote = False
+    driver.service = service
+    driver.profile_folder = profile
+    driver.set_window_size(*WINDOW)
+    return driver
+
+
+def quit_webkit(driver):
+    try:
+        driver.quit()
+    finally:
+        driver.service.stop()
+        shutil.rmtree(driver.profile_folder, ignore_errors=True)
+
+
+def browser(download_folder=None, scale=None, arguments=()):
+    """The browser KIVOTEL_BROWSER names; arguments are its own command
+    line's (each test class gives them per browser)."""
+    if BROWSER == "webkit":
+        return webkit(scale, arguments)
+    return chromium(download_folder, scale, arguments)
+
+
+def quit_browser(driver):
+    if BROWSER == "webkit":
+        quit_webkit(driver)
+    else:
+        quit_chromium(driver)
+
+
+def only_in(name, why):
+    """A test or class that runs in the one browser only, saying why."""
+    return unittest.skipUnless(BROWSER == name, "only in %s: %s" % (name, why))
+
+
+def allow_clipboard(driver, origin):
+    """Lets the page at origin read and write the clipboard, as a user
+    allows it when the browser asks. WebKit was started allowing it."""
+    if BROWSER == "chromium":
+        driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+
+# MiniBrowser keeps a download for its user to place, out of WebDriver's
+# reach: in WebKit the page's downloads are taken as the page makes them, the
+# file's bytes from the blob behind the link and its name from the link's
+# download attribute, and written to the test's folder by wait_for_download.
+CATCH_DOWNLOADS = """
+    if (!window.kivotelDownloads) {
+        window.kivotelDownloads = {};
+        const blobs = new Map();
+        const create = URL.createObjectURL;
+        URL.createObjectURL = function (object) {
+            const address = create.call(URL, object);
+            blobs.set(address, object);
+            return address;
+        };
+        const click = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () {
+            if (!this.hasAttribute('download'))
+                return click.call(this);
+            const name = this.download || 'download';
+            const blob = blobs.get(this.href);
+            (blob ? Promise.resolve(blob) : fetch(this.href).then((response) => response.blob()))
+                .then((found) => found.arrayBuffer())
+                .then((buffer) => {
+                    const bytes = new Uint8Array(buffer);
+                    let text = '';
+                    for (let i = 0; i < bytes.length; i += 32768)
+                        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+                    window.kivotelDownloads[name] = btoa(text);
+                });
+        };
+    }"""
 
 
 def wait_ready(driver, timeout=30):
@@ -190,17 +355,22 @@ class PageTest(unittest.TestCase):
     """One server and one browser for the tests of a class."""
 
     scale = None
-    browser_arguments = ()
+    # The browsers' own command-line arguments for the class, by browser.
+    browser_arguments = {}
 
     @classmethod
     def setUpClass(cls):
         cls.server = Server()
         cls.folder = tempfile.mkdtemp(prefix="kivotel-web-test-")
-        cls.driver = chromium(cls.folder, cls.scale, cls.browser_arguments)
+        try:
+            cls.driver = browser(cls.folder, cls.scale, cls.browser_arguments.get(BROWSER, ()))
+        except Exception:
+            cls.server.stop()
+            raise
 
     @classmethod
     def tearDownClass(cls):
-        quit_chromium(cls.driver)
+        quit_browser(cls.driver)
         cls.server.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
@@ -211,9 +381,21 @@ class PageTest(unittest.TestCase):
             self.driver.execute_script("localStorage.clear()")
         self.driver.get(self.server.base + address)
         wait_ready(self.driver)
+        if BROWSER == "webkit":
+            self.driver.execute_script(CATCH_DOWNLOADS)
 
     def wait_for_download(self, name):
         path = os.path.join(self.folder, name)
+        if BROWSER == "webkit":
+            WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+                "return window.kivotelDownloads !== undefined && arguments[0] in window.kivotelDownloads",
+                name))
+            text = self.driver.execute_script(
+                "const text = window.kivotelDownloads[arguments[0]];"
+                "delete window.kivotelDownloads[arguments[0]]; return text;", name)
+            with open(path, "wb") as file:
+                file.write(base64.b64decode(text))
+            return path
         WebDriverWait(self.driver, 20).until(
             lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload")
             and os.path.getsize(path) > 0)

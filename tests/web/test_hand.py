@@ -305,9 +305,7 @@ class Hand(harness.PageTest):
             })().then(done, (error) => done('error: ' + error));""")
 
     def test_copy_picture_puts_the_shown_picture_on_the_clipboard(self):
-        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.server.base.rstrip("/"),
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        harness.allow_clipboard(self.driver, self.server.base.rstrip("/"))
         canvas = self.driver.find_element(By.ID, "picture")
         copies = (lambda: self.driver.find_element(By.ID, "copy-picture").click(),
                   lambda: ActionChains(self.driver).click(canvas).key_down(Keys.CONTROL).send_keys("c")
@@ -458,11 +456,12 @@ class Hand(harness.PageTest):
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
 
 
+@harness.only_in("chromium", "WebKit's WebAssembly memory has no limit to set from outside")
 class LittleMemory(harness.PageTest):
     """The page with little memory (WebAssembly's held to 48 MiB): a figure
     file too large for it gives a plain message, and the page goes on."""
 
-    browser_arguments = ("--js-flags=--wasm-max-mem-pages=768",)
+    browser_arguments = {"chromium": ("--js-flags=--wasm-max-mem-pages=768",)}
 
     def setUp(self):
         self.open()

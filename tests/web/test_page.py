@@ -341,7 +341,7 @@ class FocusRing(harness.PageTest):
 
 class OpenedAsFile(unittest.TestCase):
     def test_a_page_opened_as_a_file_says_how_to_serve_it(self):
-        driver = harness.chromium()
+        driver = harness.browser()
         try:
             driver.get("file://" + os.path.abspath(os.path.join(harness.SITE, "index.html")))
             message = driver.find_element(By.ID, "opened-from-file")
@@ -351,7 +351,7 @@ class OpenedAsFile(unittest.TestCase):
             self.assertIn("static web server", text)
             self.assertFalse(driver.find_element(By.ID, "panel").is_displayed())
         finally:
-            harness.quit_chromium(driver)
+            harness.quit_browser(driver)
 
 
 class Offline(unittest.TestCase):
@@ -364,10 +364,10 @@ class Offline(unittest.TestCase):
         shutil.copytree(harness.SITE, self.site)
         self.server = harness.Server(self.site)
         self.base = self.server.base
-        self.driver = harness.chromium()
+        self.driver = harness.browser()
 
     def tearDown(self):
-        harness.quit_chromium(self.driver)
+        harness.quit_browser(self.driver)
         if self.server:
             self.server.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
