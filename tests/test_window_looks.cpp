@@ -140,7 +140,7 @@ TEST_F(LooksTest, TheOverlayItemsDrawAsTheRenderer)
     Expected.Overlays.Twists = true;
     EXPECT_TRUE(Look() == Expected);
     EXPECT_TRUE(Raster() == Rendered(Expected));
-    ContextItem("", ControlNet->text())->trigger();
+    ContextItem("Overla&ys", ControlNet->text())->trigger();
     Expected.Overlays.ControlNet = true;
     EXPECT_TRUE(Look() == Expected);
     EXPECT_TRUE(Twists->isChecked());
