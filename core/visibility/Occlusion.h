@@ -128,6 +128,9 @@ private:
     // the outline (OwnEdge -1), on its edge OwnEdge, or where neither is
     // used (NoEdge).
     static constexpr int NoEdge = -2;
+    // The bucket of the grid over the point (X, Y) of the plane; false off
+    // the grid or when not ready.
+    bool BucketAt(double X, double Y, int& Column, int& Row) const;
     bool HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet, int OwnEdge) const;
     bool SingleLayerAt(double X, double Y, int Bucket, int OwnEdge) const;
     static std::size_t Outline(int k);

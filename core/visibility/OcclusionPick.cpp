@@ -24,12 +24,9 @@ void BasisAndSlope(long double t, long double B[4], long double D[4])
 
 bool TOcclusion::FrontAt(double X, double Y, double& u, double& v) const
 {
-    if (!Prepared)
+    int Column = 0, Row = 0;
+    if (!BucketAt(X, Y, Column, Row))
         return false;
-    const double Cx = (X - MinX) * BucketsPerX, Cy = (Y - MinY) * BucketsPerY;
-    if (!(Cx >= 0 && Cy >= 0 && Cx <= Grid && Cy <= Grid))
-        return false;
-    const int Row = std::min(int(Cy), Grid - 1), Column = std::min(int(Cx), Grid - 1);
     const int Bucket = Row * Grid + Column;
     const std::int16_t* It = BucketCells.data() + BucketStart[std::size_t(Bucket)];
     const std::int16_t* End = BucketCells.data() + BucketStart[std::size_t(Bucket) + 1];

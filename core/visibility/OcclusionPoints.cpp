@@ -11,14 +11,23 @@ using namespace OcclusionMath;
 #include <numeric>
 #include <utility>
 
-bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet, int OwnEdge) const
+bool TOcclusion::BucketAt(double X, double Y, int& Column, int& Row) const
 {
     if (!Prepared)
         return false;
     const double Cx = (X - MinX) * BucketsPerX, Cy = (Y - MinY) * BucketsPerY;
     if (!(Cx >= 0 && Cy >= 0 && Cx <= Grid && Cy <= Grid))
         return false;
-    const int Row = std::min(int(Cy), Grid - 1), Column = std::min(int(Cx), Grid - 1);
+    Row = std::min(int(Cy), Grid - 1);
+    Column = std::min(int(Cx), Grid - 1);
+    return true;
+}
+
+bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnNet, int OwnEdge) const
+{
+    int Column = 0, Row = 0;
+    if (!BucketAt(X, Y, Column, Row))
+        return false;
     const int Bucket = Row * Grid + Column;
     if (OnNet && Shortcuts) {
         if (!Layered(Column, Column, Row, Row))
