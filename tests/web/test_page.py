@@ -316,6 +316,7 @@ class Wheel(harness.PageTest):
 class FocusRing(harness.PageTest):
     def test_each_ring_is_drawn_around_its_own_control(self):
         self.open()
+        harness.give_keyboard_focus(self.driver)
         self.driver.execute_script("document.activeElement.blur()")
         ringed = """
             const active = document.activeElement;
