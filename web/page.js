@@ -498,7 +498,7 @@ state.timeRedraw = (count) => {
 // ---- Offline ----
 // The service worker keeps the page's files for use without the network,
 // under the build's version and hash. A new build found on a visit with the
-// network takes over at once: the page reloads into it unless it was already
+// network (the page asks for sw.js afresh at each) takes over at once: the page reloads into it unless it was already
 // used, when it says so instead and nothing is lost.
 function registerServiceWorker() {
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
@@ -515,7 +515,13 @@ function registerServiceWorker() {
     const message = document.getElementById('message');
     message.textContent = 'A new version of the page is ready: reload the page to use it.';
   });
-  navigator.serviceWorker.register('sw.js').catch(() => {}); // without it, the page works online
+  // A later visit asks the server for sw.js itself: WebKit does not always
+  // look for a new worker when a page its worker runs is opened (after some
+  // visits without the network it keeps the old one), and a new build would
+  // not be seen.
+  navigator.serviceWorker.register('sw.js')
+    .then((registration) => controlled ? registration.update() : undefined)
+    .catch(() => {}); // without it, the page works online
 }
 
 // For the speed benchmark: the bytes of the module's memory (it grows and

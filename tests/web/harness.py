@@ -172,6 +172,22 @@ def webkit(scale=None, arguments=()):
     return driver
 
 
+def give_keyboard_focus(driver):
+    """The browser's window made the one the keyboard types into, as a
+    user's window is. Chromium's headless page has it already; MiniBrowser's
+    window on Xvfb, with no window manager to give it, has not: the page's
+    document.hasFocus() is false, and no control matches :focus or
+    :focus-visible, so no focus ring is drawn."""
+    if BROWSER != "webkit":
+        return
+    environment = dict(os.environ, DISPLAY=display())
+    windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "MiniBrowser"],
+                             env=environment, capture_output=True, text=True, check=True).stdout.split()
+    for window in windows:  # the tests run one browser at a time
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+    WebDriverWait(driver, 5).until(lambda d: d.execute_script("return document.hasFocus()"))
+
+
 def quit_webkit(driver):
     try:
         driver.quit()

@@ -50,6 +50,32 @@ def set_viewport(driver, width, height):
         lambda d: d.execute_script("return [window.innerWidth, window.innerHeight]") == [width, height])
 
 
+def narrowest_viewport(driver):
+    """The narrowest viewport the browser gives, in CSS pixels: any width
+    in Chromium's device emulation (320, the narrowest phone tested); in
+    WebKit, the width MiniBrowser's window keeps when asked to be narrower
+    (its window goes no narrower than its own controls: 447 pixels with
+    Debian 12's WebKitGTK), read back from window.innerWidth. Phone widths
+    below it are tested at it, still within the phone's layout (below 760).
+    The window is left at that width: the caller sets the viewport next."""
+    if hasattr(driver, "execute_cdp_cmd"):
+        return 320
+    size = driver.get_window_size()
+    driver.set_window_size(100, size["height"])
+    return driver.execute_script("return window.innerWidth")
+
+
+def reachable(driver, sizes):
+    """The viewport sizes (width, height), each widened to the narrowest the
+    browser gives, each once."""
+    narrowest = narrowest_viewport(driver)
+    out = []
+    for width, height in sizes:
+        if (max(width, narrowest), height) not in out:
+            out.append((max(width, narrowest), height))
+    return out
+
+
 def resize_window(driver, width, height):
     driver.set_window_size(width, height)
     for _ in range(3):
@@ -134,7 +160,7 @@ class Layout(harness.PageTest):
                 self.no_sideways_overflow("1366 x 768")
 
     def test_phones_get_the_picture_across_and_the_controls_below(self):
-        for width, height in ((390, 844), (360, 740), (320, 640)):
+        for width, height in reachable(self.driver, ((390, 844), (360, 740), (320, 640))):
             with self.subTest(width=width, height=height):
                 set_viewport(self.driver, width, height)
                 self.open()
@@ -175,7 +201,7 @@ class Layout(harness.PageTest):
         for fit in (False, True):
             if fit:
                 self.driver.find_element(By.ID, "fit").click()
-            for width in range(320, 1441, 40):
+            for width in range(max(320, narrowest_viewport(self.driver)), 1441, 40):
                 set_viewport(self.driver, width, 700)
                 # The picture follows the room before the page is measured.
                 harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
@@ -188,7 +214,7 @@ class Layout(harness.PageTest):
         """The 500 x 505 picture shown in a phone's width: the pointer's
         place is the raster's, so a drag across the picture turns as far
         as one across the desktop's picture."""
-        set_viewport(self.driver, 360, 740)
+        set_viewport(self.driver, *reachable(self.driver, [(360, 740)])[0])
         self.open()
         canvas = self.driver.find_element(By.ID, "picture")
         self.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", canvas)
@@ -316,6 +342,7 @@ class Wheel(harness.PageTest):
 class FocusRing(harness.PageTest):
     def test_each_ring_is_drawn_around_its_own_control(self):
         self.open()
+        harness.give_keyboard_focus(self.driver)
         self.driver.execute_script("document.activeElement.blur()")
         ringed = """
             const active = document.activeElement;
