@@ -214,6 +214,7 @@ class Layout(harness.PageTest):
         """The 500 x 505 picture shown in a phone's width: the pointer's
         place is the raster's, so a drag across the picture turns as far
         as one across the desktop's picture."""
+        self.open()  # a page loaded, whose window's width the browser reports
         set_viewport(self.driver, *reachable(self.driver, [(360, 740)])[0])
         self.open()
         canvas = self.driver.find_element(By.ID, "picture")
