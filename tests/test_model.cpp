@@ -8,6 +8,7 @@
 #include "core/arithmetic/FloatMath.h"
 #include "core/arithmetic/TextToFloat.h"
 #include "core/arithmetic/FixedText.h"
+#include "model/FigureShown.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
 
@@ -478,6 +479,38 @@ TEST_F(ModelTest, AValueIsTriedWithTheOverlaysShown)
     Session.SetLook(Look);
     Session.SetCoordinate(Twist, Value);
     EXPECT_EQ(Session.Patch().Value(Twist), Value);
+}
+
+// A figure whose angles are not whole degrees is shown as it is described,
+// as the renderer draws it, until the session draws again; one in whole
+// degrees is the session's own picture.
+TEST(FigureShown, AFigureIsShownAsItIsDescribedUntilTheSessionDraws)
+{
+    TSession Session;
+    TFigureShown Showing(Session);
+    TFigure Figure;
+    Figure.Patch = {StandardPatch, "Standard"};
+    Figure.View = Startup::View;
+    Showing.Open(Figure);
+    EXPECT_FALSE(Showing.OwnPicture());
+    EXPECT_TRUE(&Showing.Raster() == &Session.Raster());
+
+    Figure.View.Alfa = 20.25;
+    Figure.Look.Overlays.Labels = true;
+    Showing.Open(Figure);
+    ASSERT_TRUE(Showing.OwnPicture());
+    TPicture Expected;
+    Expected.Raster.SetImageSize(Figure.Width, Figure.Height);
+    DrawFigure(Expected.Scene, Figure);
+    EXPECT_TRUE(Showing.Raster() == Expected.Raster);
+    EXPECT_TRUE(Showing.Figure() == Figure);
+    EXPECT_TRUE(Showing.Look() == Figure.Look);
+    EXPECT_EQ(Showing.Texts().size(), Expected.Target.Texts().size());
+    EXPECT_EQ(Session.Angle(TAngle::Alfa), 20); // the session's boxes hold whole degrees
+
+    Session.StepAngle(TAngle::Alfa, 1);
+    EXPECT_FALSE(Showing.OwnPicture());
+    EXPECT_TRUE(Showing.Figure() == Session.Figure());
 }
 
 // The patch in use is named by its file, else by the figure it came from,

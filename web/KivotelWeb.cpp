@@ -16,6 +16,7 @@
 #include "core/files/ProbeJson.h"
 #include "model/DownloadName.h"
 #include "model/HandControl.h"
+#include "model/FigureShown.h"
 #include "model/Session.h"
 #include "model/TouchGesture.h"
 #include "formats/FigureFormat.h"
@@ -65,7 +66,6 @@ public:
     void PictureChanged() override
     {
         Changes |= PictureBit;
-        ShowingLink = false;
     }
     void AnglesChanged() override { Changes |= AnglesBit; }
     void WorldWindowChanged() override { Changes |= WindowBit; }
@@ -352,7 +352,7 @@ public:
     {
         std::string Json = "[";
         if (!ShownLook().Smooth)
-            for (const TPlacedText& Text : ShowingLink ? LinkPicture.Target.Texts() : Session.Texts()) {
+            for (const TPlacedText& Text : Showing.Texts()) {
                 char Head[160];
                 std::snprintf(Head, sizeof Head, "[%.17g,%.17g,%d,%d,%.17g,\"#%02x%02x%02x\",\"", Text.X, Text.Y,
                               Text.Across, Text.Along, Text.Size, Text.Colour.Red, Text.Colour.Green, Text.Colour.Blue);
@@ -445,18 +445,8 @@ public:
             return {};
         // A figure file's patch is shown, and downloaded, under the file's
         // name, as the desktop shows it.
-        const std::string SessionError = Guarded([&] { Session.OpenFigure(Figure, Name); });
-        const TScene& Drawn = Session.Scene();
-        if (Drawn.Alfa == Figure.View.Alfa && Drawn.Beta == Figure.View.Beta)
-            return SessionError;
-        LinkFigure = Figure;
         Changes |= PictureBit;
-        const std::string LinkError = Guarded([&] {
-            LinkPicture.Raster.SetImageSize(LinkFigure.Width, LinkFigure.Height);
-            DrawFigure(LinkPicture.Scene, LinkFigure);
-        });
-        ShowingLink = true;
-        return LinkError;
+        return Guarded([&] { Showing.Open(Figure, Name); });
     }
     // The link of the figure shown on the page at Base; empty with Error set
     // when it has none.
@@ -708,7 +698,7 @@ private:
     }
 
     // The figure shown: the link's, drawn as it is, or the session's.
-    TFigure ShownFigure() const { return ShowingLink ? LinkFigure : Session.Figure(); }
+    TFigure ShownFigure() const { return Showing.Figure(); }
     // Its look, without making the figure.
     static bool TOverlays::*OverlayNamed(const std::string& Name)
     {
@@ -719,9 +709,9 @@ private:
                : Name == "axes"          ? &TOverlays::Axes
                                          : nullptr;
     }
-    const TLook& ShownLook() const { return ShowingLink ? LinkFigure.Look : Session.Look(); }
+    const TLook& ShownLook() const { return Showing.Look(); }
     // The raster shown: a link's own picture, or the session's.
-    const TRaster& Shown() const { return ShowingLink ? LinkPicture.Raster : Session.Raster(); }
+    const TRaster& Shown() const { return Showing.Raster(); }
 
     // The raster's rows of blue, green, red as RGBA.
     void Show()
@@ -746,9 +736,7 @@ private:
     int Changes = 0;
     std::string LastError;
     // A link's figure at angles the session's boxes do not hold.
-    TPicture LinkPicture;
-    TFigure LinkFigure;
-    bool ShowingLink = false;
+    TFigureShown Showing{Session};
     TTouchGesture Touch;
     emscripten::val Ask = emscripten::val::undefined();
     std::string Exported; // the last exported file's bytes
