@@ -1,9 +1,12 @@
 """The overlays in the browser: the Twists and Bezier Control Net boxes draw
 what kivotel-render draws with --twists and --control-net, pixel for pixel;
 Copy Link carries them, and a link with them opens with them drawn and their
-boxes checked."""
+boxes checked. The probe is drawn as the renderer's --probe draws it, and
+its numbers are kivotel-render --report's."""
 
+import json
 import os
+import subprocess
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -49,6 +52,25 @@ class Overlays(harness.PageTest):
         expected, error = harness.render(options, self.folder)
         self.assertIsNone(error)
         self.assert_same_picture(expected, "the link's overlays")
+
+    def test_the_probe_is_the_renderers_and_reports_its_numbers(self):
+        self.open()
+        self.click("probe-shown")
+        for id_, value in (("probe-u", "0.3"), ("probe-v", "0.6")):
+            field = self.driver.find_element(By.ID, id_)
+            field.clear()
+            field.send_keys(value)
+            self.driver.execute_script("arguments[0].dispatchEvent(new Event('change'))", field)
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: '"u": 0.3' in d.find_element(By.ID, "probe-numbers").text
+            and '"v": 0.6' in d.find_element(By.ID, "probe-numbers").text)
+        expected, error = harness.render(["--probe", "0.3,0.6"], self.folder)
+        self.assertIsNone(error)
+        self.assert_same_picture(expected, "the probe at (0.3, 0.6)")
+        shown = json.loads(self.driver.find_element(By.ID, "probe-numbers").text)
+        report = subprocess.run([os.environ.get("KIVOTEL_RENDER", "build/kivotel-render"), "--report", "0.3,0.6"],
+                                check=True, capture_output=True, text=True).stdout
+        self.assertEqual(shown, json.loads(report))
 
 
 if __name__ == "__main__":
