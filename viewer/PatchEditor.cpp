@@ -44,29 +44,12 @@ TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
 {
     setObjectName("PatchEditor");
     auto* const Whole = new QVBoxLayout(this);
-    auto* const FormRow = new QHBoxLayout;
-    FormRow->addWidget(new QLabel("Show the patch as:", this));
-    auto* const FormGroup = new QButtonGroup(this);
-    const char* const FormNames[2] = {"&Hermite vectors", "&B\u00e9zier control points"};
-    for (int F = 0; F < 2; ++F) {
-        Forms[F] = new QRadioButton(FormNames[F], this);
-        Forms[F]->setObjectName(F == 0 ? "HermiteForm" : "BezierForm");
-        FormGroup->addButton(Forms[F], F);
-        FormRow->addWidget(Forms[F]);
-    }
-    Forms[0]->setChecked(true);
-    FormRow->addStretch();
-    Whole->addLayout(FormRow);
     Pages = new QStackedWidget(this);
     Whole->addWidget(Pages);
     auto* const HermitePage = new QWidget(Pages);
     auto* const BezierPage = new QWidget(Pages);
     Pages->addWidget(HermitePage);
     Pages->addWidget(BezierPage);
-    connect(FormGroup, &QButtonGroup::idToggled, this, [this](int Id, bool On) {
-        if (On)
-            ShowBezierForm(Id == 1);
-    });
     auto* const Layout = new QGridLayout(HermitePage);
     auto* const BezierLayout = new QGridLayout(BezierPage);
     for (int C = 0; C < 4; ++C) {
@@ -129,6 +112,25 @@ TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
         }
         BezierLayout->addWidget(Points, C / 2, C % 2);
     }
+    // The choice of form above the fields, made after them so that the
+    // first field takes the focus and the keys first, as the editor opens.
+    auto* const FormRow = new QHBoxLayout;
+    FormRow->addWidget(new QLabel("Show the patch as:", this));
+    auto* const FormGroup = new QButtonGroup(this);
+    const char* const FormNames[2] = {"&Hermite vectors", "&B\u00e9zier control points"};
+    for (int F = 0; F < 2; ++F) {
+        Forms[F] = new QRadioButton(FormNames[F], this);
+        Forms[F]->setObjectName(F == 0 ? "HermiteForm" : "BezierForm");
+        FormGroup->addButton(Forms[F], F);
+        FormRow->addWidget(Forms[F]);
+    }
+    Forms[0]->setChecked(true);
+    FormRow->addStretch();
+    Whole->insertLayout(0, FormRow);
+    connect(FormGroup, &QButtonGroup::idToggled, this, [this](int Id, bool On) {
+        if (On)
+            ShowBezierForm(Id == 1);
+    });
     connect(&Model, &TModel::PatchUpdated, this, &TPatchEditor::ShowPatch);
     connect(&Model, &TModel::PatchStateUpdated, this, &TPatchEditor::ShowState);
     ShowPatch();

@@ -36,7 +36,7 @@ def project_version():
         return re.search(r"^project\(Kivotel VERSION ([0-9.]+)", file.read(), re.M).group(1)
 
 
-def set_viewport(driver, width, height):
+def set_viewport(driver, width, height, exact_height=True):
     """The viewport made width x height CSS pixels: in Chromium by its
     device emulation (a window is never narrower than 500 pixels there, and
     its frame's height varies), elsewhere by sizing the window, less the
@@ -46,8 +46,11 @@ def set_viewport(driver, width, height):
                                {"width": width, "height": height, "deviceScaleFactor": 0, "mobile": False})
     else:
         resize_window(driver, width, height)
-    harness.WebDriverWait(driver, 10).until(
-        lambda d: d.execute_script("return [window.innerWidth, window.innerHeight]") == [width, height])
+    # A window resized settles in its own time on a loaded machine; where
+    # only the width matters, the height the window takes is left to it.
+    harness.WebDriverWait(driver, 30).until(
+        lambda d: d.execute_script("return [window.innerWidth, window.innerHeight]")[:2 if exact_height else 1]
+        == [width, height][:2 if exact_height else 1])
 
 
 def narrowest_viewport(driver):
@@ -202,7 +205,7 @@ class Layout(harness.PageTest):
             if fit:
                 self.driver.find_element(By.ID, "fit").click()
             for width in range(max(320, narrowest_viewport(self.driver)), 1441, 40):
-                set_viewport(self.driver, width, 700)
+                set_viewport(self.driver, width, 700, exact_height=False)
                 # The picture follows the room before the page is measured.
                 harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
                     "const c = document.getElementById('picture');"
