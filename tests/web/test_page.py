@@ -14,6 +14,7 @@ import shutil
 import struct
 import tempfile
 import threading
+import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -79,12 +80,27 @@ def reachable(driver, sizes):
     return out
 
 
-def resize_window(driver, width, height):
-    driver.set_window_size(width, height)
-    for _ in range(3):
+def settled_viewport(driver):
+    """The viewport's size once it holds still: a window resized settles in
+    its own time, and a size read too early is the old one."""
+    last = None
+    for _ in range(40):
         inner = driver.execute_script("return [window.innerWidth, window.innerHeight]")
+        if inner == last:
+            return inner
+        last = inner
+        time.sleep(0.15)
+    return last
+
+
+def resize_window(driver, width, height):
+    """The window sized so that its viewport is width x height, the frame
+    around it found from what the browser gives, step by step."""
+    driver.set_window_size(width, height)
+    for _ in range(8):
+        inner = settled_viewport(driver)
         if inner == [width, height]:
-            break
+            return
         size = driver.get_window_size()
         driver.set_window_size(size["width"] + width - inner[0], size["height"] + height - inner[1])
 
