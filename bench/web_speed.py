@@ -8,12 +8,15 @@ Chromium, and WebKitGTK's MiniBrowser on an Xvfb display of its own):
 - the turning step in every look (plain, hidden lines removed, shaded,
   smooth, all three), in the page against the native step measured in the
   same run (at most 3 times each): the view turned a degree on and back by
-  the page's angle keys, one picture shown a step, the same session calls
-  as build/bench/kivotel-web-native makes; the best of 3 runs of about 1.5
-  seconds each. With smooth lines the page also has the browser draw its
-  SVG figure: that step is printed as well, with the figure decoded before
-  the next step. Then putting a picture on the canvas alone, a part of
-  each of the page's steps;
+  the angle keys on the picture, one picture shown a step, the page's
+  against the desktop's as build/bench/kivotel-web-native takes it (the
+  viewer on Qt's offscreen platform, the picture redrawn and repainted and
+  the boxes brought up to date); the model's step alone, nothing shown, is
+  printed beside it. The best of 3 runs of about 1.5 seconds each. With
+  smooth lines the page shows the sharp picture while it turns and its SVG
+  figure once it rests: the step with the figure made and decoded by the
+  browser at once is printed as well. Then putting a whole picture on the
+  canvas alone;
 - the page's memory before and after 1,000 turning steps in all three
   looks: WebAssembly's memory, the JavaScript heap after a collection
   (Chromium), and the resident memory of all the browser's processes.
@@ -76,7 +79,8 @@ TURN = """
         canvas.dispatchEvent(new KeyboardEvent('keydown', { key: keys[i % 2], bubbles: true, cancelable: true }));
     return [(performance.now() - begin) / count, window.kivotel.pictures - before];"""
 
-# The same with the smooth picture's SVG decoded by the browser after each.
+# The same with each picture at rest: its smooth picture's SVG made and
+# decoded by the browser after each step.
 TURN_SHOWN = """
     const done = arguments[arguments.length - 1];
     const count = arguments[0];
@@ -87,6 +91,7 @@ TURN_SHOWN = """
         const begin = performance.now();
         for (let i = 0; i < count; ++i) {
             canvas.dispatchEvent(new KeyboardEvent('keydown', { key: keys[i % 2], bubbles: true, cancelable: true }));
+            window.kivotel.restNow();
             await image.decode();
         }
         return (performance.now() - begin) / count;
@@ -94,8 +99,7 @@ TURN_SHOWN = """
 
 
 # A picture of the canvas's size put on it again, Count times: the mean
-# milliseconds of putting one (the part of a page's step that the native
-# program has no counterpart of).
+# milliseconds of putting one.
 PUT = """
     const count = arguments[0];
     const canvas = document.getElementById('picture');
@@ -117,7 +121,7 @@ def transfer_size(site):
     print("Transfer size (gzip -9):")
     # A first visit's files: the page's, then what its service worker keeps
     # for use offline (the icons are PNG files, which gzip barely shrinks).
-    for name in ("index.html", "page.css", "opened-from-file.js", "page.js", "touch.js", "keep.js", "exports.js", "speed.js",
+    for name in ("index.html", "page.css", "opened-from-file.js", "page.js", "touch.js", "keep.js", "exports.js",
                  "kivotel.js", "kivotel.wasm",
                  "manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png"):
         with open(os.path.join(site, name), "rb") as file:
@@ -130,14 +134,16 @@ def transfer_size(site):
 
 
 def native_steps():
-    """The native turning step in each look, in milliseconds: the best of
-    RUNS runs of 1,000 steps."""
+    """The native turning steps in each look, in milliseconds, the desktop's
+    as seen and the model's alone: the best of RUNS runs of 1,000 steps
+    each."""
     if not os.access(NATIVE, os.X_OK):
         raise SystemExit("%s is not built: cmake --build --preset default --target kivotel-web-native" % NATIVE)
     steps = {}
     for name, *_ in LOOKS:
-        steps[name] = min(float(subprocess.run([NATIVE, name, "1000"], capture_output=True, text=True,
-                                               check=True).stdout) for _ in range(RUNS))
+        runs = [[float(value) for value in subprocess.run([NATIVE, name, "1000"], capture_output=True, text=True,
+                                                          check=True).stdout.split()] for _ in range(RUNS)]
+        steps[name] = (min(desktop for desktop, _ in runs), min(model for _, model in runs))
     return steps
 
 
@@ -205,7 +211,7 @@ def measure(harness, site, native):
             harness.wait_ready(driver)
             loads.append(driver.execute_script("return window.kivotel.loadToPicture"))
         print("Load to first picture (median of 5):   %.1f ms" % statistics.median(loads))
-        print("Turning step        native     page    ratio     page with the SVG drawn")
+        print("Turning step       desktop     page    ratio    (model alone)   page with the SVG made at once")
         for name, hidden, surface, smooth in LOOKS:
             message = driver.execute_script(SET_LOOK, hidden, surface, smooth)
             if message:
@@ -215,19 +221,21 @@ def measure(harness, site, native):
             if any(pictures != steps for _, pictures in runs):
                 raise RuntimeError("the look %s: a step showed no picture" % name)
             page = min(step for step, _ in runs)
-            ratio = page / native[name]
+            desktop, model = native[name]
+            ratio = page / desktop
             shown = ""
             if smooth:
                 drawn = driver.execute_async_script(TURN_SHOWN, steps)
                 if isinstance(drawn, str):
                     raise RuntimeError("the look %s: %s" % (name, drawn))
-                shown = "%8.3f ms = %.2f x" % (drawn, drawn / native[name])
+                shown = "%8.3f ms = %.2f x" % (drawn, drawn / desktop)
             flag = "" if ratio <= RATIO_LIMIT else "  OVER"
             if flag:
                 over.append(name)
-            print("  %-15s %7.3f ms %7.3f ms %6.2f x%s   %s" % (name, native[name], page, ratio, flag, shown))
+            print("  %-15s %7.3f ms %7.3f ms %6.2f x%s  (%7.3f ms %6.2f x)   %s"
+                  % (name, desktop, page, ratio, flag, model, page / model, shown))
         put = min(driver.execute_script(PUT, 200) for _ in range(RUNS))
-        print("Putting a picture on the canvas alone: %.3f ms (a part of each page's step)" % put)
+        print("Putting a whole picture on the canvas alone: %.3f ms" % put)
         # The memory: all three looks, 1,000 steps.
         driver.get(server.base)
         harness.wait_ready(driver)
@@ -271,7 +279,7 @@ def main():
         print("\n%s:" % ("Headless Chromium" if browser == "chromium" else "WebKitGTK's MiniBrowser"))
         over = measure(harness, options.site, native)
         if over:
-            print("Over %.0f x native: %s" % (RATIO_LIMIT, ", ".join(over)))
+            print("Over %.0f x the desktop's: %s" % (RATIO_LIMIT, ", ".join(over)))
             failed = True
     if failed:
         print("FAILED: over a limit")

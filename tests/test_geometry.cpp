@@ -9,6 +9,7 @@
 #include "core/drawing/Pen.h"
 #include "core/drawing/PixelLine.h"
 #include "core/drawing/Raster.h"
+#include "core/drawing/RasterRgba.h"
 #include "core/drawing/RasterTarget.h"
 #include "core/geometry/WorldWindow.h"
 
@@ -117,6 +118,67 @@ TEST(Raster, EqualMeansTheSameSizeAndTheSameBytes)
     EXPECT_TRUE(Tall == Same);
     Same.ScanLine(1)[3] = 1; // padding too
     EXPECT_TRUE(Tall != Same);
+}
+
+// Every pixel's red, green, blue and an opaque alpha, at widths that leave
+// none to four pixels after the groups of four and with a padding that must
+// not show; each pixel's bytes different, so that a byte taken from the
+// wrong place or the wrong pixel shows.
+TEST(Raster, RgbaBytesAreEachPixelsRedGreenBlueAndOpaque)
+{
+    for (const int Width : {1, 2, 3, 4, 5, 7, 8, 13, 500}) {
+        SCOPED_TRACE(testing::Message() << "width " << Width);
+        TRaster Raster;
+        Raster.SetImageSize(Width, 3);
+        for (int Y = 0; Y < 3; ++Y) {
+            std::uint8_t* Row = Raster.ScanLine(Y);
+            for (int I = 0; I < Raster.Stride(); ++I)
+                Row[I] = std::uint8_t(I < 3 * Width ? 7 * I + 31 * Y + 1 : 0xA5);
+        }
+        std::vector<std::uint8_t> Rgba(std::size_t(Width) * 3 * 4 + 4, 0x11);
+        CopyAsRgba(Raster, Rgba.data());
+        for (int Y = 0; Y < 3; ++Y)
+            for (int X = 0; X < Width; ++X) {
+                const std::uint8_t* Pixel = &Rgba[4 * (std::size_t(Y) * Width + X)];
+                const TColour Colour = Raster.Pixel(X, Y);
+                ASSERT_EQ(Pixel[0], Colour.Red) << X << "," << Y;
+                ASSERT_EQ(Pixel[1], Colour.Green) << X << "," << Y;
+                ASSERT_EQ(Pixel[2], Colour.Blue) << X << "," << Y;
+                ASSERT_EQ(Pixel[3], 0xFF) << X << "," << Y;
+            }
+        EXPECT_EQ(Rgba.back(), 0x11) << "nothing written after the last pixel";
+    }
+}
+
+// A part of the raster: its pixels, and not a byte outside them, whatever
+// part of the groups of four it starts and ends in; a part reaching past the
+// raster is cut to it.
+TEST(Raster, RgbaBytesOfAPartAreThoseOfItsPixelsAlone)
+{
+    TRaster Raster;
+    Raster.SetImageSize(13, 6);
+    for (int Y = 0; Y < 6; ++Y)
+        for (int I = 0; I < 39; ++I)
+            Raster.ScanLine(Y)[I] = std::uint8_t(5 * I + 41 * Y + 3);
+    const TArea Parts[] = {{1, 1, 11, 4}, {2, 0, 2, 5}, {0, 3, 12, 3}, {5, 2, 10, 2}, {-4, -2, 30, 2}, {7, 4, 3, 5}};
+    for (const TArea& Part : Parts) {
+        SCOPED_TRACE(testing::Message() << Part.Left << "," << Part.Top << " to " << Part.Right << "," << Part.Bottom);
+        std::vector<std::uint8_t> Rgba(13 * 6 * 4, 0x11);
+        CopyAsRgba(Raster, Part, Rgba.data());
+        const TArea Within = Part.Within(13, 6);
+        for (int Y = 0; Y < 6; ++Y)
+            for (int X = 0; X < 13; ++X) {
+                const std::uint8_t* Pixel = &Rgba[4 * (13 * Y + X)];
+                const TColour Colour = Raster.Pixel(X, Y);
+                if (!Within.Empty() && X >= Within.Left && X <= Within.Right && Y >= Within.Top && Y <= Within.Bottom)
+                    ASSERT_TRUE(Pixel[0] == Colour.Red && Pixel[1] == Colour.Green && Pixel[2] == Colour.Blue
+                                && Pixel[3] == 0xFF)
+                        << X << "," << Y;
+                else
+                    ASSERT_TRUE(Pixel[0] == 0x11 && Pixel[1] == 0x11 && Pixel[2] == 0x11 && Pixel[3] == 0x11)
+                        << "outside: " << X << "," << Y;
+            }
+    }
 }
 
 // ---- The world window ----

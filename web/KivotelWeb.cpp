@@ -10,6 +10,7 @@
 #include "core/files/FigureLink.h"
 #include "core/arithmetic/FixedText.h"
 #include "core/drawing/Picture.h"
+#include "core/drawing/RasterRgba.h"
 #include "core/files/PatchFile.h"
 #include "core/arithmetic/TextToFloat.h"
 #include "core/geometry/Probe.h"
@@ -66,6 +67,7 @@ public:
     void PictureChanged() override
     {
         Changes |= PictureBit;
+        Changed.Add(Session.TakeChanged());
     }
     void AnglesChanged() override { Changes |= AnglesBit; }
     void WorldWindowChanged() override { Changes |= WindowBit; }
@@ -74,6 +76,13 @@ public:
     void PaletteChanged() override { Changes |= PaletteBit; }
     void LookChanged() override { Changes |= LookBit; }
     void PictureResized() override { Changes |= PictureBit; }
+
+    // The part of the picture whose RGBA bytes changed at the last
+    // takeChanges: [column, row, width, height], for the canvas to put.
+    struct TPart {
+        int Column = 0, Row = 0, Width = 0, Height = 0;
+    };
+    TPart ShownPart() const { return Part; }
 
     // ---- The picture ----
     int Width() const { return Shown().Width(); }
@@ -347,21 +356,21 @@ public:
     // The texts of the picture shown, which the raster does not set, for the
     // page to write over it with the canvas's fillText: a JSON array of
     // [column, row, across, along, size, "#rrggbb", text], as core/drawing/DrawTarget.h
-    // places them; empty with smooth lines, whose SVG figure holds them.
+    // places them. With smooth lines too: the sharp picture shows them while
+    // it turns, the SVG figure over it at rest holds them itself.
     std::string Texts() const
     {
         std::string Json = "[";
-        if (!ShownLook().Smooth)
-            for (const TPlacedText& Text : Showing.Texts()) {
-                char Head[160];
-                std::snprintf(Head, sizeof Head, "[%.17g,%.17g,%d,%d,%.17g,\"#%02x%02x%02x\",\"", Text.X, Text.Y,
-                              Text.Across, Text.Along, Text.Size, Text.Colour.Red, Text.Colour.Green, Text.Colour.Blue);
-                Json += std::string(Json.size() > 1 ? "," : "") + Head;
-                for (const char C : Text.Text)
-                    if (C >= 0x20 && C <= 0x7E && C != '"' && C != '\\')
-                        Json += C;
-                Json += "\"]";
-            }
+        for (const TPlacedText& Text : Showing.Texts()) {
+            char Head[160];
+            std::snprintf(Head, sizeof Head, "[%.17g,%.17g,%d,%d,%.17g,\"#%02x%02x%02x\",\"", Text.X, Text.Y,
+                          Text.Across, Text.Along, Text.Size, Text.Colour.Red, Text.Colour.Green, Text.Colour.Blue);
+            Json += std::string(Json.size() > 1 ? "," : "") + Head;
+            for (const char C : Text.Text)
+                if (C >= 0x20 && C <= 0x7E && C != '"' && C != '\\')
+                    Json += C;
+            Json += "\"]";
+        }
         return Json + "]";
     }
 
@@ -369,6 +378,8 @@ public:
     // draws; the page shows the picture as an SVG figure over it instead,
     // its lines and strokes smoothed by the browser (SmoothPicture).
     bool Smooth() const { return Session.Look().Smooth; }
+    // Whether the picture shown (the session's or a link's) has smooth lines.
+    bool SmoothShown() const { return ShownLook().Smooth; }
     std::string SetSmooth(bool On)
     {
         return Guarded([&] { Session.SetSmooth(On); });
@@ -631,18 +642,6 @@ public:
     // For the speed benchmark: the mean milliseconds of a full redraw (the
     // raster cleared and the whole picture drawn again) over Count redraws,
     // timed as a whole (the browser's clock is coarse); -1 on a fault.
-    double RedrawMilliseconds(int Count)
-    {
-        double Time = -1;
-        LastError = Guarded([&] {
-            const double Begin = emscripten_get_now();
-            for (int I = 0; I < Count; ++I)
-                Session.Redraw();
-            Time = (emscripten_get_now() - Begin) / (Count > 0 ? Count : 1);
-        });
-        return Time;
-    }
-
 private:
     using TWriter = std::function<std::string(const TDeflate& Deflate)>;
     // The first step of an export: the file written, the streams to deflate
@@ -714,24 +713,33 @@ private:
     const TRaster& Shown() const { return Showing.Raster(); }
 
     // The raster's rows of blue, green, red as RGBA.
+    // The RGBA bytes brought up to date: the pixels the session changed,
+    // or all of them for a picture of a new size or a link's own picture,
+    // before or now.
     void Show()
     {
         const TRaster& Raster = Shown();
-        Rgba.resize(std::size_t(Raster.Width()) * std::size_t(Raster.Height()) * 4);
-        std::uint8_t* To = Rgba.data();
-        for (int Row = 0; Row < Raster.Height(); ++Row) {
-            const std::uint8_t* From = Raster.ScanLine(Row);
-            for (int Column = 0; Column < Raster.Width(); ++Column, From += 3, To += 4) {
-                To[0] = From[2];
-                To[1] = From[1];
-                To[2] = From[0];
-                To[3] = 255;
-            }
+        const std::size_t Size = std::size_t(Raster.Width()) * std::size_t(Raster.Height()) * 4;
+        const bool Own = Showing.OwnPicture();
+        TArea Copied = Changed;
+        if (Rgba.size() != Size || Own || ShowedOwn) {
+            Rgba.resize(Size);
+            Copied = {0, 0, Raster.Width() - 1, Raster.Height() - 1};
         }
+        ShowedOwn = Own;
+        Changed = {};
+        CopyAsRgba(Raster, Copied, Rgba.data());
+        Copied = Copied.Within(Raster.Width(), Raster.Height());
+        Part = Copied.Empty() ? TPart{}
+                              : TPart{Copied.Left, Copied.Top, Copied.Right - Copied.Left + 1,
+                                      Copied.Bottom - Copied.Top + 1};
     }
 
     TSession Session;
     std::vector<std::uint8_t> Rgba;
+    TArea Changed;          // the session's pixels changed since the last Show
+    bool ShowedOwn = false; // whether the last Show showed a link's own picture
+    TPart Part;             // what the last Show brought up to date
     THandControl Hand;
     int Changes = 0;
     std::string LastError;
@@ -757,6 +765,7 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("width", &TWebPage::Width)
         .function("height", &TWebPage::Height)
         .function("pixels", &TWebPage::Pixels)
+        .function("shownPart", &TWebPage::ShownPart)
         .function("takeChanges", &TWebPage::TakeChanges)
         .function("error", &TWebPage::Error)
         .function("angleText", &TWebPage::AngleText)
@@ -817,6 +826,7 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("probeReport", &TWebPage::ProbeReport)
         .function("smooth", &TWebPage::Smooth)
         .function("setSmooth", &TWebPage::SetSmooth)
+        .function("smoothShown", &TWebPage::SmoothShown)
         .function("smoothPicture", &TWebPage::SmoothPicture)
         .function("exportPng", &TWebPage::ExportPng)
         .function("exportSvg", &TWebPage::ExportSvg)
@@ -837,10 +847,15 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("fileName", &TWebPage::FileName)
         .function("exportAddress", &TWebPage::ExportAddress)
         .function("exportSize", &TWebPage::ExportSize)
-        .function("link", &TWebPage::Link)
-        .function("redrawMilliseconds", &TWebPage::RedrawMilliseconds);
+        .function("link", &TWebPage::Link);
+
     // The numbers the page needs of the model: the bits of takeChanges, and
     // the sizes beyond which a file or a text is refused.
+    emscripten::value_array<TWebPage::TPart>("Part")
+        .element(&TWebPage::TPart::Column)
+        .element(&TWebPage::TPart::Row)
+        .element(&TWebPage::TPart::Width)
+        .element(&TWebPage::TPart::Height);
     emscripten::constant("pictureChanged", int(PictureBit));
     emscripten::constant("anglesChanged", int(AnglesBit));
     emscripten::constant("windowChanged", int(WindowBit));

@@ -6,7 +6,6 @@ import KivotelModule from './kivotel.js';
 import { installTouch } from './touch.js';
 import { installKeep } from './keep.js';
 import { installExports } from './exports.js';
-import { installSpeed } from './speed.js';
 
 registerServiceWorker();
 
@@ -19,8 +18,9 @@ const message = field('message');
 const smoothPicture = field('smooth-picture');
 
 // The page's state for whoever watches it (the browser tests and the speed
-// benchmark): how many pictures were shown and the last message.
-const state = { pictures: 0, message: '', loadToPicture: null };
+// benchmark): how many pictures were shown, the last message, and whether
+// a smooth picture waits for the picture to rest.
+const state = { pictures: 0, message: '', loadToPicture: null, smoothPending: false };
 window.kivotel = state;
 
 const ANGLES = ['alfa', 'beta'];         // the model's TAngle
@@ -60,36 +60,60 @@ function showSize() {
   canvas.classList.toggle('reduced', scale * window.devicePixelRatio < 1);
 }
 
+// A new picture on the canvas: the pixels that changed, or all of them when
+// the canvas was made anew or texts were or are to be written over it (the
+// model's bytes always hold the whole picture), then its texts. Its size is
+// laid out only when it changed (the room's changes come through the
+// ResizeObserver), so that a step asks the browser for no layout.
+let textsWritten = false;
 function showPicture() {
   const width = page.width(), height = page.height();
+  let whole = textsWritten;
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
+    showSize();
+    whole = true;
   }
-  showSize();
+  const texts = JSON.parse(page.texts());
+  whole = whole || texts.length > 0;
   const bytes = new Uint8ClampedArray(module.HEAPU8.buffer, page.pixels(), width * height * 4);
-  context.putImageData(new ImageData(bytes, width, height), 0, 0);
-  showTexts();
-  showSmoothPicture(width, height);
+  const [column, row, partWidth, partHeight] = whole ? [0, 0, width, height] : page.shownPart();
+  if (partWidth > 0)
+    context.putImageData(new ImageData(bytes, width, height), 0, 0, column, row, partWidth, partHeight);
+  showTexts(texts);
+  textsWritten = texts.length > 0;
+  awaitRest();
   showProbe();
   state.pictures += 1;
 }
 
+// A control's value set only when it differs: a step that changes nothing
+// there leaves the page's layout alone.
+function setValue(control, value) {
+  if (control.value !== value)
+    control.value = value;
+}
+
 // The probe's place and its numbers, as kivotel-render --report prints them.
 function showProbe() {
-  field('probe-shown').checked = page.probeShown();
+  const shown = page.probeShown();
+  if (field('probe-shown').checked !== shown)
+    field('probe-shown').checked = shown;
   for (const [id, value] of [['probe-u', page.probeU()], ['probe-v', page.probeV()]])
     if (document.activeElement !== field(id))
-      field(id).value = String(value);
-  field('probe-numbers').textContent = page.probeShown() ? page.probeReport() : '';
+      setValue(field(id), String(value));
+  const numbers = shown ? page.probeReport() : '';
+  if (field('probe-numbers').textContent !== numbers)
+    field('probe-numbers').textContent = numbers;
 }
 
 // The labels, the axes' names and a legend's numbers, which the model places
 // and the browser sets: a box from 0.78 of the size above the baseline to
 // 0.24 below, against its place as across and along say (core/drawing/DrawTarget.h);
 // a pixel's centre lies half a unit into the canvas's.
-function showTexts() {
-  for (const [x, y, across, along, size, colour, text] of JSON.parse(page.texts())) {
+function showTexts(texts) {
+  for (const [x, y, across, along, size, colour, text] of texts) {
     context.font = size + 'px "DejaVu Sans", Verdana, sans-serif';
     context.fillStyle = colour;
     context.textAlign = across < 0 ? 'left' : across > 0 ? 'right' : 'center';
@@ -98,8 +122,28 @@ function showTexts() {
   }
 }
 
-// With smooth lines, the model's SVG figure of the picture over the canvas.
-function showSmoothPicture(width, height) {
+// With smooth lines, the model's SVG figure of the picture over the canvas,
+// once the picture has rested for REST_MS: while it changes step after step
+// (a held key, the wheel, a drag, a number typed), each step costs what it
+// costs without smooth lines and shows the sharp picture under it.
+const REST_MS = 100;
+let restTimer = null;
+function awaitRest() {
+  clearTimeout(restTimer);
+  restTimer = null;
+  if (!page.smoothShown()) {
+    state.smoothPending = false;
+    showSmoothPicture();
+    return;
+  }
+  smoothPicture.hidden = true; // an older picture's figure
+  state.smoothPending = true;
+  restTimer = setTimeout(showSmoothPicture, REST_MS);
+}
+
+function showSmoothPicture() {
+  restTimer = null;
+  state.smoothPending = false;
   const text = page.smoothPicture();
   if (smoothPicture.src)
     URL.revokeObjectURL(smoothPicture.src);
@@ -108,11 +152,20 @@ function showSmoothPicture(width, height) {
     smoothPicture.removeAttribute('src');
     return;
   }
-  smoothPicture.width = width;
-  smoothPicture.height = height;
+  smoothPicture.width = page.width();
+  smoothPicture.height = page.height();
   smoothPicture.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
   smoothPicture.hidden = false;
 }
+
+// For the speed benchmark: the smooth picture made at once, as if the
+// picture had rested.
+state.restNow = () => {
+  if (restTimer !== null) {
+    clearTimeout(restTimer);
+    showSmoothPicture();
+  }
+};
 
 // A wheel turned or a trackpad swiped more sideways than up or down: no
 // zoom and no step, whatever its small vertical part.
@@ -126,11 +179,11 @@ function showMessage(text) {
 }
 
 function showAngles() {
-  ANGLES.forEach((key, index) => { field(key).value = page.angleText(index); });
+  ANGLES.forEach((key, index) => setValue(field(key), page.angleText(index)));
 }
 
 function showWindow() {
-  FIELDS.forEach((key, index) => { field(key).value = page.fieldText(index); });
+  FIELDS.forEach((key, index) => setValue(field(key), page.fieldText(index)));
 }
 
 // The editor's 48 fields, made once.
@@ -458,7 +511,6 @@ document.addEventListener('keydown', (event) => {
 installTouch({ page, canvas, answer });
 installExports({ module, page, field, showMessage });
 const restoreSettings = installKeep({ page, field });
-installSpeed({ page, answer });
 
 // For the browser tests: the handle's name at a raster position.
 state.handleAt = (x, y) => page.handleAt(x, y);
@@ -481,19 +533,6 @@ window.addEventListener('hashchange', openLink);
 openLink();
 state.loadToPicture = performance.now();
 document.body.dataset.ready = 'true';
-
-// For the speed benchmark: the mean milliseconds of a full redraw in the
-// module alone, and with the picture put on the canvas.
-state.timeRedraw = (count) => {
-  const core = page.redrawMilliseconds(count);
-  const begin = performance.now();
-  for (let i = 0; i < count; ++i) {
-    page.redrawMilliseconds(1);
-    page.takeChanges();
-    showPicture();
-  }
-  return { core, shown: (performance.now() - begin) / count };
-};
 
 // ---- Offline ----
 // The service worker keeps the page's files for use without the network,

@@ -173,9 +173,10 @@ class Exports(harness.PageTest):
                 return Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join('');
             })().then(done, (error) => done('error: ' + error));""")
 
-    def test_smooth_lines_rest_between_drag_steps(self):
-        """During a drag the sharp picture alone is shown, each step as
-        cheap as without smooth lines; at rest the smooth one again."""
+    def test_smooth_lines_wait_for_the_picture_to_rest(self):
+        """While the picture changes step after step (a drag, a held key)
+        the sharp picture alone is shown, each step as cheap as without
+        smooth lines; at rest the smooth one again."""
         self.driver.find_element(By.ID, "smooth").click()
         shown = "return !document.getElementById('smooth-picture').hidden"
         harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(shown))
@@ -195,6 +196,20 @@ class Exports(harness.PageTest):
             canvas.dispatchEvent(new PointerEvent('pointerup', {clientX: box.left + 431, clientY: box.top + 31,
                 button: 0, pointerId: 1, pointerType: 'mouse', bubbles: true}));""")
         harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(shown))
+        # Ten steps of a held key (a degree each, to the right: 40 to 30),
+        # one after the other: a picture each, none of them smooth until the
+        # last has rested.
+        steps = self.driver.execute_script("""
+            const canvas = document.getElementById('picture');
+            const before = window.kivotel.pictures;
+            for (let i = 0; i < 10; ++i)
+                canvas.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', repeat: i > 0,
+                                                                   bubbles: true, cancelable: true}));
+            return [window.kivotel.pictures - before, document.getElementById('smooth-picture').hidden,
+                    window.kivotel.smoothPending];""")
+        self.assertEqual(steps, [10, True, True])
+        harness.WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(shown))
+        self.assertEqual(self.driver.find_element(By.ID, "alfa").get_attribute("value"), "30")
 
 
 if __name__ == "__main__":

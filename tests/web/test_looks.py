@@ -101,6 +101,8 @@ class Looks(harness.PageTest):
         """The smooth picture over the canvas: whether it is shown, its SVG
         text, where it lies against the canvas's inside, and how many colours
         the browser draws it in."""
+        harness.WebDriverWait(self.driver, 10).until(
+            lambda d: not d.execute_script("return window.kivotel.smoothPending"))
         return self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
             const image = document.getElementById('smooth-picture');
