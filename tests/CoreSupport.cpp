@@ -51,6 +51,30 @@ bool WritePng(const TRaster& Raster, const std::string& Path)
     return WriteRasterFile(Raster, Path, Problem);
 }
 
+::testing::AssertionResult IsGoldenPicture(const TRaster& Raster, const std::string& Name)
+{
+    const TRaster Golden = ReadPng(TestData(Name));
+    if (Golden.Width() == 0 || Golden.Height() == 0)
+        return ::testing::AssertionFailure() << Name << ": no golden picture";
+    ::testing::AssertionResult Result = ::testing::AssertionSuccess();
+    if (Golden.Width() != Raster.Width() || Golden.Height() != Raster.Height()) {
+        Result = ::testing::AssertionFailure() << Name << ": drawn " << Raster.Width() << " x " << Raster.Height()
+                                               << ", golden " << Golden.Width() << " x " << Golden.Height();
+    } else {
+        int Differing = 0;
+        for (int Y = 0; Y < Golden.Height(); ++Y)
+            for (int X = 0; X < Golden.Width(); ++X)
+                Differing += Raster.Pixel(X, Y) != Golden.Pixel(X, Y);
+        if (Differing == 0)
+            return Result;
+        Result = ::testing::AssertionFailure() << Name << ": " << Differing << " pixels differ";
+    }
+    const std::string Drawn = "drawn_" + Name;
+    if (WritePng(Raster, Drawn))
+        Result << "; drawn in " << std::filesystem::absolute(Drawn).string();
+    return Result;
+}
+
 std::string FaultOf(const std::function<void()>& Operation)
 {
     try {
@@ -69,6 +93,15 @@ TPixelSet Drawn(const TRaster& Raster)
             if (Raster.Pixel(X, Y) != TColour{255, 255, 255})
                 Pixels.insert({X, Y});
     return Pixels;
+}
+
+int PixelsOf(const TRaster& Raster, TColour Colour)
+{
+    int Count = 0;
+    for (int Y = 0; Y < Raster.Height(); ++Y)
+        for (int X = 0; X < Raster.Width(); ++X)
+            Count += Raster.Pixel(X, Y) == Colour;
+    return Count;
 }
 
 bool SameBits(double A, double B)

@@ -5,6 +5,8 @@
 #include "core/geometry/Geometry.h"
 #include "core/drawing/Raster.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -18,6 +20,11 @@ std::string TestData(const std::string& Name);
 TRaster ReadPng(const std::string& Path);
 // Writes a raster as a PNG (to make or show a golden picture); false on failure.
 bool WritePng(const TRaster& Raster, const std::string& Path);
+// Whether Raster is the golden picture Name of tests/data to the pixel. If
+// not, the failure says how many pixels differ (or that the sizes do), and
+// the raster is written beside the test, as drawn_ and the name, to be
+// looked at.
+::testing::AssertionResult IsGoldenPicture(const TRaster& Raster, const std::string& Name);
 
 // The message of the exception Operation raises, or "no fault".
 std::string FaultOf(const std::function<void()>& Operation);
@@ -27,6 +34,8 @@ using TPixelSet = std::set<TPixel>;
 
 // Every pixel that is not white.
 TPixelSet Drawn(const TRaster& Raster);
+// How many pixels have the colour.
+int PixelsOf(const TRaster& Raster, TColour Colour);
 
 // The same bits: -0 differs from 0, and a NaN equals itself.
 bool SameBits(double A, double B);

@@ -817,15 +817,6 @@ int PixelsNotIn(const TRaster& Part, const TRaster& Whole, TColour Background = 
     return Missing;
 }
 
-int PixelsOf(const TRaster& Raster, TColour Colour)
-{
-    int Count = 0;
-    for (int Y = 0; Y < Raster.Height(); ++Y)
-        for (int X = 0; X < Raster.Width(); ++X)
-            Count += Raster.Pixel(X, Y) == Colour;
-    return Count;
-}
-
 struct TPictureCase {
     const char* Patch;
     double Alfa, Beta;
@@ -868,18 +859,9 @@ TEST(ReadablePictures, ChosenViewsDrawTheirGoldenPictures)
         {"hidden_folded_20_30_dim.png", "folded", 20, 30, {THiddenLines::Dim, TSurfaceFill::None, false}},
         {"hidden_twisted_250_15_dim_shaded.png", "twisted", 250, 15, {THiddenLines::Dim, TSurfaceFill::Shaded, false}},
     };
-    for (const auto& Case : Cases) {
-        const TRaster Golden = ReadPng(TestData(Case.File));
-        const auto Picture = Drawn(FigureOf(ShippedPatch(Case.Patch), Case.Look, Case.Alfa, Case.Beta));
-        int Differing = Golden.Width() == Startup::Width && Golden.Height() == Startup::Height ? 0 : -1;
-        for (int Y = 0; Y < Golden.Height() && Differing >= 0; ++Y)
-            for (int X = 0; X < Golden.Width(); ++X)
-                Differing += Picture->Raster.Pixel(X, Y) != Golden.Pixel(X, Y);
-        EXPECT_EQ(Differing, 0) << Case.File << ": "
-                                << (Differing < 0 ? "no golden picture of 500 x 505" : std::to_string(Differing) + " pixels differ");
-        if (Differing != 0)
-            WritePng(Picture->Raster, std::string("drawn_") + Case.File);
-    }
+    for (const auto& Case : Cases)
+        EXPECT_TRUE(IsGoldenPicture(
+            Drawn(FigureOf(ShippedPatch(Case.Patch), Case.Look, Case.Alfa, Case.Beta))->Raster, Case.File));
 }
 
 // With nothing hidden (a flat patch seen from above) the parted drawing

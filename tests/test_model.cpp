@@ -3,6 +3,7 @@
 // the patch, and the patch's undo history. Pictures are checked against the
 // renderer's drawing of the same values.
 #include "CoreSupport.h"
+#include "SessionFixture.h"
 
 #include "core/geometry/Axonometry.h"
 #include "core/arithmetic/FloatMath.h"
@@ -23,27 +24,8 @@
 
 namespace {
 
-class ModelTest : public ::testing::Test {
+class ModelTest : public TSessionTest {
 protected:
-    TSession Session;
-    THandControl Hands{Session};
-
-    ModelTest() { Session.Start(); }
-
-    std::string Alfa() const { return Session.AngleBox(TAngle::Alfa).Text(); }
-    std::string Beta() const { return Session.AngleBox(TAngle::Beta).Text(); }
-    double Field(TField Which) const { return TextToFloat(Session.Field(Which).Text()); }
-
-    // What kivotel-render draws for the session's values and patch.
-    TRaster Rendered() const
-    {
-        TPicture Picture;
-        Picture.Draw({double(Session.Angle(TAngle::Alfa)), double(Session.Angle(TAngle::Beta)),
-                      Field(TField::Left), Field(TField::Right), Field(TField::Bottom)},
-                     Session.Patch().Patch());
-        return Picture.Raster;
-    }
-
     void Drag(int FromX, int FromY, int ToX, int ToY, TMouseButton Button = TMouseButton::Left,
               TModifiers Keys = {})
     {
@@ -302,13 +284,7 @@ TEST_F(ModelTest, EscapeEndsEveryKindOfDragAsItWasAtThePress)
         EXPECT_TRUE(Hands.Key(TKey::Escape, {}));
         EXPECT_EQ(Hands.Dragging(), TDrag::None);
         Hands.Release(Case.X - 40, Case.Y + 30); // after the drag: nothing
-        EXPECT_EQ(Alfa(), "20") << Case.Kind;
-        EXPECT_EQ(Beta(), "30") << Case.Kind;
-        EXPECT_EQ(Session.Field(TField::Left).Text(), "-300") << Case.Kind;
-        EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300") << Case.Kind;
-        EXPECT_TRUE(Session.Patch().Patch() == StandardPatch) << Case.Kind;
-        EXPECT_EQ(Session.Patch().Steps().Count(), 0u) << Case.Kind;
-        EXPECT_TRUE(Session.Raster() == Startup) << Case.Kind;
+        ExpectAsAtTheStart(Case.Kind, Startup);
     }
 }
 

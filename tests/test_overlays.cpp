@@ -63,15 +63,6 @@ bool NearColour(const TRaster& Raster, TScreenPoint At, TColour Colour)
     return false;
 }
 
-int PixelsOf(const TRaster& Raster, TColour Colour)
-{
-    int Count = 0;
-    for (int Y = 0; Y < Raster.Height(); ++Y)
-        for (int X = 0; X < Raster.Width(); ++X)
-            Count += Raster.Pixel(X, Y) == Colour;
-    return Count;
-}
-
 class OverlayRenderTest : public ::testing::Test {
 protected:
     TScratchFolder Dir;
@@ -146,13 +137,13 @@ TEST_F(OverlayRenderTest, OptionsDrawTheGoldenPicturesAndDescribeThem)
         Arguments.insert(Arguments.end(), {"-o", Dir.File("o.png")});
         const TProgramRun Run = Render(Arguments);
         ASSERT_EQ(Run.Status, 0) << Run.Err;
-        EXPECT_TRUE(ReadPng(Dir.File("o.png")) == ReadPng(TestData(Case.Golden)));
+        EXPECT_TRUE(IsGoldenPicture(ReadPng(Dir.File("o.png")), Case.Golden));
         const TFigure Figure = ReadFigureFile(Dir.File("o.png"));
         EXPECT_EQ(Figure.Look.Overlays.Twists, Case.Twists);
         EXPECT_EQ(Figure.Look.Overlays.ControlNet, Case.ControlNet);
-        EXPECT_TRUE(Drawn(Figure) == ReadPng(TestData(Case.Golden)));
+        EXPECT_TRUE(IsGoldenPicture(Drawn(Figure), Case.Golden));
         ASSERT_EQ(Render({"--from", Dir.File("o.png"), "-o", Dir.File("again.png")}).Status, 0);
-        EXPECT_TRUE(ReadPng(Dir.File("again.png")) == ReadPng(TestData(Case.Golden)));
+        EXPECT_TRUE(IsGoldenPicture(ReadPng(Dir.File("again.png")), Case.Golden));
     }
 }
 

@@ -83,11 +83,7 @@ TEST_F(ProbeRenderTest, GoldenPictures)
     };
     for (const TGoldenCase& Case : Cases) {
         const TRaster Picture = Drawn(ProbeFigure(Case.Patch, Case.At, Case.Look));
-        const TRaster Golden = ReadPng(TestData(Case.File));
-        if (!(Golden == Picture)) {
-            WritePng(Picture, Dir.File(std::string("drawn_") + Case.File));
-            ADD_FAILURE() << Case.File << " differs; drawn in " << Dir.File(std::string("drawn_") + Case.File);
-        }
+        EXPECT_TRUE(IsGoldenPicture(Picture, Case.File));
         std::vector<std::string> Arguments = Case.Options;
         Arguments.insert(Arguments.end(), {"-o", Dir.File("r.png")});
         const TProgramRun Run = Render(Arguments);

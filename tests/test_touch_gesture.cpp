@@ -4,8 +4,8 @@
 // windows are checked against numbers worked by hand, the pictures against
 // the renderer's drawing of the same values.
 #include "CoreSupport.h"
+#include "SessionFixture.h"
 
-#include "core/arithmetic/TextToFloat.h"
 #include "model/HandControl.h"
 #include "model/Session.h"
 #include "model/DownloadName.h"
@@ -17,28 +17,9 @@
 
 namespace {
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public TSessionTest {
 protected:
-    TSession Session;
-    THandControl Hands{Session};
     TTouchGesture Touch{Session, Hands};
-
-    TouchTest() { Session.Start(); }
-
-    std::string Angle(TAngle Which) const
-    {
-        return Session.AngleBox(Which).Text();
-    }
-    double Field(TField Which) const { return TextToFloat(Session.Field(Which).Text()); }
-
-    TRaster Rendered() const
-    {
-        TPicture Picture;
-        Picture.Draw({double(Session.Angle(TAngle::Alfa)), double(Session.Angle(TAngle::Beta)),
-                      Field(TField::Left), Field(TField::Right), Field(TField::Bottom)},
-                     Session.Patch().Patch());
-        return Picture.Raster;
-    }
 
     void Move(int Finger, double X, double Y)
     {
@@ -58,8 +39,8 @@ TEST_F(TouchTest, OneFingerTurnsAsTheLeftButtonDoes)
     EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::None);
     EXPECT_EQ(Hands.Dragging(), TDrag::None);
     // 40 pixels left turns by 20 degrees, 30 down tips by 15.
-    EXPECT_EQ(Angle(TAngle::Alfa), "40");
-    EXPECT_EQ(Angle(TAngle::Beta), "45");
+    EXPECT_EQ(Alfa(), "40");
+    EXPECT_EQ(Beta(), "45");
     EXPECT_TRUE(Session.Raster() == Rendered());
 
     TSession Fresh; // nothing drawn yet: the picture takes no finger
@@ -107,12 +88,12 @@ TEST_F(TouchTest, TwoFingersPinchAndMoveAboutTheirCentre)
 {
     ASSERT_TRUE(Touch.Down(1, 150, 250));
     Move(1, 200, 250); // the first finger's turn, put back by the second
-    EXPECT_EQ(Angle(TAngle::Alfa), "355");
+    EXPECT_EQ(Alfa(), "355");
     ASSERT_TRUE(Touch.Down(2, 300, 250));
     EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::Pinch);
     EXPECT_EQ(Hands.Dragging(), TDrag::None);
-    EXPECT_EQ(Angle(TAngle::Alfa), "20");
-    EXPECT_EQ(Angle(TAngle::Beta), "30");
+    EXPECT_EQ(Alfa(), "20");
+    EXPECT_EQ(Beta(), "30");
     Move(1, 210, 250);
     Move(1, 200, 250);
     Move(1, 150, 250);
@@ -140,7 +121,7 @@ TEST_F(TouchTest, TwoFingersPinchAndMoveAboutTheirCentre)
     Touch.Up(1, 100, 100);
     EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::None);
     EXPECT_DOUBLE_EQ(Field(TField::Left), -360);
-    EXPECT_EQ(Angle(TAngle::Alfa), "20");
+    EXPECT_EQ(Alfa(), "20");
     EXPECT_TRUE(Session.Raster() == Rendered());
     EXPECT_EQ(Session.Patch().Steps().Count(), 0u);
 }
@@ -168,13 +149,7 @@ TEST_F(TouchTest, CancelPutsBackEveryGesture)
         Touch.Up(1, Case.X - 80, Case.Y + 60);
         Touch.Up(2, Case.X + 100, Case.Y);
         EXPECT_EQ(Touch.Phase(), TTouchGesture::TPhase::None) << Case.Kind;
-        EXPECT_EQ(Angle(TAngle::Alfa), "20") << Case.Kind;
-        EXPECT_EQ(Angle(TAngle::Beta), "30") << Case.Kind;
-        EXPECT_EQ(Session.Field(TField::Left).Text(), "-300") << Case.Kind;
-        EXPECT_EQ(Session.Field(TField::Bottom).Text(), "-300") << Case.Kind;
-        EXPECT_TRUE(Session.Patch().Patch() == StandardPatch) << Case.Kind;
-        EXPECT_EQ(Session.Patch().Steps().Count(), 0u) << Case.Kind;
-        EXPECT_TRUE(Session.Raster() == Startup) << Case.Kind;
+        ExpectAsAtTheStart(Case.Kind, Startup);
     }
 }
 

@@ -33,4 +33,30 @@ inline int Held(double X, int Lo, int Hi)
     return X >= Hi ? Hi : X > Lo ? int(X) : Lo;
 }
 
+// Where the point (X, Y) of the plane falls on the triangle A, B, C of
+// the tessellation: the weights of A, B and C (the doubled areas the point
+// makes with the edges opposite them), their sum and the depth there.
+struct TTrianglePoint {
+    double wA, wB, wC, Sum, Depth;
+};
+
+// Whether (X, Y) lies on the triangle, its weights all of one sign, and
+// the triangle covers it, not seen edge-on (a sum of 0); if so, At holds
+// its weights and the depth there. Both the hidden lines and the probe's
+// pick take the point so, so that they agree on what is in front.
+template <class TVertex>
+inline bool OnTriangle(const TVertex& A, const TVertex& B, const TVertex& C, double X, double Y,
+                       TTrianglePoint& At)
+{
+    const double wC = (B.X - A.X) * (Y - A.Y) - (B.Y - A.Y) * (X - A.X);
+    const double wA = (C.X - B.X) * (Y - B.Y) - (C.Y - B.Y) * (X - B.X);
+    const double wB = (A.X - C.X) * (Y - C.Y) - (A.Y - C.Y) * (X - C.X);
+    const bool Inside = (wA >= 0 && wB >= 0 && wC >= 0) || (wA <= 0 && wB <= 0 && wC <= 0);
+    const double Sum = wA + wB + wC;
+    if (!Inside || Sum == 0)
+        return false;
+    At = {wA, wB, wC, Sum, (wA * A.Depth + wB * B.Depth + wC * C.Depth) / Sum};
+    return true;
+}
+
 } // namespace OcclusionMath

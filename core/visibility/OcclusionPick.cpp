@@ -3,6 +3,9 @@
 // so that where the patch folds over itself the point picked is the one the
 // hidden lines show in front.
 #include "core/visibility/Occlusion.h"
+#include "core/visibility/OcclusionMath.h"
+
+using namespace OcclusionMath;
 
 #include <algorithm>
 #include <cmath>
@@ -56,21 +59,14 @@ bool TOcclusion::FrontAt(double X, double Y, double& u, double& v) const
             if (!(Covering >> Half & 1))
                 continue;
             const TVertex &A = *Halves[Half][0], &B = *Halves[Half][1], &C = *Halves[Half][2];
-            const double wC = (B.X - A.X) * (Y - A.Y) - (B.Y - A.Y) * (X - A.X);
-            const double wA = (C.X - B.X) * (Y - B.Y) - (C.Y - B.Y) * (X - B.X);
-            const double wB = (A.X - C.X) * (Y - C.Y) - (A.Y - C.Y) * (X - C.X);
-            const bool Inside = (wA >= 0 && wB >= 0 && wC >= 0) || (wA <= 0 && wB <= 0 && wC <= 0);
-            const double Sum = wA + wB + wC;
-            if (!Inside || Sum == 0)
-                continue;
-            const double Depth = (wA * A.Depth + wB * B.Depth + wC * C.Depth) / Sum;
-            if (Found && Depth <= Best)
+            TTrianglePoint At;
+            if (!OnTriangle(A, B, C, X, Y, At) || (Found && At.Depth <= Best))
                 continue;
             const int(&Pl)[3][2] = Places[Half];
             Found = true;
-            Best = Depth;
-            BestU = (wA * Pl[0][0] + wB * Pl[1][0] + wC * Pl[2][0]) / Sum / Cells;
-            BestV = (wA * Pl[0][1] + wB * Pl[1][1] + wC * Pl[2][1]) / Sum / Cells;
+            Best = At.Depth;
+            BestU = (At.wA * Pl[0][0] + At.wB * Pl[1][0] + At.wC * Pl[2][0]) / At.Sum / Cells;
+            BestV = (At.wA * Pl[0][1] + At.wB * Pl[1][1] + At.wC * Pl[2][1]) / At.Sum / Cells;
             BestA = a, BestB = b;
         }
     }

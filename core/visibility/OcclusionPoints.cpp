@@ -69,17 +69,8 @@ bool TOcclusion::HiddenAt(double X, double Y, double Depth, TSkip Skip, bool OnN
             const TVertex &A = *Halves[Half][0], &B = *Halves[Half][1], &C = *Halves[Half][2];
             if (std::max({A.Depth, B.Depth, C.Depth}) <= Depth + Eps)
                 continue;
-            // The weights of C, A and B: the doubled areas the point makes
-            // with the opposite edges; inside when all have one sign.
-            const double wC = (B.X - A.X) * (Y - A.Y) - (B.Y - A.Y) * (X - A.X);
-            const double wA = (C.X - B.X) * (Y - B.Y) - (C.Y - B.Y) * (X - B.X);
-            const double wB = (A.X - C.X) * (Y - C.Y) - (A.Y - C.Y) * (X - C.X);
-            const bool Inside = (wA >= 0 && wB >= 0 && wC >= 0) || (wA <= 0 && wB <= 0 && wC <= 0);
-            const double Sum = wA + wB + wC;
-            if (!Inside || Sum == 0)
-                continue; // outside, or edge-on: it covers nothing
-            const double Front = (wA * A.Depth + wB * B.Depth + wC * C.Depth) / Sum;
-            if (Front > Depth + Eps)
+            TTrianglePoint At;
+            if (OnTriangle(A, B, C, X, Y, At) && At.Depth > Depth + Eps)
                 return true;
         }
     }

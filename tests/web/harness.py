@@ -294,6 +294,35 @@ def canvas_digest(driver):
             done(Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join('')));""")
 
 
+def clipboard_digest(driver):
+    """The SHA-256 of the RGB bytes of the PNG picture on the clipboard,
+    decoded by the browser, or the error met reading it."""
+    return driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        (async () => {
+            const items = await navigator.clipboard.read();
+            const bitmap = await createImageBitmap(await items[0].getType('image/png'));
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(bitmap, 0, 0);
+            const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            const rgb = new Uint8Array(bitmap.width * bitmap.height * 3);
+            for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
+                rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
+            }
+            const hash = await crypto.subtle.digest('SHA-256', rgb);
+            return Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join('');
+        })().then(done, (error) => done('error: ' + error));""")
+
+
+def pdf_stream(pdf):
+    """The bytes of a PDF's one stream (as the page and kivotel-render write
+    it), as long as its /Length says."""
+    length = int(pdf[pdf.index(b"/Length ") + 8:].split()[0])
+    start = pdf.index(b"stream\n") + 7
+    return pdf[start:start + length]
+
+
 def read_ppm(path):
     """The RGB bytes of a binary PPM (P6) that kivotel-render wrote."""
     with open(path, "rb") as file:

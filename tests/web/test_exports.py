@@ -42,12 +42,6 @@ def chunks(png):
     return found
 
 
-def stream_of(pdf):
-    length = int(pdf[pdf.index(b"/Length ") + 8:].split()[0])
-    start = pdf.index(b"stream\n") + 7
-    return pdf[start:start + length]
-
-
 class Exports(harness.PageTest):
     def setUp(self):
         self.open()
@@ -93,9 +87,9 @@ class Exports(harness.PageTest):
         with open(pdf_path, "rb") as file:
             pdf = file.read()
         self.assertIn(b"/Filter /FlateDecode", pdf)
-        content = zlib.decompress(stream_of(pdf))
+        content = zlib.decompress(harness.pdf_stream(pdf))
         self.assertIn(b" l\n", content)
-        self.assertLess(len(stream_of(pdf)) * 2, len(content))
+        self.assertLess(len(harness.pdf_stream(pdf)) * 2, len(content))
         if shutil.which("pdftotext"):
             run = subprocess.run(["pdftotext", pdf_path, "-"], capture_output=True)
             self.assertEqual((run.returncode, run.stderr), (0, b""))
@@ -146,32 +140,12 @@ class Exports(harness.PageTest):
         downloaded = self.exported("export-png", "Standard Patch.png")
         self.assertEqual(harness.read_png_rgb(downloaded), rgb)
         # The clipboard is read where the driver can grant it (Chromium's).
-        if hasattr(self.driver, "execute_cdp_cmd"):
-            self.driver.execute_cdp_cmd("Browser.grantPermissions", {
-                "origin": self.server.base.rstrip("/"),
-                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        if harness.BROWSER == "chromium":
+            harness.allow_clipboard(self.driver, self.server.base.rstrip("/"))
             self.driver.find_element(By.ID, "copy-picture").click()
             digest = hashlib.sha256(rgb).hexdigest()
-            harness.WebDriverWait(self.driver, 10).until(lambda d: self.clipboard_digest() == digest)
+            harness.WebDriverWait(self.driver, 10).until(lambda d: harness.clipboard_digest(d) == digest)
         self.assertEqual(self.message(), "")
-
-    def clipboard_digest(self):
-        return self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            (async () => {
-                const items = await navigator.clipboard.read();
-                const bitmap = await createImageBitmap(await items[0].getType('image/png'));
-                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-                const context = canvas.getContext('2d');
-                context.drawImage(bitmap, 0, 0);
-                const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-                const rgb = new Uint8Array(bitmap.width * bitmap.height * 3);
-                for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
-                    rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
-                }
-                const hash = await crypto.subtle.digest('SHA-256', rgb);
-                return Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join('');
-            })().then(done, (error) => done('error: ' + error));""")
 
     def test_smooth_lines_wait_for_the_picture_to_rest(self):
         """While the picture changes step after step (a drag, a held key)

@@ -24,13 +24,6 @@ import harness
 PATCHES = os.environ.get("KIVOTEL_PATCHES", "patches")
 
 
-def stream_of(pdf):
-    """The bytes of a PDF's one stream, as long as its /Length says."""
-    length = int(pdf[pdf.index(b"/Length ") + 8:].split()[0])
-    start = pdf.index(b"stream\n") + 7
-    return pdf[start:start + length]
-
-
 class Hand(harness.PageTest):
     def setUp(self):
         self.open()
@@ -284,26 +277,6 @@ class Hand(harness.PageTest):
         self.assertEqual(harness.canvas_rgb(self.driver), shown)
         self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
 
-    def clipboard_digest(self):
-        """The SHA-256 of the RGB bytes of the PNG picture on the clipboard,
-        decoded by the browser, or the error met reading it."""
-        return self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            (async () => {
-                const items = await navigator.clipboard.read();
-                const bitmap = await createImageBitmap(await items[0].getType('image/png'));
-                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-                const context = canvas.getContext('2d');
-                context.drawImage(bitmap, 0, 0);
-                const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-                const rgb = new Uint8Array(bitmap.width * bitmap.height * 3);
-                for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
-                    rgb[j] = data[i]; rgb[j + 1] = data[i + 1]; rgb[j + 2] = data[i + 2];
-                }
-                const hash = await crypto.subtle.digest('SHA-256', rgb);
-                return Array.from(new Uint8Array(hash), (b) => b.toString(16).padStart(2, '0')).join('');
-            })().then(done, (error) => done('error: ' + error));""")
-
     def test_copy_picture_puts_the_shown_picture_on_the_clipboard(self):
         harness.allow_clipboard(self.driver, self.server.base.rstrip("/"))
         canvas = self.driver.find_element(By.ID, "picture")
@@ -313,9 +286,9 @@ class Hand(harness.PageTest):
         for end, copy in zip(((60, 440), (110, 470)), copies):
             self.drag((80, 470), end)
             shown = harness.canvas_digest(self.driver)
-            self.assertNotEqual(self.clipboard_digest(), shown)
+            self.assertNotEqual(harness.clipboard_digest(self.driver), shown)
             copy()
-            harness.WebDriverWait(self.driver, 10).until(lambda d: self.clipboard_digest() == shown)
+            harness.WebDriverWait(self.driver, 10).until(lambda d: harness.clipboard_digest(d) == shown)
             self.assertEqual(self.driver.execute_script("return window.kivotel.message"), "")
         # Ctrl+C in a text box copies its text, and leaves the picture.
         self.drag((80, 470), (90, 430))
@@ -424,9 +397,9 @@ class Hand(harness.PageTest):
             deflated = file.read()
         # Deflated by the browser, as the desktop deflates it.
         self.assertIn(b"/Filter /FlateDecode", page)
-        ours = zlib.decompress(stream_of(page)).decode("latin-1")
+        ours = zlib.decompress(harness.pdf_stream(page)).decode("latin-1")
         self.assertNotRegex(ours, "[0-9]e", "PDF has no exponents")
-        self.assert_same_but_last_bits(ours, zlib.decompress(stream_of(deflated)).decode("latin-1"))
+        self.assert_same_but_last_bits(ours, zlib.decompress(harness.pdf_stream(deflated)).decode("latin-1"))
         # And the page opens its own PDF again.
         self.assert_opens_again(path, shown)
 
