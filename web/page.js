@@ -7,6 +7,8 @@ import { installTouch } from './touch.js';
 import { installKeep } from './keep.js';
 import { installExports } from './exports.js';
 import { installSpeed } from './speed.js';
+import { installProbe } from './probe.js';
+import { installBezierForm, wireNumberField } from './editor.js';
 
 registerServiceWorker();
 
@@ -71,17 +73,7 @@ function showPicture() {
   context.putImageData(new ImageData(bytes, width, height), 0, 0);
   showTexts();
   showSmoothPicture(width, height);
-  showProbe();
   state.pictures += 1;
-}
-
-// The probe's place and its numbers, as kivotel-render --report prints them.
-function showProbe() {
-  field('probe-shown').checked = page.probeShown();
-  for (const [id, value] of [['probe-u', page.probeU()], ['probe-v', page.probeV()]])
-    if (document.activeElement !== field(id))
-      field(id).value = String(value);
-  field('probe-numbers').textContent = page.probeShown() ? page.probeReport() : '';
 }
 
 // The labels, the axes' names and a legend's numbers, which the model places
@@ -151,29 +143,12 @@ function makeEditor() {
         input.inputMode = 'decimal';
         input.id = `v${u}${v}-${roleIndex}-${axis}`;
         input.setAttribute('aria-label', `${role} ${axis} at (${u}, ${v})`);
-        const take = () => {
-          if (input.value !== page.value(u, v, roleIndex, axisIndex))
-            answer(page.setValue(u, v, roleIndex, axisIndex, input.value), true);
-        };
-        // Up and Down step the number typed, as does the wheel while the
-        // field has the focus; a held key's repeats are one step to undo.
-        const step = (steps, continuing) =>
-          answer(page.stepValue(u, v, roleIndex, axisIndex, input.value, steps, continuing), true);
-        input.addEventListener('change', take);
-        input.addEventListener('keydown', (event) => {
-          if (event.key === 'Enter') {
-            take();
-          } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
-            event.preventDefault();
-            step(event.key === 'ArrowUp' ? 1 : -1, event.repeat);
-          }
-        });
-        input.addEventListener('wheel', (event) => {
-          if (document.activeElement !== input || event.deltaY === 0 || sideways(event))
-            return;
-          event.preventDefault();
-          step(event.deltaY < 0 ? 1 : -1, false);
-        }, { passive: false });
+        wireNumberField(input, {
+          current: () => page.value(u, v, roleIndex, axisIndex),
+          take: (text) => answer(page.setValue(u, v, roleIndex, axisIndex, text), true),
+          step: (text, steps, continuing) =>
+            answer(page.stepValue(u, v, roleIndex, axisIndex, text, steps, continuing), true),
+        }, sideways);
         row.insertCell().appendChild(input);
         vectorFields.push({ input, u, v, roleIndex, axisIndex });
       });
@@ -194,6 +169,7 @@ function showLook() {
 function showPatch() {
   for (const { input, u, v, roleIndex, axisIndex } of vectorFields)
     input.value = page.value(u, v, roleIndex, axisIndex);
+  showControlPoints();
 }
 
 function showPatchState() {
@@ -215,6 +191,7 @@ function answer(error, putBack = false) {
   if (changes & module.patchStateChanged) showPatchState();
   if (changes & module.paletteChanged) field('palette').value = page.paletteName();
   if (changes & module.lookChanged) showLook();
+  if (changes & (module.patchChanged | module.lookChanged)) showProbe();
   showMessage(error);
 }
 
@@ -275,12 +252,6 @@ field('palette').addEventListener('change', (event) => answer(page.usePalette(ev
 field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
 field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
 field('smooth').addEventListener('change', (event) => answer(page.setSmooth(event.target.checked)));
-field('probe-shown').addEventListener('change', (event) => { answer(page.setProbe(event.target.checked)); showProbe(); });
-for (const id of ['probe-u', 'probe-v'])
-  field(id).addEventListener('change', () => {
-    answer(page.setProbeAt(Number(field('probe-u').value), Number(field('probe-v').value)));
-    showProbe();
-  });
 for (const [id, key] of OVERLAYS)
   field(id).addEventListener('change', (event) => answer(page.setOverlay(key, event.target.checked)));
 
@@ -304,7 +275,7 @@ document.addEventListener('keydown', (event) => {
   const letter = event.key.toLowerCase();
   if (!(event.ctrlKey || event.metaKey) || (letter !== 'z' && letter !== 'y')) return;
   if (event.target instanceof HTMLInputElement && event.target.type === 'text'
-      && !vectorFields.some((f) => f.input === event.target))
+      && !event.target.closest('.patch-fields'))
     return; // the text's own undo in the panel's boxes
   event.preventDefault();
   answer(event.shiftKey || letter === 'y' ? page.redo() : page.undo());
@@ -459,17 +430,20 @@ installTouch({ page, canvas, answer });
 installExports({ module, page, field, showMessage });
 const restoreSettings = installKeep({ page, field });
 installSpeed({ page, answer });
+const showProbe = installProbe({ module, page, field, answer });
 
 // For the browser tests: the handle's name at a raster position.
 state.handleAt = (x, y) => page.handleAt(x, y);
 
 // ---- Start-up ----
 makeEditor();
+const showControlPoints = installBezierForm({ page, field, answer, sideways, corners: CORNERS });
 showAngles();
 showWindow();
 showPatch();
 showPatchState();
 showLook();
+showProbe();
 
 // A link's fragment draws its figure as Start would; without one, Start.
 function openLink() {
