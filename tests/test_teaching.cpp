@@ -6,6 +6,7 @@
 #include "CoreSupport.h"
 
 #include "core/geometry/BezierNet.h"
+#include "core/geometry/HermitePlot.h"
 #include "core/arithmetic/FloatMath.h"
 #include "core/geometry/Patch.h"
 #include "core/geometry/Probe.h"
@@ -192,6 +193,41 @@ TEST(BezierNet, ConversionAndInverseGiveBackEveryVector)
                         << "trial " << Trial << " Table[" << i << "][" << j << "]";
             }
     }
+}
+
+// The row each control point takes in the editors, its corner's vector that
+// places it: worked out by hand from the net's picture (the corner, a step
+// in along u, along v, both), and each such point, moved, moves that vector
+// and no vector of another corner.
+TEST(BezierNet, EachVectorNamesThePointItPlaces)
+{
+    const struct {
+        TCorner Corner;
+        TNetPlace Places[4]; // point, tangent along u, tangent along v, twist
+    } Cases[] = {
+        {{0, 0}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {{1, 0}, {{3, 0}, {2, 0}, {3, 1}, {2, 1}}},
+        {{0, 1}, {{0, 3}, {1, 3}, {0, 2}, {1, 2}}},
+        {{1, 1}, {{3, 3}, {2, 3}, {3, 2}, {2, 2}}},
+    };
+    const TRole Roles[4] = {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist};
+    const TPatch Patch = WholePatch();
+    const TBezierNet Net = BezierNetOf(Patch);
+    for (const auto& Case : Cases)
+        for (int R = 0; R < 4; ++R) {
+            const TNetPlace Place = ControlPointOf(Case.Corner, Roles[R]);
+            SCOPED_TRACE(testing::Message() << "corner (" << Case.Corner.u << ", " << Case.Corner.v << ") role " << R);
+            EXPECT_EQ(Place.a, Case.Places[R].a);
+            EXPECT_EQ(Place.b, Case.Places[R].b);
+            TPoint3D Moved = Net.Points[Place.a][Place.b];
+            Moved.x += 3;
+            const TPatch After = PatchWithControlPoint(Patch, Place.a, Place.b, Moved);
+            EXPECT_NE(After(Case.Corner, Roles[R]).x, Patch(Case.Corner, Roles[R]).x);
+            for (const TCorner Other : {TCorner{0, 0}, TCorner{1, 0}, TCorner{0, 1}, TCorner{1, 1}})
+                if (Other.u != Case.Corner.u || Other.v != Case.Corner.v)
+                    for (const TRole Role : Roles)
+                        EXPECT_TRUE(SameBits(After(Other, Role), Patch(Other, Role)));
+        }
 }
 
 // A value too large for a 64-bit real faults, in either direction, rather
@@ -566,6 +602,42 @@ TEST(ProbeJson, EveryNumberReadsBackToTheSameBits)
             ExpectVector(Blend[T].at("contribution"), Probe.Blend[T].Contribution);
         }
         EXPECT_EQ(J.size(), 14u) << "no key but those above";
+    }
+}
+
+// The plot's points: at t = 0, 1/4, 1/2, 3/4, 1 the four functions are
+// short binary fractions, worked out by hand; on a fine plot every value
+// lies within the plot's range, and the points are the probe's own values.
+TEST(HermitePlot, PointsWorkedByHand)
+{
+    const std::vector<THermitePlotPoint> Points = HermitePlotPoints(4);
+    const double Want[5][5] = {
+        // t, value at 0, value at 1, derivative at 0, derivative at 1
+        {0, 1, 0, 0, 0},
+        {0.25, 27.0 / 32, 5.0 / 32, 9.0 / 64, -3.0 / 64},
+        {0.5, 0.5, 0.5, 0.125, -0.125},
+        {0.75, 5.0 / 32, 27.0 / 32, 3.0 / 64, -9.0 / 64},
+        {1, 0, 1, 0, 0},
+    };
+    ASSERT_EQ(Points.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Points[k].t, Want[k][0]);
+        EXPECT_EQ(Points[k].Values.Point0, Want[k][1]);
+        EXPECT_EQ(Points[k].Values.Point1, Want[k][2]);
+        EXPECT_EQ(Points[k].Values.Tangent0, Want[k][3]);
+        EXPECT_EQ(Points[k].Values.Tangent1, Want[k][4]);
+    }
+    for (const THermitePlotPoint& Point : HermitePlotPoints(300)) {
+        const THermiteValues Probe = ProbeOf(StandardPatch, Point.t, 0.5).HermiteU;
+        for (const auto& [Value, Same] : {std::pair{Point.Values.Point0, Probe.Point0},
+                                          std::pair{Point.Values.Point1, Probe.Point1},
+                                          std::pair{Point.Values.Tangent0, Probe.Tangent0},
+                                          std::pair{Point.Values.Tangent1, Probe.Tangent1}}) {
+            EXPECT_GE(Value, HermitePlotLow) << Point.t;
+            EXPECT_LE(Value, HermitePlotHigh) << Point.t;
+            EXPECT_TRUE(SameBits(Value, Same)) << Point.t;
+        }
     }
 }
 

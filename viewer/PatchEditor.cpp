@@ -5,6 +5,7 @@
 
 #include "core/arithmetic/FloatMath.h"
 #include "core/geometry/BezierNet.h"
+#include "model/ControlPointNames.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -20,10 +21,6 @@ namespace {
 const TCorner Corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 const TRole Roles[4] = {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist};
 const char* const RoleNames[4] = {"Point", "Tangent along u", "Tangent along v", "Twist"};
-// A corner's control points in the rows its vectors have: the corner, the
-// one beside it along u, along v, and the inner one.
-const int ControlSteps[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-const char* const ControlNames[4] = {"Corner", "Beside along u", "Beside along v", "Inner"};
 double TPoint3D::*const Coordinates[3] = {&TPoint3D::x, &TPoint3D::y, &TPoint3D::z};
 
 } // namespace
@@ -89,13 +86,16 @@ TPatchEditor::TPatchEditor(TModel& Model, QWidget* Parent)
         auto* const PointGrid = new QGridLayout(Points);
         for (int A = 0; A < 3; ++A)
             PointGrid->addWidget(new QLabel(Axes[A], Points), 0, A + 1, Qt::AlignCenter);
+        // A corner's control points in the rows of the vectors that place
+        // them: the corner, the one beside it along u, along v, and the
+        // inner one.
         for (int R = 0; R < 4; ++R) {
-            const int a = Corner.u ? 3 - ControlSteps[R][0] : ControlSteps[R][0];
-            const int b = Corner.v ? 3 - ControlSteps[R][1] : ControlSteps[R][1];
+            const TNetPlace Place = ControlPointOf(Corner, Roles[R]);
+            const int a = Place.a, b = Place.b;
             // The textbook's name b(a, b), short enough that the Bezier form
             // is no wider than the Hermite one; its role in the tool tip.
-            auto* const Name = new QLabel(QString("b(%1, %2)").arg(a).arg(b), Points);
-            Name->setToolTip(QString("%1 (%2, %3)").arg(ControlNames[R]).arg(a).arg(b));
+            auto* const Name = new QLabel(QString::fromStdString(ControlPointLabel(a, b)), Points);
+            Name->setToolTip(QString::fromStdString(ControlPointTitle(Corner, Roles[R])));
             PointGrid->addWidget(Name, R + 1, 0);
             for (int A = 0; A < 3; ++A) {
                 auto* const Field = new TNumberField(Points);

@@ -2,9 +2,11 @@
 
 #include "Model.h"
 #include "core/arithmetic/FixedText.h"
+#include "core/geometry/HermitePlot.h"
 #include "core/geometry/Probe.h"
 #include "core/drawing/ProbeOverlay.h"
 #include "core/arithmetic/TextToFloat.h"
+#include "model/ProbeTexts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 // The four cubic Hermite functions on [0, 1], with u and v marked.
 class THermitePlot : public QWidget {
@@ -37,47 +40,40 @@ protected:
         Painter.setRenderHint(QPainter::Antialiasing);
         Painter.fillRect(rect(), Qt::white);
         const QRectF Plot = QRectF(rect()).adjusted(8, 8, -8, -22);
-        // The functions reach from -0.15 to 1.
-        const auto At = [&Plot](double t, double y) {
-            return QPointF(Plot.left() + t * Plot.width(), Plot.bottom() - (y + 0.15) / 1.15 * Plot.height());
-        };
         Painter.setPen(QPen(Qt::lightGray, 1));
-        Painter.drawLine(At(0, 0), At(1, 0));
-        Painter.drawRect(QRectF(At(0, 1), At(1, -0.15)));
+        Painter.drawLine(At(Plot, 0, 0), At(Plot, 1, 0));
+        Painter.drawRect(QRectF(At(Plot, 0, HermitePlotHigh), At(Plot, 1, HermitePlotLow)));
         const QColor Colours[4] = {QColor(0, 0, 200), QColor(0, 150, 150), QColor(0, 150, 0), QColor(150, 0, 0)};
+        const std::vector<THermitePlotPoint> Points = HermitePlotPoints(100);
+        double THermiteValues::*const Functions[4] = {&THermiteValues::Point0, &THermiteValues::Point1,
+                                                      &THermiteValues::Tangent0, &THermiteValues::Tangent1};
         for (int k = 0; k < 4; ++k) {
             QPainterPath Path;
-            for (int Step = 0; Step <= 100; ++Step) {
-                const double t = Step / 100.0;
-                const double H[4] = {2 * t * t * t - 3 * t * t + 1, -2 * t * t * t + 3 * t * t, t * t * t - 2 * t * t + t,
-                                     t * t * t - t * t};
-                if (Step == 0)
-                    Path.moveTo(At(t, H[k]));
+            for (const THermitePlotPoint& Point : Points) {
+                const QPointF Place = At(Plot, Point.t, Point.Values.*Functions[k]);
+                if (Point.t == 0)
+                    Path.moveTo(Place);
                 else
-                    Path.lineTo(At(t, H[k]));
+                    Path.lineTo(Place);
             }
             Painter.setPen(QPen(Colours[k], 2));
             Painter.drawPath(Path);
         }
         for (const auto& [Name, t] : {std::pair{"u", U}, std::pair{"v", V}}) {
             Painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-            Painter.drawLine(At(t, 1), At(t, -0.15));
-            Painter.drawText(At(t, -0.15) + QPointF(-3, 14), Name);
+            Painter.drawLine(At(Plot, t, HermitePlotHigh), At(Plot, t, HermitePlotLow));
+            Painter.drawText(At(Plot, t, HermitePlotLow) + QPointF(-3, 14), Name);
         }
     }
+
+private:
+    // The place of (t, y) in the plot's rectangle.
+    static QPointF At(const QRectF& Plot, double t, double y)
+    {
+        return QPointF(Plot.left() + t * Plot.width(),
+                       Plot.bottom() - (y - HermitePlotLow) / (HermitePlotHigh - HermitePlotLow) * Plot.height());
+    }
 };
-
-namespace {
-
-QString VectorText(const TPoint3D& P)
-{
-    return QString::fromStdString("(" + ShortestText(P.x) + ", " + ShortestText(P.y) + ", " + ShortestText(P.z) + ")");
-}
-
-const char* const CornerNames[4] = {"(0, 0)", "(1, 0)", "(0, 1)", "(1, 1)"};
-const char* const RoleTexts[4] = {"point", "tangent along u", "tangent along v", "twist"};
-
-} // namespace
 
 TProbePanel::TProbePanel(TModel& Model, QWidget* Parent) : QWidget(Parent), Model(Model)
 {
@@ -127,7 +123,10 @@ TProbePanel::TProbePanel(TModel& Model, QWidget* Parent) : QWidget(Parent), Mode
 
     BlendTable = new QTableWidget(16, 5, this);
     BlendTable->setObjectName("BlendTable");
-    BlendTable->setHorizontalHeaderLabels({"Corner", "Vector", "Weight", "Value", "Contribution"});
+    QStringList Headings;
+    for (const char* Heading : BlendColumns)
+        Headings << Heading;
+    BlendTable->setHorizontalHeaderLabels(Headings);
     BlendTable->verticalHeader()->hide();
     BlendTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BlendTable->setMinimumHeight(200);
@@ -189,25 +188,17 @@ void TProbePanel::ShowProbe()
         BlendTable->clearContents();
         return;
     }
-    const auto Optional = [](const auto& Value, auto Text) {
-        return Value ? Text(*Value) : QString("none (Pu and Pv are parallel)");
-    };
-    const auto Number = [](double Value) { return QString::fromStdString(ShortestText(Value)); };
-    Values->setText(QString("P(u, v) = %1<br>Pu = %2<br>Pv = %3<br>normal = %4<br>Gaussian curvature K = %5<br>"
-                            "mean curvature H = %6")
-                        .arg(VectorText(Probe.Point), VectorText(Probe.Pu), VectorText(Probe.Pv),
-                             Optional(Probe.Normal, VectorText), Optional(Probe.GaussianCurvature, Number),
-                             Optional(Probe.MeanCurvature, Number)));
-    for (int Row = 0; Row < 16; ++Row) {
-        const TBlendTerm& Term = Probe.Blend[Row];
-        const QString Texts[5] = {CornerNames[Row / 4], RoleTexts[int(Term.Role)], Number(Term.Weight),
-                                  VectorText(Term.Vector), VectorText(Term.Contribution)};
+    const TProbeTexts Texts = ProbeTextsOf(Probe);
+    QStringList Lines;
+    for (const TNamedText& Value : Texts.Values)
+        Lines << QString::fromStdString(Value.Name + " = " + Value.Text).toHtmlEscaped();
+    Values->setText(Lines.join("<br>"));
+    for (int Row = 0; Row < 16; ++Row)
         for (int Column = 0; Column < 5; ++Column) {
             QTableWidgetItem* Item = BlendTable->item(Row, Column);
             if (!Item)
                 BlendTable->setItem(Row, Column, Item = new QTableWidgetItem);
-            Item->setText(Texts[Column]);
+            Item->setText(QString::fromStdString(Texts.Blend[Row][Column]));
         }
-    }
     BlendTable->resizeColumnsToContents();
 }

@@ -13,11 +13,15 @@
 #include "core/drawing/RasterRgba.h"
 #include "core/files/PatchFile.h"
 #include "core/arithmetic/TextToFloat.h"
+#include "core/geometry/BezierNet.h"
+#include "core/geometry/HermitePlot.h"
 #include "core/geometry/Probe.h"
 #include "core/files/ProbeJson.h"
+#include "model/ControlPointNames.h"
 #include "model/DownloadName.h"
 #include "model/HandControl.h"
 #include "model/FigureShown.h"
+#include "model/ProbeTexts.h"
 #include "model/Session.h"
 #include "model/TouchGesture.h"
 #include "formats/FigureFormat.h"
@@ -248,6 +252,52 @@ public:
                                   Continuing);
         });
     }
+    // The Bezier form (core/geometry/BezierNet.h): the control points'
+    // coordinates, 48 texts, that of Points[a][b]'s axis at (a * 4 + b) * 3
+    // + axis; none (an empty array) where the net lies beyond a 64-bit
+    // real's range, as the desktop's editor leaves its fields empty.
+    emscripten::val ControlValues() const
+    {
+        emscripten::val Texts = emscripten::val::array();
+        try {
+            const TBezierNet Net = BezierNetOf(Session.Patch().Patch());
+            for (const auto& Row : Net.Points)
+                for (const TPoint3D& Point : Row)
+                    for (const double Coordinate : {Point.x, Point.y, Point.z})
+                        Texts.call<void>("push", ShortestText(Coordinate));
+        } catch (const EFloatError&) {
+            return emscripten::val::array();
+        }
+        return Texts;
+    }
+    // A control point's coordinate typed (the session refuses it as it
+    // refuses a vector's), or stepped as a vector's is.
+    std::string SetControlValue(int A, int B, int Axis, const std::string& Text)
+    {
+        return Guarded([&] { Session.SetControlCoordinate(A, B, Axis, TextToFloat(Text)); });
+    }
+    std::string StepControlValue(int A, int B, int Axis, const std::string& Text, int Steps, bool Continuing)
+    {
+        return Guarded([&] {
+            Session.SetControlCoordinate(A, B, Axis, SteppedCoordinate(TextToFloat(Text), Steps), Continuing);
+        });
+    }
+    // The control point in the row of a corner's vector (ControlPointOf),
+    // as a * 4 + b, and its names (model/ControlPointNames.h).
+    int ControlPlace(int U, int V, int Role) const
+    {
+        const TNetPlace At = ControlPointOf({U != 0, V != 0}, TRole(Role));
+        return At.a * 4 + At.b;
+    }
+    std::string ControlLabel(int U, int V, int Role) const
+    {
+        const TNetPlace At = ControlPointOf({U != 0, V != 0}, TRole(Role));
+        return ControlPointLabel(At.a, At.b);
+    }
+    std::string ControlTitle(int U, int V, int Role) const
+    {
+        return ControlPointTitle({U != 0, V != 0}, TRole(Role));
+    }
     std::string Undo() { return Guarded([&] { Session.Undo(); }); }
     std::string Redo() { return Guarded([&] { Session.Redo(); }); }
     bool CanUndo() const { return Session.Patch().Steps().CanUndo(); }
@@ -333,6 +383,61 @@ public:
             Text = ProbeJson(ProbeOf(Session.Patch().Patch(), At.U, At.V));
         });
         return Text;
+    }
+    // The probe's numbers as the desktop's probe panel shows them
+    // (model/ProbeTexts.h): {values: [[name, text], ...], blend: [[corner,
+    // vector, weight, value, contribution], ...] (sixteen rows)}, or
+    // {error: message} for a patch whose numbers are too large.
+    emscripten::val ProbeTexts()
+    {
+        using emscripten::val;
+        val Result = val::object();
+        const std::string Error = Guarded([&] {
+            const TPatchPoint At = Session.Look().Overlays.ProbeAt;
+            const TProbeTexts Texts = ProbeTextsOf(ProbeOf(Session.Patch().Patch(), At.U, At.V));
+            val Values = val::array();
+            for (const TNamedText& Value : Texts.Values) {
+                val Pair = val::array();
+                Pair.call<void>("push", Value.Name);
+                Pair.call<void>("push", Value.Text);
+                Values.call<void>("push", Pair);
+            }
+            val Blend = val::array();
+            for (const auto& Cells : Texts.Blend) {
+                val Row = val::array();
+                for (const std::string& Cell : Cells)
+                    Row.call<void>("push", Cell);
+                Blend.call<void>("push", Row);
+            }
+            Result.set("values", Values);
+            Result.set("blend", Blend);
+        });
+        if (!Error.empty())
+            Result.set("error", Error);
+        return Result;
+    }
+    // The blend's column headings.
+    static emscripten::val BlendHeadings()
+    {
+        emscripten::val Headings = emscripten::val::array();
+        for (const char* Heading : BlendColumns)
+            Headings.call<void>("push", std::string(Heading));
+        return Headings;
+    }
+    // The plot of the four cubic Hermite functions (core/geometry/HermitePlot.h):
+    // Steps + 1 points [t, value at 0, value at 1, derivative at 0,
+    // derivative at 1], from t = 0 to 1.
+    static emscripten::val HermitePlot(int Steps)
+    {
+        emscripten::val Points = emscripten::val::array();
+        for (const THermitePlotPoint& Point : HermitePlotPoints(Steps)) {
+            emscripten::val Row = emscripten::val::array();
+            for (const double Value : {Point.t, Point.Values.Point0, Point.Values.Point1, Point.Values.Tangent0,
+                                       Point.Values.Tangent1})
+                Row.call<void>("push", Value);
+            Points.call<void>("push", Row);
+        }
+        return Points;
     }
     // The overlays that name what the picture shows, by the names figure
     // descriptions use: "twists", "control_net", "labels", "vector_labels",
@@ -824,6 +929,15 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("setProbe", &TWebPage::SetProbe)
         .function("setProbeAt", &TWebPage::SetProbeAt)
         .function("probeReport", &TWebPage::ProbeReport)
+        .function("probeTexts", &TWebPage::ProbeTexts)
+        .class_function("blendHeadings", &TWebPage::BlendHeadings)
+        .class_function("hermitePlot", &TWebPage::HermitePlot)
+        .function("controlValues", &TWebPage::ControlValues)
+        .function("setControlValue", &TWebPage::SetControlValue)
+        .function("stepControlValue", &TWebPage::StepControlValue)
+        .function("controlPlace", &TWebPage::ControlPlace)
+        .function("controlLabel", &TWebPage::ControlLabel)
+        .function("controlTitle", &TWebPage::ControlTitle)
         .function("smooth", &TWebPage::Smooth)
         .function("setSmooth", &TWebPage::SetSmooth)
         .function("smoothShown", &TWebPage::SmoothShown)
@@ -866,4 +980,6 @@ EMSCRIPTEN_BINDINGS(kivotel)
     emscripten::constant("figureFileLimit", double(FigureFileLimit));
     emscripten::constant("patchFileLimit", double(PatchFileLimit));
     emscripten::constant("figureTextLimit", double(FigureTextLimit));
+    emscripten::constant("hermitePlotLow", HermitePlotLow);
+    emscripten::constant("hermitePlotHigh", HermitePlotHigh);
 }

@@ -6,6 +6,8 @@ import KivotelModule from './kivotel.js';
 import { installTouch } from './touch.js';
 import { installKeep } from './keep.js';
 import { installExports } from './exports.js';
+import { installProbe } from './probe.js';
+import { installBezierForm, wireNumberField } from './editor.js';
 
 registerServiceWorker();
 
@@ -84,7 +86,6 @@ function showPicture() {
   showTexts(texts);
   textsWritten = texts.length > 0;
   awaitRest();
-  showProbe();
   state.pictures += 1;
 }
 
@@ -93,19 +94,6 @@ function showPicture() {
 function setValue(control, value) {
   if (control.value !== value)
     control.value = value;
-}
-
-// The probe's place and its numbers, as kivotel-render --report prints them.
-function showProbe() {
-  const shown = page.probeShown();
-  if (field('probe-shown').checked !== shown)
-    field('probe-shown').checked = shown;
-  for (const [id, value] of [['probe-u', page.probeU()], ['probe-v', page.probeV()]])
-    if (document.activeElement !== field(id))
-      setValue(field(id), String(value));
-  const numbers = shown ? page.probeReport() : '';
-  if (field('probe-numbers').textContent !== numbers)
-    field('probe-numbers').textContent = numbers;
 }
 
 // The labels, the axes' names and a legend's numbers, which the model places
@@ -204,29 +192,12 @@ function makeEditor() {
         input.inputMode = 'decimal';
         input.id = `v${u}${v}-${roleIndex}-${axis}`;
         input.setAttribute('aria-label', `${role} ${axis} at (${u}, ${v})`);
-        const take = () => {
-          if (input.value !== page.value(u, v, roleIndex, axisIndex))
-            answer(page.setValue(u, v, roleIndex, axisIndex, input.value), true);
-        };
-        // Up and Down step the number typed, as does the wheel while the
-        // field has the focus; a held key's repeats are one step to undo.
-        const step = (steps, continuing) =>
-          answer(page.stepValue(u, v, roleIndex, axisIndex, input.value, steps, continuing), true);
-        input.addEventListener('change', take);
-        input.addEventListener('keydown', (event) => {
-          if (event.key === 'Enter') {
-            take();
-          } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
-            event.preventDefault();
-            step(event.key === 'ArrowUp' ? 1 : -1, event.repeat);
-          }
-        });
-        input.addEventListener('wheel', (event) => {
-          if (document.activeElement !== input || event.deltaY === 0 || sideways(event))
-            return;
-          event.preventDefault();
-          step(event.deltaY < 0 ? 1 : -1, false);
-        }, { passive: false });
+        wireNumberField(input, {
+          current: () => page.value(u, v, roleIndex, axisIndex),
+          take: (text) => answer(page.setValue(u, v, roleIndex, axisIndex, text), true),
+          step: (text, steps, continuing) =>
+            answer(page.stepValue(u, v, roleIndex, axisIndex, text, steps, continuing), true),
+        }, sideways);
         row.insertCell().appendChild(input);
         vectorFields.push({ input, u, v, roleIndex, axisIndex });
       });
@@ -247,6 +218,7 @@ function showLook() {
 function showPatch() {
   for (const { input, u, v, roleIndex, axisIndex } of vectorFields)
     input.value = page.value(u, v, roleIndex, axisIndex);
+  showControlPoints();
 }
 
 function showPatchState() {
@@ -268,6 +240,7 @@ function answer(error, putBack = false) {
   if (changes & module.patchStateChanged) showPatchState();
   if (changes & module.paletteChanged) field('palette').value = page.paletteName();
   if (changes & module.lookChanged) showLook();
+  if (changes & (module.patchChanged | module.lookChanged)) showProbe();
   showMessage(error);
 }
 
@@ -328,12 +301,6 @@ field('palette').addEventListener('change', (event) => answer(page.usePalette(ev
 field('hidden-lines').addEventListener('change', (event) => answer(page.setHiddenLines(event.target.value)));
 field('surface').addEventListener('change', (event) => answer(page.setSurface(event.target.value)));
 field('smooth').addEventListener('change', (event) => answer(page.setSmooth(event.target.checked)));
-field('probe-shown').addEventListener('change', (event) => { answer(page.setProbe(event.target.checked)); showProbe(); });
-for (const id of ['probe-u', 'probe-v'])
-  field(id).addEventListener('change', () => {
-    answer(page.setProbeAt(Number(field('probe-u').value), Number(field('probe-v').value)));
-    showProbe();
-  });
 for (const [id, key] of OVERLAYS)
   field(id).addEventListener('change', (event) => answer(page.setOverlay(key, event.target.checked)));
 
@@ -357,7 +324,7 @@ document.addEventListener('keydown', (event) => {
   const letter = event.key.toLowerCase();
   if (!(event.ctrlKey || event.metaKey) || (letter !== 'z' && letter !== 'y')) return;
   if (event.target instanceof HTMLInputElement && event.target.type === 'text'
-      && !vectorFields.some((f) => f.input === event.target))
+      && !event.target.closest('.patch-fields'))
     return; // the text's own undo in the panel's boxes
   event.preventDefault();
   answer(event.shiftKey || letter === 'y' ? page.redo() : page.undo());
@@ -511,17 +478,20 @@ document.addEventListener('keydown', (event) => {
 installTouch({ page, canvas, answer });
 installExports({ module, page, field, showMessage });
 const restoreSettings = installKeep({ page, field });
+const showProbe = installProbe({ module, page, field, answer });
 
 // For the browser tests: the handle's name at a raster position.
 state.handleAt = (x, y) => page.handleAt(x, y);
 
 // ---- Start-up ----
 makeEditor();
+const showControlPoints = installBezierForm({ page, field, answer, sideways, corners: CORNERS });
 showAngles();
 showWindow();
 showPatch();
 showPatchState();
 showLook();
+showProbe();
 
 // A link's fragment draws its figure as Start would; without one, Start.
 function openLink() {

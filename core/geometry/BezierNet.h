@@ -42,6 +42,22 @@ inline TCorner ControlPointCorner(int a, int b)
     return {a >= 2 ? 1 : 0, b >= 2 ? 1 : 0};
 }
 
+// The place Points[a][b] of a control point in the net.
+struct TNetPlace {
+    int a, b;
+};
+
+// The control point that the vector of Corner in Role places with the
+// corner's point: the corner itself for its point, the one beside it along
+// u for its tangent along u, along v for its tangent along v, and the inner
+// one next to it for its twist.
+inline TNetPlace ControlPointOf(TCorner Corner, TRole Role)
+{
+    const int StepU = Role == TRole::TangentU || Role == TRole::Twist ? 1 : 0;
+    const int StepV = Role == TRole::TangentV || Role == TRole::Twist ? 1 : 0;
+    return {Corner.u ? 3 - StepU : StepU, Corner.v ? 3 - StepV : StepV};
+}
+
 // Patch with its control point Points[a][b] moved to Point, the others kept:
 // the net converted back, of which only the vectors of the point's corner
 // that depend on it are taken, every other vector keeping its bits. The

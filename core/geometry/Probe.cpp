@@ -70,12 +70,12 @@ Extended Dot(const TPoint3D& A, Extended Bx, Extended By, Extended Bz)
 constexpr TCorner Corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 constexpr TRole Roles[4] = {TRole::Point, TRole::TangentU, TRole::TangentV, TRole::Twist};
 
-THermiteValues HermiteValues(const double (&F)[4])
-{
-    return {F[1], F[2], F[0], F[3]};
-}
-
 } // namespace
+
+THermiteValues HermiteValuesAt(double t)
+{
+    return {Basis(1, t), Basis(2, t), Basis(0, t), Basis(3, t)};
+}
 
 TProbe ProbeOf(const TPatch& Patch, double u, double v)
 {
@@ -118,8 +118,8 @@ TProbe ProbeOf(const TPatch& Patch, double u, double v)
     double Bu[4], Bv[4];
     Functions(0, u, Bu);
     Functions(0, v, Bv);
-    Probe.HermiteU = HermiteValues(Bu);
-    Probe.HermiteV = HermiteValues(Bv);
+    Probe.HermiteU = HermiteValuesAt(u);
+    Probe.HermiteV = HermiteValuesAt(v);
     int Term = 0;
     for (const TCorner Corner : Corners)
         for (const TRole Role : Roles) {

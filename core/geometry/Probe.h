@@ -28,6 +28,9 @@ struct THermiteValues {
     double Tangent1; // t^3 - t^2: weights the derivative at 1
 };
 
+// The four functions at t, each Basis's (core/geometry/Patch.h).
+THermiteValues HermiteValuesAt(double t);
+
 struct TProbe {
     double u, v;
     // P(u, v), exactly as SurfacePoint evaluates it.

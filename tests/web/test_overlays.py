@@ -61,13 +61,13 @@ class Overlays(harness.PageTest):
             field.clear()
             field.send_keys(value)
             self.driver.execute_script("arguments[0].dispatchEvent(new Event('change'))", field)
+        numbers = lambda d: d.find_element(By.ID, "probe-numbers").get_attribute("textContent")
         harness.WebDriverWait(self.driver, 10).until(
-            lambda d: '"u": 0.3' in d.find_element(By.ID, "probe-numbers").text
-            and '"v": 0.6' in d.find_element(By.ID, "probe-numbers").text)
+            lambda d: '"u": 0.3' in numbers(d) and '"v": 0.6' in numbers(d))
         expected, error = harness.render(["--probe", "0.3,0.6"], self.folder)
         self.assertIsNone(error)
         self.assert_same_picture(expected, "the probe at (0.3, 0.6)")
-        shown = json.loads(self.driver.find_element(By.ID, "probe-numbers").text)
+        shown = json.loads(numbers(self.driver))
         report = subprocess.run([os.environ.get("KIVOTEL_RENDER", "build/kivotel-render"), "--report", "0.3,0.6"],
                                 check=True, capture_output=True, text=True).stdout
         self.assertEqual(shown, json.loads(report))
