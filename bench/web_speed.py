@@ -122,7 +122,7 @@ def transfer_size(site):
     # A first visit's files: the page's, then what its service worker keeps
     # for use offline (the icons are PNG files, which gzip barely shrinks).
     for name in ("index.html", "page.css", "opened-from-file.js", "page.js", "touch.js", "keep.js", "exports.js",
-                 "kivotel.js", "kivotel.wasm",
+                 "probe.js", "editor.js", "kivotel.js", "kivotel.wasm",
                  "manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png"):
         with open(os.path.join(site, name), "rb") as file:
             data = file.read()
