@@ -42,6 +42,7 @@ SIZE_LIMIT = 1 << 20
 RATIO_LIMIT = 3.0
 RUN_MS = 1500       # a run of turning steps takes about this long; the best of RUNS runs
 RUNS = 3
+SHOWN_STEPS = 20   # steps with the smooth picture made at once, up to a fifth of a second each
 MEMORY_STEPS = 1000
 NATIVE = os.path.join(ROOT, "build", "bench", "kivotel-web-native")
 
@@ -225,7 +226,7 @@ def measure(harness, site, native):
             ratio = page / desktop
             shown = ""
             if smooth:
-                drawn = driver.execute_async_script(TURN_SHOWN, steps)
+                drawn = driver.execute_async_script(TURN_SHOWN, SHOWN_STEPS)
                 if isinstance(drawn, str):
                     raise RuntimeError("the look %s: %s" % (name, drawn))
                 shown = "%8.3f ms = %.2f x" % (drawn, drawn / desktop)
