@@ -120,6 +120,21 @@ def overlap(a, b):
     return min(a[2], b[2]) > max(a[0], b[0]) and min(a[3], b[3]) > max(a[1], b[1])
 
 
+def assert_in_sight_beside_the_picture(test, boxes, width, height):
+    """Each box but the picture's within the viewport, width x height, and
+    none over the picture; the picture's box."""
+    picture = boxes["picture"]
+    for key, box in boxes.items():
+        if key == "picture":
+            continue
+        test.assertGreaterEqual(box[0], 0, key)
+        test.assertGreaterEqual(box[1], 0, key)
+        test.assertLessEqual(box[2], width, key)
+        test.assertLessEqual(box[3], height, key)
+        test.assertFalse(overlap(box, picture), key)
+    return picture
+
+
 def editor_fields():
     return ["v%d%d-%d-%s" % (u, v, role, axis)
             for u, v in ((0, 0), (1, 0), (0, 1), (1, 1)) for role in range(4) for axis in "xyz"]
@@ -156,13 +171,7 @@ class Layout(harness.PageTest):
                     self.driver.execute_script("window.scrollTo(0, 0)")
                 ids = PANEL_FIELDS + editor_fields() + ["start", "help-button", "picture", "panel", "editor"]
                 boxes = rectangles(self.driver, ids)
-                picture = boxes.pop("picture")
-                for key, box in boxes.items():
-                    self.assertGreaterEqual(box[0], 0, key)
-                    self.assertGreaterEqual(box[1], 0, key)
-                    self.assertLessEqual(box[2], 1366, key)
-                    self.assertLessEqual(box[3], 768, key)
-                    self.assertFalse(overlap(box, picture), key)
+                picture = assert_in_sight_beside_the_picture(self, boxes, 1366, 768)
                 # The whole picture in sight, the largest thing on the page.
                 self.assertGreaterEqual(picture[0], 0)
                 self.assertGreaterEqual(picture[1], 0)

@@ -316,14 +316,8 @@ class ProbeAndBezierForm(harness.PageTest):
         self.open()
         self.choose("bezier")
         ids = ["b%d%d-%s" % (a, b, axis) for a in range(4) for b in range(4) for axis in "xyz"]
-        boxes = test_page.rectangles(self.driver, ids + ["picture"])
-        picture = boxes.pop("picture")
-        for key, box in boxes.items():
-            self.assertGreaterEqual(box[0], 0, key)
-            self.assertGreaterEqual(box[1], 0, key)
-            self.assertLessEqual(box[2], 1366, key)
-            self.assertLessEqual(box[3], 768, key)
-            self.assertFalse(test_page.overlap(box, picture), key)
+        test_page.assert_in_sight_beside_the_picture(self, test_page.rectangles(self.driver, ids + ["picture"]),
+                                                     1366, 768)
 
         for width, height in test_page.reachable(self.driver, ((390, 844), (320, 640))):
             with self.subTest(width=width):
