@@ -744,9 +744,6 @@ public:
     std::uintptr_t ExportAddress() const { return reinterpret_cast<std::uintptr_t>(Exported.data()); }
     int ExportSize() const { return int(Exported.size()); }
 
-    // For the speed benchmark: the mean milliseconds of a full redraw (the
-    // raster cleared and the whole picture drawn again) over Count redraws,
-    // timed as a whole (the browser's clock is coarse); -1 on a fault.
 private:
     using TWriter = std::function<std::string(const TDeflate& Deflate)>;
     // The first step of an export: the file written, the streams to deflate
@@ -817,7 +814,6 @@ private:
     // The raster shown: a link's own picture, or the session's.
     const TRaster& Shown() const { return Showing.Raster(); }
 
-    // The raster's rows of blue, green, red as RGBA.
     // The RGBA bytes brought up to date: the pixels the session changed,
     // or all of them for a picture of a new size or a link's own picture,
     // before or now.
@@ -963,13 +959,14 @@ EMSCRIPTEN_BINDINGS(kivotel)
         .function("exportSize", &TWebPage::ExportSize)
         .function("link", &TWebPage::Link);
 
-    // The numbers the page needs of the model: the bits of takeChanges, and
-    // the sizes beyond which a file or a text is refused.
     emscripten::value_array<TWebPage::TPart>("Part")
         .element(&TWebPage::TPart::Column)
         .element(&TWebPage::TPart::Row)
         .element(&TWebPage::TPart::Width)
         .element(&TWebPage::TPart::Height);
+    // The numbers the page needs of the model: the bits of takeChanges, the
+    // sizes beyond which a file or a text is refused, and the Hermite plot's
+    // vertical range.
     emscripten::constant("pictureChanged", int(PictureBit));
     emscripten::constant("anglesChanged", int(AnglesBit));
     emscripten::constant("windowChanged", int(WindowBit));
